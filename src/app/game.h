@@ -1,0 +1,54 @@
+#pragma once
+// One running game: the save, the content, the engine and the scene, headless or not.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/prefs_store.h"
+#include "platform/resources.h"
+#include "scene/game_scene.h"
+
+namespace idlefront {
+
+struct GameConfig {
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+    bool simulatedClock = true;
+    std::optional<double> clockStart;  // simulated clock's start; default: the system's now
+    std::uint64_t seed = 1;
+    std::string locale;  // device language ("ko_KR.UTF-8")
+    bool launchLinks = false;
+};
+
+class Game {
+public:
+    // Throws std::runtime_error with a message for the player when the game cannot start
+    // (save held by another game, content missing or damaged, fonts missing).
+    explicit Game(const GameConfig& config);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Engine& engine() { return *engine_; }
+    GameScene& scene() { return scene_; }
+    PrefsStore& prefs() { return *prefs_; }
+    Resources& resources() { return *resources_; }
+
+    void Frame(double dt = 1.0 / 60.0) { engine_->Frame(dt); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+
+private:
+    DataDirLock lock_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<Engine> engine_;
+    GameScene scene_;
+};
+
+}  // namespace idlefront

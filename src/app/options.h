@@ -1,0 +1,28 @@
+#pragma once
+// The command line.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace idlefront {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> contentDir;
+    std::optional<std::string> lang;
+    std::optional<std::string> notification;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv; throws std::invalid_argument with a message for the player on a bad option.
+Options ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace idlefront

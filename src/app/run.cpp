@@ -1,0 +1,90 @@
+#include "app/run.h"
+
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "app/game.h"
+#include "app/options.h"
+#include "app/script.h"
+#include "platform/device.h"
+#include "platform/sdl/frontend.h"
+
+namespace idlefront {
+
+int RunIdleFront(const std::vector<std::string>& args, const std::filesystem::path& executable, std::ostream& out,
+                 std::ostream& err) {
+    Options opt;
+    try {
+        opt = ParseOptions(args);
+    } catch (const std::invalid_argument& e) {
+        err << "idlefront: " << e.what() << '\n';
+        return 2;
+    }
+    if (opt.help) {
+        out << UsageText();
+        return 0;
+    }
+    if (opt.version) {
+        out << "Idle Front " << IDLEFRONT_VERSION << '\n';
+        return 0;
+    }
+    std::ifstream scriptFile;
+    if (opt.script) {
+        scriptFile.open(*opt.script);
+        if (!scriptFile) {
+            err << "idlefront: cannot read the script " << opt.script->string() << '\n';
+            return 2;
+        }
+    }
+
+    try {
+        GameConfig config;
+        config.dataDir = ResolveDataDir(opt.dataDir);
+        config.contentDir = FindContentDir(opt.contentDir, executable);
+        config.simulatedClock = opt.headless;
+        config.seed = opt.seed.value_or(std::random_device{}());
+        config.locale = opt.lang.value_or(SystemLocaleFromEnvironment());
+        config.launchLinks = !opt.headless;
+
+        sdl::Library sdlLibrary(!opt.headless);
+        Game game(config);
+        std::unique_ptr<sdl::Window> window;
+        if (!opt.headless) window = std::make_unique<sdl::Window>(game.engine(), game.resources());
+
+        bool running = true;
+        ScriptHost host;
+        host.engine = &game.engine();
+        host.scene = &game.scene();
+        if (window) {
+            host.runFrame = [&] {
+                if (running && !window->Frame()) running = false;
+            };
+        } else {
+            host.runFrame = [&game] { game.Frame(); };
+        }
+        host.screenshot = [&game](const std::filesystem::path& f) { sdl::SaveScreenshot(game.engine(), game.resources(), f); };
+        ScriptRunner runner(host, out);
+        try {
+            if (opt.script)
+                running = runner.Run(scriptFile) && running;
+            else if (opt.headless)
+                running = runner.Run(std::cin);
+        } catch (const ScriptError& e) {
+            err << "idlefront: " << (opt.script ? opt.script->string() + ", " : std::string()) << e.what() << '\n';
+            return 2;
+        }
+        if (window && running && !game.engine().device.QuitRequested()) window->RunUntilQuit();
+        if (!game.engine().device.QuitRequested()) game.engine().Quit();
+        if (!game.prefs().Flush()) {
+            err << "idlefront: the save could not be written to " << game.prefs().FilePath().string() << '\n';
+            return 1;
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        err << "idlefront: " << e.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace idlefront

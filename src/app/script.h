@@ -1,0 +1,48 @@
+#pragma once
+// Script commands: drive the game line by line, headless or in the window.
+
+#include <filesystem>
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+namespace idlefront {
+
+class Engine;
+struct GameScene;
+
+// What a script needs from the run it drives.
+struct ScriptHost {
+    Engine* engine = nullptr;
+    GameScene* scene = nullptr;
+    std::function<void()> runFrame;  // one frame of 1/60 s
+    std::function<void(const std::filesystem::path&)> screenshot;
+    std::function<void()> flush;  // write the store before reading keys back
+};
+
+// A bad command or path: the run stops with exit code 2.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ScriptRunner {
+public:
+    ScriptRunner(ScriptHost host, std::ostream& out) : host_(std::move(host)), out_(out) {}
+    // Runs every command; returns false once the script has quit the game.
+    // Throws ScriptError with "line N: ..." on a bad command.
+    bool Run(std::istream& in);
+    bool Execute(const std::string& line);  // one command; false after `quit`
+
+    // The shown subtree as the `tree` command prints it.
+    static void PrintTree(const Engine& engine, const std::string& path, std::ostream& out);
+
+private:
+    ScriptHost host_;
+    std::ostream& out_;
+    int nextTouchId_ = 1000;
+};
+
+}  // namespace idlefront

@@ -1,0 +1,15 @@
+#pragma once
+// The hero shop.
+
+#include "platform/component.h"
+
+namespace idlefront {
+
+class HeroStore : public Component {
+public:
+    double attack = 0.0, training = 0.0, economy = 0.0, healing = 0.0;
+    // Re-texts the heroes in the active language.
+    void SetHero_Language() {}
+};
+
+}  // namespace idlefront

@@ -1,0 +1,34 @@
+#pragma once
+// The device's services: its language, the clipboard, links, quitting, keeping awake.
+
+#include <string>
+#include <vector>
+
+namespace idlefront {
+
+class Device {
+public:
+    // The device language as a locale name ("ko_KR.UTF-8", "zh_TW", "en").
+    std::string systemLanguage;
+    std::string clipboard;
+    bool keepScreenAwake = false;
+
+    // Opens a link with the desktop's opener, started with an argument vector (no shell).
+    // Returns false when no opener could be started.
+    bool OpenLink(const std::string& url);
+    std::vector<std::string> openedLinks;  // every link asked for, newest last
+
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // Headless runs record links without starting anything.
+    bool launchLinks = true;
+
+private:
+    bool quitRequested_ = false;
+};
+
+// The language the desktop asks for: LC_ALL, then LC_MESSAGES, then LANG.
+std::string SystemLocaleFromEnvironment();
+
+}  // namespace idlefront

@@ -1,0 +1,301 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <iostream>
+
+namespace idlefront {
+
+namespace {
+// A finger that travels further than this is dragging, not pressing a button.
+constexpr float kClickSlop = 24.0f;
+constexpr float kWheelStep = 60.0f;
+// After a long stall the frame counts as at most this long (the game clock is separate).
+constexpr double kMaxFrameDelta = 1.0 / 3.0;
+constexpr double kWaitEpsilon = 1e-9;
+}  // namespace
+
+Engine::Engine(std::unique_ptr<GameClock> clock, std::uint64_t seed)
+    : random(seed), clock_(std::move(clock)), root_(std::make_unique<Node>(*this, "", nullptr)) {}
+
+Engine::~Engine() {
+    // The scene goes first: components stop their routines while the scheduler exists.
+    root_.reset();
+    running_.clear();
+}
+
+void Engine::Log(const std::string& message) const {
+    if (logSink)
+        logSink(message);
+    else
+        std::cerr << message << '\n';
+}
+
+Node* Engine::Find(std::string_view path) const { return root_->Find(path); }
+
+void Engine::VisitShown(Node& node, const std::function<void(Node&)>& fn) {
+    if (!node.ActiveSelf()) return;
+    fn(node);
+    for (const auto& c : node.Children()) VisitShown(*c, fn);
+}
+
+void Engine::Activate() {
+    if (activated_) return;
+    activated_ = true;
+    std::vector<Node*> shown;
+    VisitShown(*root_, [&shown](Node& n) { shown.push_back(&n); });
+    for (Node* n : shown)
+        if (n->IsShown()) OnShownChanged(*n, true);
+}
+
+void Engine::OnShownChanged(Node& node, bool shown) {
+    // Index loop: a component's hook may add components to this node.
+    for (std::size_t i = 0; i < node.components_.size(); ++i) {
+        Component& c = *node.components_[i];
+        if (shown) {
+            if (c.enabledNow_) continue;
+            if (!c.created_) {
+                c.created_ = true;
+                c.Created();
+            }
+            if (!node.IsShown()) return;  // Created() hid its own node
+            c.enabledNow_ = true;
+            c.OnEnable();
+        } else {
+            if (!c.enabledNow_) continue;
+            c.enabledNow_ = false;
+            c.OnDisable();
+            c.StopAllRoutines();
+        }
+    }
+}
+
+void Engine::ForEachShownComponent(const std::function<void(Component&)>& fn) {
+    std::vector<Component*> list;
+    VisitShown(*root_, [&list](Node& n) {
+        for (const auto& c : n.Components()) list.push_back(c.get());
+    });
+    for (Component* c : list)
+        if (c->enabledNow_) fn(*c);
+}
+
+void Engine::ForEachCreatedComponent(const std::function<void(Component&)>& fn) {
+    std::vector<Component*> list;
+    std::function<void(Node&)> walk = [&](Node& n) {
+        for (const auto& c : n.Components())
+            if (c->created_) list.push_back(c.get());
+        for (const auto& ch : n.Children()) walk(*ch);
+    };
+    walk(*root_);
+    for (Component* c : list) fn(*c);
+}
+
+void Engine::Frame(double dt) {
+    if (!activated_) Activate();
+    dt = std::clamp(dt, 0.0, kMaxFrameDelta);
+    time.frameCount += 1;
+    time.deltaTime = dt;
+    time.time += dt;
+    clock_->OnFrame(dt);
+
+    fixedAccumulator_ += dt;
+    while (fixedAccumulator_ + kWaitEpsilon >= time.fixedDeltaTime) {
+        fixedAccumulator_ -= time.fixedDeltaTime;
+        ForEachShownComponent([](Component& c) { c.FixedUpdate(); });
+    }
+
+    DeliverInput();
+
+    ForEachShownComponent([](Component& c) {
+        if (!c.started_) {
+            c.started_ = true;
+            c.Start();
+        }
+        if (c.enabledNow_) c.Update();
+    });
+
+    ResumeDueRoutines();
+    AdvanceMotions();
+}
+
+void Engine::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    ForEachCreatedComponent([](Component& c) { c.OnPause(); });
+}
+
+void Engine::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    ForEachCreatedComponent([](Component& c) { c.OnResume(); });
+}
+
+void Engine::Quit() {
+    ForEachCreatedComponent([](Component& c) { c.OnQuit(); });
+    device.Quit();
+}
+
+void Engine::ScheduleRoutine(const std::shared_ptr<detail::RoutineCore>& core) {
+    core->scheduled = true;
+    if (std::find(running_.begin(), running_.end(), core) == running_.end()) running_.push_back(core);
+}
+
+void Engine::ResumeRoutine(std::shared_ptr<detail::RoutineCore> core) {
+    // `core` is held by value: a routine that stops itself by name stays alive to the end
+    // of its step.
+    core->executing = true;
+    core->wait = detail::WaitKind::None;
+    core->handle.resume();
+    core->executing = false;
+    if (core->error) {
+        try {
+            std::rethrow_exception(core->error);
+        } catch (const std::exception& e) {
+            Log("Routine " + (core->name.empty() ? std::string("(unnamed)") : core->name) + " failed: " + e.what());
+        } catch (...) {
+            Log("Routine " + core->name + " failed");
+        }
+        core->error = nullptr;
+        core->done = true;
+    }
+    if (core->done) core->scheduled = false;
+}
+
+void Engine::ResumeDueRoutines() {
+    const auto snapshot = running_;
+    for (const auto& core : snapshot) {
+        if (!core->scheduled || core->done || core->executing) continue;
+        bool due = false;
+        switch (core->wait) {
+            case detail::WaitKind::None: due = true; break;
+            case detail::WaitKind::Frame: due = time.frameCount > core->waitFrame; break;
+            case detail::WaitKind::Seconds: due = time.time + kWaitEpsilon >= core->wakeAt; break;
+            case detail::WaitKind::Until: due = !core->until || core->until(); break;
+        }
+        if (due) ResumeRoutine(core);
+    }
+    std::erase_if(running_, [](const auto& c) { return !c->scheduled || c->done; });
+}
+
+std::shared_ptr<Motion> Engine::MoveTo(Node& node, Vec2 target, float speed) {
+    for (auto& m : motions_)
+        if (m->node == &node && !m->done) m->cancelled = true;  // the newest move wins
+    auto m = std::make_shared<Motion>(Motion{&node, target, speed, false, false});
+    motions_.push_back(m);
+    return m;
+}
+
+void Engine::AdvanceMotions() {
+    for (auto& m : motions_) {
+        if (m->done || m->cancelled) continue;
+        Vec2& p = m->node->rect.pos;
+        const Vec2 d = m->target - p;
+        const float dist = std::hypot(d.x, d.y);
+        const float step = m->speed * static_cast<float>(time.deltaTime);
+        if (dist <= step || m->speed <= 0.0f) {
+            p = m->target;
+            m->done = true;
+        } else {
+            p = p + d * (step / dist);
+        }
+    }
+    std::erase_if(motions_, [](const auto& m) { return m->done || m->cancelled; });
+}
+
+MusicPlayer& Engine::AddMusicPlayer(std::string name) {
+    music_.push_back(std::make_unique<MusicPlayer>());
+    music_.back()->name = std::move(name);
+    return *music_.back();
+}
+
+Node* Engine::HitTest(Vec2 point) const {
+    Node* hit = nullptr;
+    std::function<void(Node&)> walk = [&](Node& n) {
+        if (!n.ActiveSelf()) return;
+        const bool inside = n.Parent() ? n.WorldBox().Contains(point) : true;
+        if (n.scroll && !inside) return;  // a list shows nothing outside its box
+        if (inside && (n.button || n.toggle || n.pressArea || n.blocksInput || n.scroll)) hit = &n;
+        for (const auto& c : n.Children()) walk(*c);
+    };
+    walk(*root_);
+    return hit;
+}
+
+void Engine::Click(Node& node) {
+    if (node.button) {
+        node.button->Click();
+    } else if (node.toggle) {
+        Toggle& t = *node.toggle;
+        if (t.group) {
+            if (t.isOn) return;
+            // Switch the others of the group off first, then this one on.
+            std::function<void(Node&)> walk = [&](Node& n) {
+                if (&n != &node && n.toggle && n.toggle->group == t.group && n.toggle->isOn) {
+                    n.toggle->isOn = false;
+                    if (n.toggle->onValueChanged) n.toggle->onValueChanged(false);
+                }
+                for (const auto& c : n.Children()) walk(*c);
+            };
+            walk(*root_);
+            t.isOn = true;
+        } else {
+            t.isOn = !t.isOn;
+        }
+        if (t.onValueChanged) t.onValueChanged(t.isOn);
+    }
+}
+
+static Node* ScrollAncestor(Node* n) {
+    for (; n; n = n->Parent())
+        if (n->scroll) return n;
+    return nullptr;
+}
+
+void Engine::DeliverInput() {
+    const std::vector<Touch> ended = input.BeginFrame();
+    for (const Touch& t : input.Touches()) {
+        if (t.phase == TouchPhase::Began) {
+            Node* hit = HitTest(t.pos);
+            if (!hit) continue;
+            if (hit->pressArea && hit->pressArea->onPress) hit->pressArea->onPress();
+            if (hit->button || hit->toggle || hit->scroll) {
+                pressTargets_[t.id] = hit;
+                if (hit->button) hit->button->pressed = hit->button->enabled;
+            }
+        }
+    }
+    // Drags: move lists by the finger's frame-to-frame motion.
+    for (const Touch& t : input.Touches()) {
+        if (t.phase != TouchPhase::Moved) continue;
+        auto it = pressTargets_.find(t.id);
+        if (it == pressTargets_.end() || t.travel <= kClickSlop) continue;
+        if (it->second->button) it->second->button->pressed = false;
+        if (Node* list = ScrollAncestor(it->second)) {
+            auto& s = *list->scroll;
+            const float visible = list->WorldBox().Height();
+            if (!s.lastDragY) s.lastDragY = t.start.y;
+            s.offset = std::clamp(s.offset + (t.pos.y - *s.lastDragY), 0.0f, std::max(0.0f, s.contentHeight - visible));
+            s.lastDragY = t.pos.y;
+        }
+    }
+    for (const Touch& t : ended) {
+        auto it = pressTargets_.find(t.id);
+        if (it == pressTargets_.end()) continue;
+        Node* target = it->second;
+        pressTargets_.erase(it);
+        if (Node* list = ScrollAncestor(target)) list->scroll->lastDragY.reset();
+        if (target->button) target->button->pressed = false;
+        if (!target->IsShown() || t.travel > kClickSlop || !target->WorldBox().Contains(t.pos)) continue;
+        if (target->button || target->toggle) Click(*target);
+    }
+    for (const auto& w : input.Wheels()) {
+        if (Node* list = ScrollAncestor(HitTest(w.pos))) {
+            auto& s = *list->scroll;
+            const float visible = list->WorldBox().Height();
+            s.offset = std::clamp(s.offset - w.dy * kWheelStep, 0.0f, std::max(0.0f, s.contentHeight - visible));
+        }
+    }
+}
+
+}  // namespace idlefront

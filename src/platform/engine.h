@@ -1,0 +1,125 @@
+#pragma once
+// The engine: owns the scene tree and runs the frame.
+//
+// Each frame: advance the clocks; run the fixed steps the elapsed time pays for; deliver
+// input; per-frame calls in scene order; resume due routines and move the movers. The front
+// end draws after Frame() returns. Nothing depends on the order within a frame beyond this.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/node.h"
+#include "platform/random.h"
+
+namespace idlefront {
+
+class PrefsStore;
+class Resources;
+
+// A node on its way to a point at a constant speed (canvas units per second).
+struct Motion {
+    Node* node = nullptr;
+    Vec2 target;
+    float speed = 0.0f;
+    bool done = false;
+    bool cancelled = false;
+};
+
+class Engine {
+public:
+    Engine(std::unique_ptr<GameClock> clock, std::uint64_t seed);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The scene. Top-level nodes are children of an unnamed root; their path is their name.
+    Node& Root() { return *root_; }
+    Node* Find(std::string_view path) const;
+    // Brings the built scene to life: every component of a shown node is created and
+    // enabled, in scene order. Before this, SetActive calls only change flags.
+    void Activate();
+    bool Activated() const { return activated_; }
+
+    void Frame(double dt);
+    void Pause();
+    void Resume();
+    void Quit();
+    bool Paused() const { return paused_; }
+
+    // Press a button or toggle as a finger would (used by scripts and tests).
+    void Click(Node& node);
+
+    EngineTime time;
+    GameClock& clock() { return *clock_; }
+    const GameClock& clock() const { return *clock_; }
+    RandomSource random;
+    Input input;
+    Device device;
+    PrefsStore* prefs = nullptr;  // owned by the app; set before Activate()
+    Resources* resources = nullptr;  // owned by the app; set before Activate()
+
+    MusicPlayer& AddMusicPlayer(std::string name);
+    const std::vector<std::unique_ptr<MusicPlayer>>& MusicPlayers() const { return music_; }
+
+    std::shared_ptr<Motion> MoveTo(Node& node, Vec2 target, float speed);
+
+    // Problems and notices for whoever watches the log (stderr by default).
+    std::function<void(const std::string&)> logSink;
+    void Log(const std::string& message) const;
+
+    // Single-instance lookup: the first shown component of type T, cached once found.
+    template <class T>
+    T* Instance() {
+        auto it = instances_.find(std::type_index(typeid(T)));
+        if (it != instances_.end()) return static_cast<T*>(it->second);
+        T* found = nullptr;
+        VisitShown(*root_, [&found](Node& n) {
+            if (!found)
+                if (T* t = n.GetComponent<T>()) found = t;
+        });
+        if (found) instances_[std::type_index(typeid(T))] = found;
+        return found;
+    }
+
+    // The node under a canvas point that takes touches, or null.
+    Node* HitTest(Vec2 point) const;
+
+    // Every shown node, parents before children, siblings in order (draw order).
+    static void VisitShown(Node& node, const std::function<void(Node&)>& fn);
+
+private:
+    friend class Component;
+    friend class Node;
+    void OnShownChanged(Node& node, bool shown);
+    void ScheduleRoutine(const std::shared_ptr<detail::RoutineCore>& core);
+    void ResumeRoutine(std::shared_ptr<detail::RoutineCore> core);
+    void ResumeDueRoutines();
+    void AdvanceMotions();
+    void DeliverInput();
+    void ForEachShownComponent(const std::function<void(Component&)>& fn);
+    void ForEachCreatedComponent(const std::function<void(Component&)>& fn);
+
+    std::unique_ptr<GameClock> clock_;
+    bool activated_ = false;
+    bool paused_ = false;
+    double fixedAccumulator_ = 0.0;
+    std::vector<std::shared_ptr<detail::RoutineCore>> running_;
+    std::vector<std::shared_ptr<Motion>> motions_;
+    std::vector<std::unique_ptr<MusicPlayer>> music_;
+    std::map<std::type_index, Component*> instances_;
+    std::map<int, Node*> pressTargets_;  // touch id -> the button or toggle it went down on
+    // Declared last so the scene goes first, while the scheduler above still exists.
+    std::unique_ptr<Node> root_;
+};
+
+}  // namespace idlefront

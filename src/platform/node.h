@@ -1,0 +1,92 @@
+#pragma once
+// Screen objects: a tree of named nodes. A node is shown when it and all its ancestors are
+// active. Paths ("Canvas/TopBar/Gold") name nodes for scripts and tests; game logic reaches
+// nodes through references wired by the scene.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/geometry.h"
+#include "platform/ui.h"
+
+namespace idlefront {
+
+class Engine;
+
+class Node {
+public:
+    Node(Engine& engine, std::string name, Node* parent);
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    const std::string& Name() const { return name_; }
+    Node* Parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
+    std::string Path() const;
+
+    Node& AddChild(std::string name, bool active = true);
+    // Finds a descendant by a relative path ("TopBar/Gold"); null if there is none.
+    Node* Find(std::string_view relativePath) const;
+    Node* Child(std::string_view name) const;
+
+    bool ActiveSelf() const { return active_; }
+    bool IsShown() const;
+    void SetActive(bool active);
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Layout and UI elements. Everything is optional but the rect.
+    RectLayout rect;
+    std::optional<Text> text;
+    std::optional<Image> image;
+    std::optional<Button> button;
+    std::optional<PressArea> pressArea;
+    std::optional<ProgressBar> bar;
+    std::optional<Toggle> toggle;
+    std::optional<ScrollView> scroll;
+    std::optional<Figure> figure;
+    // A node that swallows touches inside its box (popup backdrops, panels).
+    bool blocksInput = false;
+
+    Text& MakeText(std::string content = {}) { return text.emplace(Text{.content = std::move(content)}); }
+    Image& MakeImage() { return image.emplace(); }
+
+    // The box on the canvas after layout.
+    Box WorldBox() const;
+    Engine& engine() const { return *engine_; }
+
+private:
+    friend class Engine;
+    void Attach(std::unique_ptr<Component> c);
+    void CollectShownChange(bool wasShown, std::vector<std::pair<Node*, bool>>& out);
+
+    Engine* engine_;
+    std::string name_;
+    Node* parent_;
+    bool active_ = true;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace idlefront

@@ -1,0 +1,638 @@
+#include "platform/prefs_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include <fmt/format.h>
+
+namespace idlefront {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "type TEXT NOT NULL CHECK(type IN ('int','float','string')), "
+    "value NOT NULL) WITHOUT ROWID";
+
+// Opening may have to wait for a game that is just closing the same save.
+constexpr int kOpenBusyMs = 1000;
+// A frame must never stall on a lock: a busy flush fails at once and is retried next frame.
+constexpr int kFlushBusyMs = 0;
+// Closing is the last chance to write, so it may wait a little.
+constexpr int kCloseBusyMs = 2000;
+// Unreadable rows reported one by one before the rest are only counted.
+constexpr int kMaxSkipReports = 10;
+
+// Files SQLite may keep beside the save; they belong to it and move with it.
+constexpr std::array<const char*, 3> kSideSuffixes = {"-wal", "-shm", "-journal"};
+
+struct Finalize {
+    void operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
+};
+using LocalStmt = std::unique_ptr<sqlite3_stmt, Finalize>;
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+    return fmt::format("{} (SQLite error {})", sqlite3_errmsg(db), rc);
+}
+
+// Runs one statement to the end, handing every row to on_row. Returns the SQLite result code
+// (SQLITE_OK when it ran through) and, on failure, the message in *error.
+template <class OnRow>
+int Run(sqlite3* db, const char* sql, OnRow&& on_row, std::string* error) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    const LocalStmt stmt(raw);
+    if (rc != SQLITE_OK) {
+        *error = ErrorText(db, rc);
+        return rc;
+    }
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        on_row(raw);
+    }
+    if (rc != SQLITE_DONE) {
+        *error = ErrorText(db, rc);
+        return rc;
+    }
+    return SQLITE_OK;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+    if (text == nullptr) {
+        return {};
+    }
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+}
+
+const char* StorageClassName(int type) {
+    switch (type) {
+        case SQLITE_INTEGER: return "an integer";
+        case SQLITE_FLOAT: return "a real";
+        case SQLITE_TEXT: return "text";
+        case SQLITE_BLOB: return "a blob";
+        default: return "null";
+    }
+}
+
+// The value of one row if it fits the type the row claims.
+std::optional<PrefsStore::Value> ReadValue(std::string_view type, sqlite3_stmt* stmt, int col) {
+    const int storage = sqlite3_column_type(stmt, col);
+    if (type == "int") {
+        if (storage != SQLITE_INTEGER) {
+            return std::nullopt;
+        }
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, col);
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+            return std::nullopt;
+        }
+        return PrefsStore::Value{static_cast<std::int32_t>(v)};
+    }
+    if (type == "float") {
+        if (storage == SQLITE_INTEGER) {  // written by hand as 3 instead of 3.0
+            return PrefsStore::Value{static_cast<float>(sqlite3_column_int64(stmt, col))};
+        }
+        if (storage != SQLITE_FLOAT) {
+            return std::nullopt;
+        }
+        const double v = sqlite3_column_double(stmt, col);
+        if (std::isnan(v) || (std::isfinite(v) && std::fabs(v) > static_cast<double>(FLT_MAX))) {
+            return std::nullopt;
+        }
+        return PrefsStore::Value{static_cast<float>(v)};
+    }
+    if (type == "string" && storage == SQLITE_TEXT) {
+        return PrefsStore::Value{ColumnText(stmt, col)};
+    }
+    return std::nullopt;
+}
+
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::array<char, 32> text{};
+    const std::size_t n = std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &local);
+    return std::string(text.data(), n);
+}
+
+// SQLite looks for a -wal beside the file (and rewrites the -shm index) before it reads the
+// header, so a file that plainly is not a database is recognised here without touching it.
+// An empty file is a new database.
+bool LooksLikeDatabase(const fs::path& file) {
+    static constexpr std::string_view kMagic{"SQLite format 3\0", 16};
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (f == nullptr) {
+        return true;  // missing, or unreadable: SQLite gives the precise error
+    }
+    std::array<char, 16> head{};
+    const std::size_t n = std::fread(head.data(), 1, head.size(), f);
+    std::fclose(f);
+    return n == 0 || std::string_view(head.data(), n) == kMagic;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+}  // namespace
+
+void PrefsStore::DbCloser::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+void PrefsStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
+
+PrefsStore::PrefsStore(const std::filesystem::path& dir, Reporter reporter)
+    : file_(dir / "prefs.sqlite"), reporter_(std::move(reporter)) {
+    Open();
+}
+
+PrefsStore::~PrefsStore() {
+    try {
+        if (db_ && DirtyCount() > 0) {
+            sqlite3_busy_timeout(db_.get(), kCloseBusyMs);
+            if (!Flush()) {
+                Report(fmt::format("Closing the save {} with {} change(s) that could not be written: {}",
+                                   file_.string(), DirtyCount(), last_failure_));
+            }
+        }
+    } catch (...) {
+        // A destructor cannot pass on a failing reporter; the close below must still happen.
+    }
+    Close();
+}
+
+void PrefsStore::Open() {
+    std::string damage = TryOpen();
+    if (!damage.empty()) {
+        MoveDamagedAside(damage);
+        damage = TryOpen();
+        if (!damage.empty()) {
+            throw std::runtime_error(
+                fmt::format("A new save {} could not be started: {}", file_.string(), damage));
+        }
+    }
+    Prepare();
+}
+
+std::string PrefsStore::TryOpen() {
+    if (!LooksLikeDatabase(file_)) {
+        return "it does not start with a SQLite header";
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db_.reset(raw);
+    if (rc != SQLITE_OK) {
+        const std::string message = raw != nullptr ? ErrorText(raw, rc) : sqlite3_errstr(rc);
+        Close();
+        throw std::runtime_error(fmt::format("Cannot open the save {}: {}", file_.string(), message));
+    }
+    sqlite3* db = db_.get();
+    sqlite3_extended_result_codes(db, 1);
+    // Until the file is known to be good nothing may be written into it, not even the
+    // checkpoint SQLite does when the last connection closes.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, kOpenBusyMs);
+
+    // Reads only, in this order: is it a database, are its pages sound, is our table usable.
+    const auto fail = [this](const std::string& what, int code, const std::string& error) -> std::string {
+        if (IsDamage(code)) {
+            Close();
+            return error;
+        }
+        Close();
+        throw std::runtime_error(fmt::format("Cannot open the save {} ({}): {}", file_.string(), what, error));
+    };
+    std::string error;
+    std::vector<std::string> problems;
+    int code = Run(
+        db, "PRAGMA quick_check",
+        [&](sqlite3_stmt* s) {
+            if (problems.size() < 3) problems.push_back(ColumnText(s, 0));
+        },
+        &error);
+    if (code != SQLITE_OK) {
+        return fail("checking it", code, error);
+    }
+    if (problems.size() != 1 || problems.front() != "ok") {
+        Close();
+        std::string joined;
+        for (const auto& p : problems) joined += (joined.empty() ? "" : "; ") + p;
+        return "quick_check failed: " + joined;
+    }
+
+    std::string kind;
+    code = Run(
+        db, "SELECT type FROM sqlite_schema WHERE lower(name) = 'prefs'",
+        [&](sqlite3_stmt* s) { kind = ColumnText(s, 0); }, &error);
+    if (code != SQLITE_OK) {
+        return fail("reading its schema", code, error);
+    }
+    if (!kind.empty() && kind != "table") {
+        Close();
+        return fmt::format("'prefs' is {} {}, not a table", kind == "index" ? "an" : "a", kind);
+    }
+    if (kind == "table") {
+        std::vector<std::string> columns;
+        bool key_is_primary = false;
+        int primary_columns = 0;
+        code = Run(
+            db, "PRAGMA table_info(prefs)",
+            [&](sqlite3_stmt* s) {
+                std::string name = ColumnText(s, 1);
+                for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (sqlite3_column_int(s, 5) != 0) {
+                    ++primary_columns;
+                    key_is_primary = key_is_primary || name == "key";
+                }
+                columns.push_back(std::move(name));
+            },
+            &error);
+        if (code != SQLITE_OK) {
+            return fail("reading its schema", code, error);
+        }
+        std::vector<std::string> sorted = columns;
+        std::sort(sorted.begin(), sorted.end());
+        if (sorted != std::vector<std::string>{"key", "type", "value"} || !key_is_primary || primary_columns != 1) {
+            Close();
+            std::string list;
+            for (const auto& c : columns) list += (list.empty() ? "" : ", ") + c;
+            return fmt::format("the prefs table has columns ({}) instead of (key, type, value) keyed by key", list);
+        }
+        std::string damage = Load();
+        if (!damage.empty()) {
+            Close();
+            return damage;
+        }
+    }
+
+    // The file is good: from here on it may be written.
+    std::string mode;
+    code = Run(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); }, &error);
+    if (code != SQLITE_OK) {
+        return fail("switching it to WAL", code, error);
+    }
+    if (mode != "wal") {
+        Report(fmt::format("The save {} could not use WAL (journal mode is '{}'); it still works, more slowly",
+                           file_.string(), mode));
+    }
+    const auto nothing = [](sqlite3_stmt*) {};
+    code = Run(db, "PRAGMA synchronous=NORMAL", nothing, &error);
+    if (code == SQLITE_OK) {
+        code = Run(db, kCreateTable, nothing, &error);
+    }
+    if (code != SQLITE_OK) {
+        return fail("creating its table", code, error);
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db, kFlushBusyMs);
+    return {};
+}
+
+std::string PrefsStore::Load() {
+    std::map<std::string, Value, std::less<>> loaded;
+    int skipped = 0;
+    std::string error;
+    const int code = Run(
+        db_.get(), "SELECT key, type, value FROM prefs",
+        [&](sqlite3_stmt* s) {
+            std::string key = ColumnText(s, 0);
+            const std::string type = ColumnText(s, 1);
+            std::optional<Value> value;
+            if (sqlite3_column_type(s, 0) != SQLITE_NULL) {
+                value = ReadValue(type, s, 2);
+            }
+            if (value) {
+                loaded.insert_or_assign(std::move(key), std::move(*value));
+                return;
+            }
+            if (++skipped <= kMaxSkipReports) {
+                Report(fmt::format("Skipped the saved key \"{}\" in {}: its type is '{}' but it holds {}",
+                                   key, file_.string(), type, StorageClassName(sqlite3_column_type(s, 2))));
+            }
+        },
+        &error);
+    if (code != SQLITE_OK) {
+        if (IsDamage(code)) {
+            return error;
+        }
+        throw std::runtime_error(fmt::format("Cannot read the save {}: {}", file_.string(), error));
+    }
+    if (skipped > kMaxSkipReports) {
+        Report(fmt::format("Skipped {} more unreadable keys in {}", skipped - kMaxSkipReports, file_.string()));
+    }
+    values_ = std::move(loaded);
+    return {};
+}
+
+void PrefsStore::MoveDamagedAside(const std::string& reason) {
+    const std::string base = file_.string() + ".damaged-" + TimeStamp();
+    std::string aside = base;
+    for (int n = 2;; ++n) {
+        bool taken = Exists(aside);
+        for (const char* suffix : kSideSuffixes) taken = taken || Exists(aside + suffix);
+        if (!taken) break;
+        aside = fmt::format("{}-{}", base, n);
+    }
+    const auto move = [&](const std::string& from, const std::string& to) {
+        std::error_code ec;
+        fs::rename(from, to, ec);
+        if (ec) {
+            // Starting fresh beside a damaged file (or a stale log SQLite would replay into the
+            // new save) would lose the player's data for good, so stop here.
+            throw std::runtime_error(fmt::format("The save {} is damaged ({}) and {} could not be moved aside to {}: {}",
+                                                 file_.string(), reason, from, to, ec.message()));
+        }
+    };
+    move(file_.string(), aside);
+    for (const char* suffix : kSideSuffixes) {
+        if (Exists(file_.string() + suffix)) {
+            move(file_.string() + suffix, aside + suffix);
+        }
+    }
+    Report(fmt::format("The save {} was damaged ({}); it was moved aside to {} and a new empty save was started",
+                       file_.string(), reason, aside));
+}
+
+PrefsStore::Stmt PrefsStore::PrepareOne(const char* sql) const {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    Stmt stmt(raw);
+    if (rc != SQLITE_OK) {
+        throw std::runtime_error(
+            fmt::format("Cannot prepare the save {}: {}", file_.string(), ErrorText(db_.get(), rc)));
+    }
+    return stmt;
+}
+
+void PrefsStore::Prepare() {
+    // IMMEDIATE takes the write lock up front, so a busy file fails before anything is written.
+    begin_ = PrepareOne("BEGIN IMMEDIATE");
+    commit_ = PrepareOne("COMMIT");
+    rollback_ = PrepareOne("ROLLBACK");
+    upsert_ = PrepareOne("INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+    erase_ = PrepareOne("DELETE FROM prefs WHERE key = ?1");
+    wipe_ = PrepareOne("DELETE FROM prefs");
+}
+
+void PrefsStore::Close() {
+    begin_.reset();
+    commit_.reset();
+    rollback_.reset();
+    upsert_.reset();
+    erase_.reset();
+    wipe_.reset();
+    db_.reset();
+}
+
+void PrefsStore::Report(const std::string& message) const {
+    if (reporter_) {
+        reporter_(message);
+    } else {
+        std::fputs(("idlefront: " + message + "\n").c_str(), stderr);
+    }
+}
+
+std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t def) const {
+    const Value* v = Find(key);
+    const auto* i = v != nullptr ? std::get_if<std::int32_t>(v) : nullptr;
+    return i != nullptr ? *i : def;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float def) const {
+    const Value* v = Find(key);
+    const auto* f = v != nullptr ? std::get_if<float>(v) : nullptr;
+    return f != nullptr ? *f : def;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view def) const {
+    const Value* v = Find(key);
+    const auto* s = v != nullptr ? std::get_if<std::string>(v) : nullptr;
+    return s != nullptr ? *s : std::string(def);
+}
+
+bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+const PrefsStore::Value* PrefsStore::Find(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it != values_.end() ? &it->second : nullptr;
+}
+
+void PrefsStore::MarkDirty(std::string_view key) {
+    if (dirty_.find(key) == dirty_.end()) {
+        dirty_.emplace(key);
+    }
+}
+
+void PrefsStore::SetValue(std::string_view key, Value value) {
+    const auto it = values_.find(key);
+    if (it != values_.end()) {
+        it->second = std::move(value);
+    } else {
+        values_.emplace(std::string(key), std::move(value));
+    }
+    MarkDirty(key);
+}
+
+void PrefsStore::SetInt(std::string_view key, std::int32_t value) { SetValue(key, Value{value}); }
+
+void PrefsStore::SetFloat(std::string_view key, float value) {
+    if (std::isnan(value)) {
+        Report(fmt::format("Refused to save NaN as \"{}\"; the key keeps its old value", key));
+        return;
+    }
+    SetValue(key, Value{value});
+}
+
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    SetValue(key, Value{std::string(value)});
+}
+
+void PrefsStore::DeleteKey(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it != values_.end()) {
+        values_.erase(it);
+    }
+    // Marked even when not in memory: the file may hold it as a row skipped on load.
+    MarkDirty(key);
+}
+
+void PrefsStore::DeleteAll() {
+    values_.clear();
+    dirty_.clear();  // the wipe covers every deletion
+    wipe_pending_ = true;
+}
+
+bool PrefsStore::Flush() {
+    if (dirty_.empty() && !wipe_pending_) {
+        return true;
+    }
+    std::string error;
+    if (WriteDirty(error)) {
+        dirty_.clear();
+        wipe_pending_ = false;
+        if (failed_flushes_ > 0) {
+            Report(fmt::format("The save {} is written again after {} failed attempt(s)", file_.string(),
+                               failed_flushes_));
+        }
+        failed_flushes_ = 0;
+        last_failure_.clear();
+        return true;
+    }
+    ++failed_flushes_;
+    if (error != last_failure_) {
+        Report(fmt::format("Could not write the save {}: {}; {} change(s) kept, retrying at the next flush",
+                           file_.string(), error, DirtyCount()));
+        last_failure_ = error;
+    }
+    return false;
+}
+
+bool PrefsStore::WriteDirty(std::string& error) {
+    sqlite3* db = db_.get();
+    const auto check = [&](int rc, int good) {
+        if (rc != good && error.empty()) {
+            error = ErrorText(db, rc);
+        }
+        return rc == good;
+    };
+    const auto step = [&](sqlite3_stmt* s) {
+        const bool ok = check(sqlite3_step(s), SQLITE_DONE);
+        sqlite3_reset(s);
+        return ok;
+    };
+
+    bool ok = step(begin_.get());
+    if (ok && wipe_pending_) {
+        ok = step(wipe_.get());
+    }
+    for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
+        const auto it = values_.find(*key);
+        if (it == values_.end()) {
+            if (!wipe_pending_) {
+                sqlite3_stmt* s = erase_.get();
+                ok = check(sqlite3_bind_text64(s, 1, key->data(), key->size(), SQLITE_STATIC, SQLITE_UTF8), SQLITE_OK) &&
+                     step(s);
+            }
+            continue;
+        }
+        sqlite3_stmt* s = upsert_.get();
+        const int bound = std::visit(
+            Overloaded{
+                [&](std::int32_t v) {
+                    const int rc = sqlite3_bind_text(s, 2, "int", -1, SQLITE_STATIC);
+                    return rc != SQLITE_OK ? rc : sqlite3_bind_int(s, 3, v);
+                },
+                [&](float v) {
+                    const int rc = sqlite3_bind_text(s, 2, "float", -1, SQLITE_STATIC);
+                    return rc != SQLITE_OK ? rc : sqlite3_bind_double(s, 3, static_cast<double>(v));
+                },
+                [&](const std::string& v) {
+                    const int rc = sqlite3_bind_text(s, 2, "string", -1, SQLITE_STATIC);
+                    return rc != SQLITE_OK ? rc : sqlite3_bind_text64(s, 3, v.data(), v.size(), SQLITE_STATIC, SQLITE_UTF8);
+                },
+            },
+            it->second);
+        ok = check(sqlite3_bind_text64(s, 1, key->data(), key->size(), SQLITE_STATIC, SQLITE_UTF8), SQLITE_OK) &&
+             check(bound, SQLITE_OK) && step(s);
+    }
+    if (ok) {
+        ok = step(commit_.get());
+    }
+    if (!ok && sqlite3_get_autocommit(db) == 0) {
+        sqlite3_step(rollback_.get());
+        sqlite3_reset(rollback_.get());
+    }
+    return ok;
+}
+
+std::string PrefsStore::ToText(const Value& v) {
+    return std::visit(Overloaded{
+                          [](std::int32_t i) { return fmt::format("{}", i); },
+                          [](float f) { return fmt::format("{}", f); },
+                          [](const std::string& s) { return s; },
+                      },
+                      v);
+}
+
+std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& override_dir) {
+    fs::path dir;
+    if (override_dir) {
+        if (override_dir->empty()) {
+            throw std::runtime_error("--data-dir was given an empty folder name");
+        }
+        dir = *override_dir;
+    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && fs::path(xdg).is_absolute()) {
+        dir = fs::path(xdg) / "idlefront";
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        dir = fs::path(home) / ".local" / "share" / "idlefront";
+    } else {
+        throw std::runtime_error(
+            "Cannot tell where to keep the save: neither XDG_DATA_HOME nor HOME is set; start with --data-dir DIR");
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::error_code is_dir_ec;
+    if (ec || !fs::is_directory(dir, is_dir_ec)) {
+        throw std::runtime_error(fmt::format("Cannot create the save folder {}: {}", dir.string(),
+                                             ec ? ec.message() : "a file of that name is in the way"));
+    }
+    return dir;
+}
+
+DataDirLock::DataDirLock(const std::filesystem::path& dir) {
+    const fs::path file = dir / "idlefront.lock";
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        throw std::runtime_error(fmt::format("Cannot open the lock file {}: {}", file.string(),
+                                             std::error_code(errno, std::generic_category()).message()));
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd_);
+        fd_ = -1;
+        if (err == EWOULDBLOCK) {
+            throw std::runtime_error(fmt::format(
+                "Another Idle Front is already running on the save in {} (it holds {}). Close it first, "
+                "or start this one with --data-dir pointing at another folder.",
+                dir.string(), file.string()));
+        }
+        throw std::runtime_error(fmt::format("Cannot lock {}: {}", file.string(),
+                                             std::error_code(err, std::generic_category()).message()));
+    }
+}
+
+DataDirLock::~DataDirLock() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+}  // namespace idlefront

@@ -1,0 +1,123 @@
+#pragma once
+// The saved game: a flat set of typed keys kept in memory and written to one SQLite file.
+//
+// Reads come from memory. Writes change memory at once and mark the key dirty; Flush()
+// writes every dirty key (and every deletion) in one transaction. A flush that fails keeps
+// everything dirty and tries again next time, so nothing is ever dropped silently.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace idlefront {
+
+class PrefsStore {
+public:
+    using Value = std::variant<std::int32_t, float, std::string>;
+    // Receives every problem the store meets (a failed flush, a damaged file moved aside).
+    using Reporter = std::function<void(const std::string&)>;
+
+    // Opens (or creates) DIR/prefs.sqlite. A file that is not a valid store is renamed
+    // aside with a timestamp, reported, and a fresh store is started. Throws
+    // std::runtime_error only when no store can be opened at all (e.g. DIR not writable).
+    PrefsStore(const std::filesystem::path& dir, Reporter reporter = {});
+    ~PrefsStore();  // flushes what is still dirty
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // A missing key, or one that holds another type, reads as the default.
+    std::int32_t GetInt(std::string_view key, std::int32_t def = 0) const;
+    float GetFloat(std::string_view key, float def = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view def = {}) const;
+    bool HasKey(std::string_view key) const;
+    const Value* Find(std::string_view key) const;
+
+    // Writing replaces both value and type. A NaN cannot be saved (SQLite would store it as
+    // NULL and every later flush would fail), so SetFloat refuses it, reports it and keeps the
+    // key as it was.
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    // Empties the save, including rows that were skipped on load because they were unreadable.
+    void DeleteAll();
+
+    // Writes the dirty keys in one transaction. Returns false when the write failed; the keys
+    // stay dirty and the next flush tries again. The game flushes every frame, so a failure is
+    // reported once, again only when the error changes, and the recovery is reported too.
+    bool Flush();
+    // Keys waiting to be written; a pending DeleteAll counts as one more.
+    std::size_t DirtyCount() const { return dirty_.size() + (wipe_pending_ ? 1U : 0U); }
+
+    // Every key in name order, for the dump command and the cloud record.
+    const std::map<std::string, Value, std::less<>>& Entries() const { return values_; }
+    // A value as the dump prints it: integers and strings as they are, floats shortest.
+    static std::string ToText(const Value& v);
+
+    const std::filesystem::path& FilePath() const { return file_; }
+
+private:
+    struct DbCloser {
+        void operator()(sqlite3* db) const noexcept;
+    };
+    struct StmtFinalizer {
+        void operator()(sqlite3_stmt* stmt) const noexcept;
+    };
+    using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+    void Open();
+    // Opens file_ and checks it. Returns an empty string when the store is usable, else why the
+    // file is damaged (the connection is then closed). Throws for errors that are not damage.
+    std::string TryOpen();
+    void MoveDamagedAside(const std::string& reason);
+    void Close();
+    // Reads every row into memory; returns why the file is damaged, or an empty string.
+    std::string Load();
+    void Prepare();
+    Stmt PrepareOne(const char* sql) const;
+    void Report(const std::string& message) const;
+    void MarkDirty(std::string_view key);
+    void SetValue(std::string_view key, Value value);
+    bool WriteDirty(std::string& error);
+
+    std::filesystem::path file_;
+    Reporter reporter_;
+    std::unique_ptr<sqlite3, DbCloser> db_;
+    // Kept prepared for the store's life: the game flushes a few keys every frame.
+    Stmt begin_, commit_, rollback_, upsert_, erase_, wipe_;
+    std::map<std::string, Value, std::less<>> values_;
+    std::set<std::string, std::less<>> dirty_;  // changed or deleted since the last good flush
+    bool wipe_pending_ = false;                 // DeleteAll not yet written
+    std::size_t failed_flushes_ = 0;            // failures in a row, for the recovery report
+    std::string last_failure_;                  // last reported error, so a stuck disk is not spammed
+};
+
+// The folder saves live in: --data-dir if given, else $XDG_DATA_HOME/idlefront, else
+// ~/.local/share/idlefront. Created if missing.
+std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& override_dir);
+
+// Holds DIR/idlefront.lock for as long as it lives, so that two games never write one save.
+class DataDirLock {
+public:
+    explicit DataDirLock(const std::filesystem::path& dir);  // throws std::runtime_error if held
+    ~DataDirLock();
+    DataDirLock(const DataDirLock&) = delete;
+    DataDirLock& operator=(const DataDirLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace idlefront

@@ -1,0 +1,48 @@
+#pragma once
+// Packaged resources: the content folder (text assets, balance tables, art, audio) and the
+// fonts the game draws with.
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace idlefront {
+
+struct Font {
+    std::string name;             // "NanumGothic", "NanumBarunGothic", "Arial.ttf"
+    std::filesystem::path file;   // regular face
+    std::filesystem::path boldFile;  // empty: the renderer emboldens the regular face
+    int faceIndex = 0;
+    std::string package;          // the Debian package that ships it
+};
+
+class Resources {
+public:
+    // `contentDir` must hold the game's content (Language.xml, art/, balance/...).
+    explicit Resources(std::filesystem::path contentDir);
+
+    const std::filesystem::path& ContentDir() const { return contentDir_; }
+    // The text asset with that name ("Language" -> Language.xml). Throws std::runtime_error
+    // naming the file when it is missing or unreadable.
+    std::string ReadTextAsset(std::string_view name) const;
+    std::filesystem::path ArtPath(std::string_view picture) const;
+    std::filesystem::path AudioPath(std::string_view clip) const;
+
+    // Fonts by name. The built-in "Arial.ttf" is served by WenQuanYi Micro Hei, which covers
+    // every language the game speaks. Throws std::runtime_error naming the package to install
+    // when the font is not on this machine.
+    const Font& GetFont(std::string_view name);
+
+private:
+    std::filesystem::path contentDir_;
+    std::deque<Font> fonts_;  // deque: references stay valid as fonts are added
+};
+
+// Where the content is: --content-dir if given, else next to the executable, else the
+// installed share folder, else the source tree the program was built from.
+std::filesystem::path FindContentDir(const std::optional<std::filesystem::path>& override_dir,
+                                     const std::filesystem::path& executable);
+
+}  // namespace idlefront

@@ -1,0 +1,93 @@
+#pragma once
+// The user-interface element model. Game code only sets these fields; the front end draws
+// them. A node can carry several elements (a button with its panel look and a label).
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/geometry.h"
+
+namespace idlefront {
+
+struct Font;
+class Node;
+
+enum class TextAlign { Left, Centre, Right };
+
+struct Text {
+    std::string content;
+    const Font* font = nullptr;  // null: the front end's default face
+    int fontSize = 26;
+    bool bold = false;
+    // Best-fit: shrink from `bestFitMax` down to `bestFitMin` until the text fits its box.
+    bool bestFit = false;
+    int bestFitMin = 12;
+    int bestFitMax = 26;
+    bool wrap = false;
+    TextAlign align = TextAlign::Centre;
+    Color color = Color::Hex(0x1d2640);
+    Color outline{0, 0, 0, 0};  // alpha 0: no outline
+};
+
+// A picture from content/art, or (without a picture) a flat panel of `color`.
+struct Image {
+    std::string picture;
+    Color color = Color::Hex(0xffffff);
+    float cornerRadius = 0.0f;
+    Color border{0, 0, 0, 0};
+    float borderWidth = 0.0f;
+    bool preserveAspect = true;
+};
+
+struct Button {
+    bool enabled = true;
+    std::function<void()> onClick;
+    // Set by the front end while a finger holds the button; drawn as the pressed look.
+    bool pressed = false;
+    void Click() const {
+        if (enabled && onClick) onClick();
+    }
+};
+
+// A play-area that reports presses (every touch that begins on it).
+struct PressArea {
+    std::function<void()> onPress;
+};
+
+class ProgressBar {
+public:
+    float Value() const { return value_; }
+    // Clamped to 0..1; a value that is not a number reads as empty.
+    void SetValue(float v) { value_ = v != v ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+    Color fill = Color::Hex(0xf2b134);
+    Color back = Color::Hex(0x1d2640, 160);
+
+private:
+    float value_ = 0.0f;
+};
+
+struct Toggle {
+    bool isOn = false;
+    const Node* group = nullptr;  // toggles that share a group node are exclusive
+    std::function<void(bool)> onValueChanged;
+};
+
+// A vertical scrolling list. Its first child named "Content" scrolls; `offset` is how far
+// it has moved up, clamped by the front end to the content's height.
+struct ScrollView {
+    float offset = 0.0f;
+    float contentHeight = 0.0f;
+    std::optional<float> lastDragY;  // where the dragging finger was last frame
+};
+
+// A figure plays one animation set: a list of pictures shown in turn.
+struct Figure {
+    std::string animationSet;
+    int frame = 0;
+    float framesPerSecond = 6.0f;
+    bool playing = true;
+};
+
+}  // namespace idlefront

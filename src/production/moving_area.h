@@ -1,0 +1,16 @@
+#pragma once
+// The soldiers that walk about the base. `x` counts the walkers on screen.
+
+#include "platform/component.h"
+
+namespace idlefront {
+
+class MovingArea : public Component {
+public:
+    int x = 0;
+    int selectCalls = 0;
+    // Picks the next walkers from the highest ranks of the army.
+    void SelectSoldier() { selectCalls += 1; }
+};
+
+}  // namespace idlefront

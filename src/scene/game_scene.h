@@ -1,0 +1,48 @@
+#pragma once
+// The authored scene: every screen object and component of the game, laid out and wired.
+
+#include <array>
+
+#include "platform/engine.h"
+
+namespace idlefront {
+
+class Main;
+class Calculator;
+class LanguageMng;
+class PopupManager;
+class ETCCanvas;
+class UpgradeMenuControll;
+class SaveLoadRebirth;
+class SoldierAndWeapon;
+class Barracks;
+class MovingArea;
+class Map;
+class War;
+class Build;
+class Tutorial;
+class HeroStore;
+
+struct GameScene {
+    LanguageMng* language = nullptr;
+    Calculator* calculator = nullptr;
+    Main* main = nullptr;
+    SaveLoadRebirth* slr = nullptr;
+    PopupManager* popups = nullptr;
+    ETCCanvas* etc = nullptr;
+    UpgradeMenuControll* upgradeMenu = nullptr;
+    SoldierAndWeapon* saw = nullptr;
+    std::array<Barracks*, 3> barracks{};
+    MovingArea* movingArea = nullptr;
+    Map* map = nullptr;
+    War* war = nullptr;
+    Build* build = nullptr;
+    Tutorial* tutorial = nullptr;
+    HeroStore* heroStore = nullptr;
+    Node* playArea = nullptr;
+};
+
+// Builds the whole scene into the engine (not yet activated).
+GameScene BuildGameScene(Engine& engine);
+
+}  // namespace idlefront

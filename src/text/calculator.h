@@ -1,0 +1,31 @@
+#pragma once
+// Short texts for huge numbers: 1.5 K, 12 M, 3 万, 9999 万, 1 a ... "Max +".
+
+#include <array>
+#include <string>
+
+#include "platform/component.h"
+
+namespace idlefront {
+
+class LanguageMng;
+enum class E_Country : int;
+
+class Calculator : public Component {
+public:
+    std::array<std::string, 13> strNum;
+    int nIdx = 0;
+    LanguageMng* mngLang = nullptr;
+
+    void Created() override;
+    void LangInit();
+    std::string ChangeNumber(double number);
+
+    // The unit words of a language, and whether it groups by ten thousand.
+    static std::array<std::string, 13> UnitWords(E_Country country);
+    static bool IsMyriad(E_Country country);
+    // The algorithm itself, for a given grouping and set of words.
+    static std::string Format(double number, bool myriad, const std::array<std::string, 13>& words, int* unitIndex);
+};
+
+}  // namespace idlefront

@@ -1,0 +1,257 @@
+#include "text/language_mng.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <stdexcept>
+
+#include <pugixml.hpp>
+
+#include "platform/engine.h"
+#include "platform/resources.h"
+#include "war/map.h"
+#include "heroes/hero_store.h"
+
+namespace idlefront {
+
+namespace {
+
+constexpr std::string_view kAssetName = "Language";
+
+[[noreturn]] void ContentError(std::string_view asset, std::size_t entry, std::string_view attribute,
+                               const std::string& what) {
+    throw std::runtime_error(std::string(asset) + ".xml: entry " + std::to_string(entry) + ", attribute \"" +
+                             std::string(attribute) + "\": " + what);
+}
+
+bool ParseDecimal(std::string_view s, int& out) {
+    if (s.empty()) return false;
+    const char* b = s.data();
+    const char* e = s.data() + s.size();
+    if (*b == '+') ++b;  // a leading plus is still a decimal integer
+    const auto [p, ec] = std::from_chars(b, e, out);
+    return ec == std::errc{} && p == e;
+}
+
+pugi::xml_node LanguageElement(const pugi::xml_document& doc, std::string_view asset) {
+    const pugi::xml_node root = doc.child("Language");
+    if (!root) throw std::runtime_error(std::string(asset) + ".xml: no \"Language\" element");
+    return root;
+}
+
+void CheckChildren(pugi::xml_node root, std::string_view asset) {
+    std::size_t i = 0;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling(), ++i)
+        if (child.type() != pugi::node_element)
+            throw std::runtime_error(std::string(asset) + ".xml: entry " + std::to_string(i) +
+                                     " of \"Language\" is not an element");
+}
+
+Language MakeEntry(pugi::xml_node child, std::size_t index, std::string_view asset, std::string_view lng) {
+    Language entry;
+    const pugi::xml_attribute id = child.attribute("ID");
+    if (!id) ContentError(asset, index, "ID", "missing");
+    if (!ParseDecimal(id.value(), entry.Id))
+        ContentError(asset, index, "ID", "\"" + std::string(id.value()) + "\" is not a decimal integer");
+    const std::string_view value = child.attribute(std::string(lng).c_str()).value();
+    const auto at = value.find('@');
+    if (at == std::string_view::npos) {
+        entry.Content = std::string(value);
+        return entry;
+    }
+    // "text@28" or "text@28@anything": the first piece is the text, the second its size.
+    entry.Content = std::string(value.substr(0, at));
+    std::string_view rest = value.substr(at + 1);
+    const std::string_view size = rest.substr(0, rest.find('@'));
+    if (!ParseDecimal(size, entry.fontsize))
+        ContentError(asset, index, lng, "font size \"" + std::string(size) + "\" is not a decimal integer");
+    return entry;
+}
+
+pugi::xml_document Parse(std::string_view xml, std::string_view asset) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result r = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_comments |
+                                                                                 pugi::parse_pi);
+    if (!r) throw std::runtime_error(std::string(asset) + ".xml: not valid XML at byte " + std::to_string(r.offset) +
+                                     ": " + r.description());
+    return doc;
+}
+
+}  // namespace
+
+std::vector<Language>& CountryList::Of(E_Country c) {
+    switch (c) {
+        case E_Country::한국어: return 한국어;
+        case E_Country::일본어: return 일본어;
+        case E_Country::중국어: return 중국어;
+        case E_Country::중국어2: return 중국어2;
+        case E_Country::프랑스어: return 프랑스어;
+        case E_Country::스페인어: return 스페인어;
+        case E_Country::러시아어: return 러시아어;
+        case E_Country::독일어: return 독일어;
+        case E_Country::영어:
+        default: return 영어;
+    }
+}
+
+E_Country CountryFromLocale(std::string_view locale) {
+    std::string s(locale);
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::replace(s.begin(), s.end(), '-', '_');
+    const std::string lang = s.substr(0, s.find_first_of("_.@"));
+    if (lang == "ko") return E_Country::한국어;
+    if (lang == "ja") return E_Country::일본어;
+    if (lang == "zh") {
+        const std::string rest = s.substr(lang.size());
+        for (std::string_view trad : {"_tw", "_hk", "_mo", "_hant"})
+            if (rest.find(trad) != std::string::npos) return E_Country::중국어2;
+        return E_Country::중국어;
+    }
+    if (lang == "fr") return E_Country::프랑스어;
+    if (lang == "es") return E_Country::스페인어;
+    if (lang == "ru") return E_Country::러시아어;
+    if (lang == "de") return E_Country::독일어;
+    return E_Country::영어;
+}
+
+std::vector<Language> LanguageMng::Read(std::string_view xml, std::string_view assetName, std::string_view lng) {
+    const pugi::xml_document doc = Parse(xml, assetName);
+    const pugi::xml_node root = LanguageElement(doc, assetName);
+    CheckChildren(root, assetName);
+    std::vector<Language> list;
+    std::size_t i = 0;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling(), ++i)
+        list.push_back(MakeEntry(child, i, assetName, lng));
+    return list;
+}
+
+void LanguageMng::Created() {
+    font_arial = &engine().resources->GetFont("Arial.ttf");
+    CheckLanguage();
+    SetLanguage();
+    ChangeLanguage();
+}
+
+void LanguageMng::CheckLanguage() { e_country = CountryFromLocale(engine().device.systemLanguage); }
+
+void LanguageMng::SetLanguage() {
+    // One parse fills all nine lists; each list is what a read of its own language gives.
+    const std::string xml = engine().resources->ReadTextAsset(kAssetName);
+    const pugi::xml_document doc = Parse(xml, kAssetName);
+    const pugi::xml_node root = LanguageElement(doc, kAssetName);
+    CheckChildren(root, kAssetName);
+    for (int c = 0; c < kLanguageCount; ++c) {
+        std::vector<Language> list;
+        std::size_t i = 0;
+        for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling(), ++i)
+            list.push_back(MakeEntry(child, i, kAssetName, kLanguageAttributes[c]));
+        countrylist.Of(static_cast<E_Country>(c)) = std::move(list);
+    }
+}
+
+void LanguageMng::AddObserver(const void* owner, EventHandler handler) {
+    observerEvents.emplace_back(owner, std::move(handler));
+}
+
+void LanguageMng::RemoveObserver(const void* owner) {
+    std::erase_if(observerEvents, [owner](const auto& o) { return o.first == owner; });
+}
+
+const Language& LanguageMng::Entry(int id) const {
+    if (!SetLanguageList || id < 0 || static_cast<std::size_t>(id) >= SetLanguageList->size())
+        throw std::out_of_range("text " + std::to_string(id) + " is not in the language table (" +
+                                std::to_string(SetLanguageList ? SetLanguageList->size() : 0) + " texts)");
+    return (*SetLanguageList)[static_cast<std::size_t>(id)];
+}
+
+const std::string& LanguageMng::GetText(int id) const { return Entry(id).Content; }
+
+int LanguageMng::GetFontSize(int id) const { return Entry(id).fontsize; }
+
+void LanguageMng::SelectLanguage(int nSelect) {
+    // The picker lists English first, then the others in table order.
+    static constexpr std::array<E_Country, kLanguageCount> kPicker{
+        E_Country::영어,    E_Country::한국어,   E_Country::일본어,   E_Country::중국어, E_Country::중국어2,
+        E_Country::프랑스어, E_Country::스페인어, E_Country::러시아어, E_Country::독일어};
+    e_country = (nSelect >= 0 && nSelect < kLanguageCount) ? kPicker[static_cast<std::size_t>(nSelect)]
+                                                          : E_Country::영어;
+    ChangeLanguage();
+}
+
+void LanguageMng::ChangeLanguage() {
+    SetLanguageList = &countrylist.Of(e_country);
+    const bool latinKorean = e_country == E_Country::한국어 || e_country == E_Country::영어;
+    fontUsed = latinKorean ? fontDefault : font_arial;
+
+    for (const TextObj& t : _textlist.TextObj_List) {
+        if (!t.Change || !t.textobj) continue;
+        const Language& e = Entry(t.Number);
+        t.textobj->content = e.Content;
+        t.textobj->font = fontUsed;
+        if (e.fontsize >= 1) {
+            t.textobj->fontSize = e.fontsize;
+            if (t.textobj->bestFit) t.textobj->bestFitMax = e.fontsize;
+        }
+        t.textobj->bold = IsArial() && t.isBold;
+    }
+    if (mapscript) mapscript->SetCoutnry_Region_Name();
+    if (herostore_script) herostore_script->SetHero_Language();
+    for (Change_Text* c : change_text_script)
+        if (c) c->Change();
+    // Copy: a subscriber may subscribe another while being told.
+    const auto observers = observerEvents;
+    for (const auto& [owner, handler] : observers)
+        if (handler) handler();
+}
+
+void Change_Text::Change() {
+    if (!mngLang) mngLang = LanguageMng::GetInstance(engine());
+    if (!mngLang || !mngLang->SetLanguageList) return;
+    textSelect = node().text ? &*node().text : nullptr;
+    if (!textSelect) return;
+    const Language& e = mngLang->Active().at(static_cast<std::size_t>(Id));
+    textSelect->font = mngLang->fontUsed;
+    textSelect->content = e.Content;
+    textSelect->bold = isBold && mngLang->IsArial();
+    nSize = SetSize ? GetFontSize() : 0;
+    if (nSize <= 0) nSize = e.fontsize;
+    if (nSize >= 1) {
+        textSelect->fontSize = nSize;
+        if (textSelect->bestFit) textSelect->bestFitMax = nSize;
+    }
+}
+
+int Change_Text::GetFontSize() const {
+    if (f_setting.empty() || !mngLang) return 0;
+    const bool eight = f_setting.size() == 8;
+    auto at = [this](std::size_t i) { return i < f_setting.size() ? f_setting[i].fontsize : 0; };
+    switch (mngLang->e_country) {
+        case E_Country::한국어: return at(0);
+        case E_Country::영어: return at(1);
+        case E_Country::일본어: return at(2);
+        case E_Country::중국어: return at(3);
+        case E_Country::중국어2: return at(4);
+        case E_Country::프랑스어: return eight ? at(5) : 0;
+        case E_Country::스페인어: return eight ? at(6) : 0;
+        case E_Country::러시아어: return eight ? at(7) : 0;
+        case E_Country::독일어: return at(1);  // German shares the English setting
+    }
+    return at(1);
+}
+
+void ChangeTextFont::Created() {
+    mngLang = LanguageMng::GetInstance(engine());
+    if (!mngLang) return;
+    mngLang->AddObserver(this, [this] { LangInit(); });
+    LangInit();
+}
+
+void ChangeTextFont::LangInit() {
+    for (const ChangList& c : lists) {
+        if (!c.txtTarget) continue;
+        c.txtTarget->font = mngLang->fontUsed;
+        c.txtTarget->bold = mngLang->IsArial() && c.isBold;
+    }
+}
+
+}  // namespace idlefront
