@@ -168,7 +168,8 @@ bool ScriptRunner::Execute(const std::string& line) {
         throw ScriptError("unknown command \"" + cmd + "\"");
     }
     out_.flush();
-    return true;
+    // A click on the quit button ends the game, and the script with it.
+    return !engine.device.QuitRequested();
 }
 
 }  // namespace idlefront

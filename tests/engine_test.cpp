@@ -1,0 +1,263 @@
+// The engine model the game relies on: lifecycle, shown-ness, routines, frames, input.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace idlefront {
+namespace {
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::vector<std::string>& log, std::string tag = "") : log_(log), tag_(std::move(tag)) {}
+    void Created() override { log_.push_back(tag_ + "created"); }
+    void OnEnable() override { log_.push_back(tag_ + "enable"); }
+    void Start() override { log_.push_back(tag_ + "start"); }
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixedSteps; }
+    void OnDisable() override { log_.push_back(tag_ + "disable"); }
+    void OnPause() override { log_.push_back(tag_ + "pause"); }
+    void OnResume() override { log_.push_back(tag_ + "resume"); }
+    int updates = 0;
+    int fixedSteps = 0;
+
+    // A routine that counts its steps, one a frame.
+    Routine Counter(int& steps) {
+        for (;;) {
+            ++steps;
+            co_await NextFrame{};
+        }
+    }
+    Routine Ticker(double every, int& ticks) {
+        for (;;) {
+            co_await Seconds{every};
+            ++ticks;
+        }
+    }
+
+private:
+    std::vector<std::string>& log_;
+    std::string tag_;
+};
+
+std::unique_ptr<Engine> NewEngine() { return std::make_unique<Engine>(std::make_unique<SimulatedGameClock>(1000.0), 1); }
+
+TEST(Engine, LifecycleFollowsShowing) {
+    auto e = NewEngine();
+    std::vector<std::string> log;
+    Node& a = e->Root().AddChild("A");
+    Node& hidden = a.AddChild("Hidden", false);
+    auto& ra = a.AddComponent<Recorder>(log, "a:");
+    auto& rh = hidden.AddComponent<Recorder>(log, "h:");
+    EXPECT_TRUE(log.empty());  // nothing happens before the scene comes to life
+    e->Activate();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:created", "a:enable"}));
+    e->Frame(1.0 / 60);
+    EXPECT_EQ(log.back(), "a:start");
+    EXPECT_EQ(ra.updates, 1);
+    EXPECT_EQ(rh.updates, 0);
+
+    log.clear();
+    hidden.SetActive(true);  // first showing creates it
+    EXPECT_EQ(log, (std::vector<std::string>{"h:created", "h:enable"}));
+    log.clear();
+    a.SetActive(false);  // hiding the parent hides the child too
+    EXPECT_EQ(log, (std::vector<std::string>{"a:disable", "h:disable"}));
+    EXPECT_FALSE(hidden.IsShown());
+    EXPECT_TRUE(hidden.ActiveSelf());
+    e->Frame(1.0 / 60);
+    EXPECT_EQ(ra.updates, 1);
+    log.clear();
+    a.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:enable", "h:enable"}));  // created only once
+    e->Frame(1.0 / 60);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:start"), 0);  // start only once
+    EXPECT_EQ(std::count(log.begin(), log.end(), "h:start"), 1);
+    EXPECT_EQ(a.Find("Hidden"), &hidden);
+    EXPECT_EQ(hidden.Path(), "A/Hidden");
+    EXPECT_EQ(e->Find("A/Hidden"), &hidden);
+    EXPECT_EQ(e->Find("A/Nope"), nullptr);
+}
+
+TEST(Engine, FixedStepsFollowElapsedTime) {
+    auto e = NewEngine();
+    std::vector<std::string> log;
+    auto& r = e->Root().AddChild("A").AddComponent<Recorder>(log);
+    e->Activate();
+    for (int i = 0; i < 60; ++i) e->Frame(1.0 / 60);
+    EXPECT_EQ(r.fixedSteps, 50);  // one second pays for fifty 0.02 s steps
+    EXPECT_NEAR(e->time.time, 1.0, 1e-9);
+    EXPECT_NEAR(e->clock().Now(), 1001.0, 1e-9);
+}
+
+TEST(Engine, RoutinesStartEagerlyAndWaitOnGameTime) {
+    auto e = NewEngine();
+    std::vector<std::string> log;
+    auto& r = e->Root().AddChild("A").AddComponent<Recorder>(log);
+    e->Activate();
+    int steps = 0, ticks = 0;
+    Routine counter = r.Counter(steps);
+    r.StartRoutine(counter);
+    EXPECT_EQ(steps, 1);  // ran up to its first wait inside the start call
+    r.StartRoutine("Ticker", r.Ticker(0.3, ticks));
+    for (int i = 0; i < 60; ++i) e->Frame(1.0 / 60);
+    EXPECT_EQ(steps, 61);
+    EXPECT_EQ(ticks, 3);  // 0.3, 0.6, 0.9
+
+    // A stopped routine object starts again where it stopped, running its next step at once.
+    r.StopRoutine(counter);
+    e->Frame(1.0 / 60);
+    EXPECT_EQ(steps, 61);
+    r.StartRoutine(counter);
+    EXPECT_EQ(steps, 62);
+
+    // Starting by name makes a fresh routine: its wait begins again.
+    r.StopRoutine("Ticker");
+    EXPECT_FALSE(r.IsRoutineRunning("Ticker"));
+    int fresh = 0;
+    r.StartRoutine("Ticker", r.Ticker(1.0, fresh));
+    for (int i = 0; i < 59; ++i) e->Frame(1.0 / 60);
+    EXPECT_EQ(fresh, 0);
+    e->Frame(1.0 / 60);
+    EXPECT_EQ(fresh, 1);
+}
+
+TEST(Engine, HidingANodeStopsItsRoutines) {
+    auto e = NewEngine();
+    std::vector<std::string> log;
+    Node& a = e->Root().AddChild("A");
+    auto& r = a.AddComponent<Recorder>(log);
+    e->Activate();
+    int steps = 0, ticks = 0;
+    Routine counter = r.Counter(steps);
+    r.StartRoutine(counter);
+    r.StartRoutine("Ticker", r.Ticker(0.1, ticks));
+    a.SetActive(false);
+    for (int i = 0; i < 30; ++i) e->Frame(1.0 / 60);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_FALSE(counter.Running());
+}
+
+TEST(Engine, AbsenceMovesOnlyTheGameClock) {
+    auto e = NewEngine();
+    std::vector<std::string> log;
+    e->Root().AddChild("A").AddComponent<Recorder>(log);
+    e->Activate();
+    e->Frame(0.25);
+    e->Pause();
+    e->clock().Advance(3600);
+    e->Resume();
+    EXPECT_NEAR(e->clock().Now(), 1000.0 + 0.25 + 3600, 1e-9);
+    EXPECT_NEAR(e->time.time, 0.25, 1e-9);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "pause"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "resume"), 1);
+}
+
+TEST(Engine, TouchesReachButtonsAndPressAreas) {
+    auto e = NewEngine();
+    Node& area = e->Root().AddChild("Area");
+    area.rect = RectLayout::Fill();
+    int presses = 0, clicks = 0;
+    area.pressArea.emplace().onPress = [&] { ++presses; };
+    Node& button = area.AddChild("Button");
+    button.rect = RectLayout::Centre({200, 0}, {100, 100});
+    button.button.emplace().onClick = [&] { ++clicks; };
+    e->Activate();
+
+    // Two fingers down on the area in one frame: both began this frame.
+    e->input.PressDown(1, {-100, 0});
+    e->input.PressDown(2, {-150, 50});
+    e->Frame(1.0 / 60);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(e->input.BeganThisFrame(), 2);
+    e->input.PressUp(1, {-100, 0});
+    e->input.PressUp(2, {-150, 50});
+    e->Frame(1.0 / 60);
+    EXPECT_EQ(e->input.BeganThisFrame(), 0);
+
+    // A button clicks on release inside it, and a press on it is not a press on the area.
+    e->input.PressDown(3, {200, 0});
+    e->Frame(1.0 / 60);
+    EXPECT_TRUE(button.button->pressed);
+    e->input.PressUp(3, {210, 10});
+    e->Frame(1.0 / 60);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(presses, 2);
+    // Released outside: no click. Disabled: no click.
+    e->input.PressDown(4, {200, 0});
+    e->Frame(1.0 / 60);
+    e->input.PressUp(4, {-200, 0});
+    e->Frame(1.0 / 60);
+    button.button->enabled = false;
+    e->input.PressDown(5, {200, 0});
+    e->input.PressUp(5, {200, 0});
+    e->Frame(1.0 / 60);
+    e->Frame(1.0 / 60);
+    EXPECT_EQ(clicks, 1);
+    // Hidden nodes take no touches.
+    area.SetActive(false);
+    e->input.PressDown(6, {-100, 0});
+    e->Frame(1.0 / 60);
+    EXPECT_EQ(presses, 2);
+}
+
+TEST(Engine, TogglesOfAGroupAreExclusive) {
+    auto e = NewEngine();
+    Node& group = e->Root().AddChild("Tabs");
+    std::vector<Node*> tabs;
+    std::vector<std::string> changes;
+    for (int i = 0; i < 3; ++i) {
+        Node& t = group.AddChild("T" + std::to_string(i));
+        Toggle& tg = t.toggle.emplace();
+        tg.group = &group;
+        tg.isOn = i == 0;
+        tg.onValueChanged = [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); };
+        tabs.push_back(&t);
+    }
+    e->Activate();
+    e->Click(*tabs[2]);
+    EXPECT_EQ(changes, (std::vector<std::string>{"0-", "2+"}));
+    EXPECT_FALSE(tabs[0]->toggle->isOn);
+    EXPECT_TRUE(tabs[2]->toggle->isOn);
+    e->Click(*tabs[2]);  // clicking the one that is on changes nothing
+    EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST(Engine, ProgressBarClampsAndMoversArrive) {
+    ProgressBar bar;
+    bar.SetValue(1.7f);
+    EXPECT_EQ(bar.Value(), 1.0f);
+    bar.SetValue(-3.0f);
+    EXPECT_EQ(bar.Value(), 0.0f);
+    bar.SetValue(0.0f / 0.0f);
+    EXPECT_EQ(bar.Value(), 0.0f);
+
+    auto e = NewEngine();
+    Node& n = e->Root().AddChild("Mover");
+    e->Activate();
+    auto m = e->MoveTo(n, {120, 0}, 60.0f);
+    for (int i = 0; i < 60; ++i) e->Frame(1.0 / 60);
+    EXPECT_FALSE(m->done);
+    EXPECT_NEAR(n.rect.pos.x, 60.0f, 0.01f);
+    for (int i = 0; i < 61; ++i) e->Frame(1.0 / 60);
+    EXPECT_TRUE(m->done);
+    EXPECT_EQ(n.rect.pos.x, 120.0f);
+}
+
+TEST(Engine, LayoutResolvesAnchorsAndPivots) {
+    const Box parent{{-360, -640}, {360, 640}};
+    const Box top = RectLayout::At({0.5f, 1.0f}, {0, 0}, {720, 132}, {0.5f, 1.0f}).Resolve(parent);
+    EXPECT_FLOAT_EQ(top.max.y, 640);
+    EXPECT_FLOAT_EQ(top.min.y, 508);
+    const Box inset = RectLayout::Fill(10).Resolve(top);
+    EXPECT_FLOAT_EQ(inset.Width(), 700);
+    EXPECT_FLOAT_EQ(inset.Height(), 112);
+    EXPECT_TRUE(inset.Contains({0, 600}));
+}
+
+}  // namespace
+}  // namespace idlefront

@@ -1,0 +1,271 @@
+// The game state and its frame: the fast keys, income, taps, the war timer and the back key,
+// on the real scene with a real save in a temporary folder.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "core/main.h"
+#include "production/barracks.h"
+#include "production/soldier_and_weapon.h"
+#include "test_support.h"
+#include "text/popup_manager.h"
+#include "war/map.h"
+#include "war/war.h"
+
+namespace idlefront {
+namespace {
+
+using test::MakeGame;
+using test::TempDir;
+
+// What the file on disk says, read through a connection of its own.
+std::pair<std::string, std::string> StoredRow(const std::filesystem::path& dir, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::pair<std::string, std::string> row{"(missing)", ""};
+    if (sqlite3_open_v2((dir / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT type, CAST(value AS TEXT) FROM prefs WHERE key = ?", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            row = {reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                   reinterpret_cast<const char*>(sqlite3_column_text(st, 1))};
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return row;
+}
+
+TEST(MainFrame, EveryFrameWritesTheFastKeysToDisk) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    Main& m = *game->scene().main;
+    game->Frames(3);
+    using Row = std::pair<std::string, std::string>;
+    EXPECT_EQ(StoredRow(dir.path(), "gold"), (Row{"string", "0"}));
+    EXPECT_EQ(StoredRow(dir.path(), "medal"), (Row{"string", "0"}));
+    EXPECT_EQ(StoredRow(dir.path(), "diamond"), (Row{"int", "0"}));
+    EXPECT_EQ(StoredRow(dir.path(), "timeNow").second, std::to_string(static_cast<int>(m.timeNow - 1.0 / 60)));
+
+    m.gold = 1.5e20;
+    m.diamond = 1234;
+    game->Frames(2);
+    EXPECT_EQ(StoredRow(dir.path(), "gold"), (Row{"string", "1.5E+20"}));
+    EXPECT_EQ(StoredRow(dir.path(), "diamond"), (Row{"int", "1234"}));
+    EXPECT_EQ(game->prefs().DirtyCount(), 0u);
+    EXPECT_EQ(m.goldDisplay->content, "150 E");
+    EXPECT_EQ(m.diamondDisplay->content, "1,234");
+}
+
+TEST(MainFrame, IncomeArrivesOncePerSecond) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    Main& m = *game->scene().main;
+    m.autoGold = 5;
+    game->Frame();  // the routines start with the first frame
+    game->Frames(59);
+    EXPECT_EQ(m.gold, 0);
+    game->Frames(1);
+    EXPECT_EQ(m.gold, 5);
+    game->Frames(120);
+    EXPECT_EQ(m.gold, 15);
+    // Restarting the routines starts a fresh second.
+    m.StartDisplay();
+    game->Frames(59);
+    EXPECT_EQ(m.gold, 15);
+    game->Frames(1);
+    EXPECT_EQ(m.gold, 20);
+}
+
+TEST(MainFrame, TapsTrainEveryBuiltBarracks) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    auto& b = game->scene().barracks;
+    b[0]->count = 1;
+    b[0]->trainingPoint_Max = 10.0f;
+    b[1]->count = 0;
+    b[2]->count = 3;
+    b[2]->trainingPoint = 0.95f;
+    b[2]->trainingPoint_Max = 1.0f;
+    game->Frame();
+    const Vec2 at = game->scene().playArea->WorldBox().Centre();
+    auto& in = game->engine().input;
+    in.PressDown(1, at);
+    in.PressDown(2, at);
+    game->Frame();
+    EXPECT_NEAR(b[0]->trainingPoint, 0.2f, 1e-6);
+    EXPECT_EQ(b[1]->trainingPoint, 0.0f);
+    EXPECT_EQ(b[2]->batchesTrained, 1);  // carried over its maximum in the same frame
+    // Held fingers are not new touches.
+    game->Frame();
+    EXPECT_NEAR(b[0]->trainingPoint, 0.2f, 1e-6);
+    EXPECT_FALSE(game->scene().main->screenPressed);
+}
+
+TEST(MainFrame, WarTimerText) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    Main& m = *game->scene().main;
+    game->Frame();
+    const struct {
+        int left;
+        const char* text;
+    } cases[] = {{60, "60s"}, {61, "1min"}, {119, "1min"}, {120, "2min"}, {0, "0s"}};
+    for (const auto& c : cases) {
+        m.startBattleTime = 1000;
+        m.battleTime = 500;
+        m.timeNow = 1000 + 500 - c.left;
+        m.LeftTime();
+        EXPECT_EQ(m.leftTime, c.left);
+        EXPECT_EQ(m.leftTimeText->content, c.text) << c.left;
+        EXPECT_FLOAT_EQ(m.warProgressBar->Value(), (500.0f - c.left) / 500.0f);
+    }
+    m.timeNow = 2000;  // long over: the bar is full
+    m.LeftTime();
+    EXPECT_EQ(m.warProgressBar->Value(), 1.0f);
+}
+
+TEST(MainFrame, WarRunOutInTheBackgroundSettlesOnResume) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    Main& m = *game->scene().main;
+    War& war = *game->scene().war;
+    game->Frames(2);
+    war.warOver = 1;
+    m.startBattleTime = m.timeNow;
+    m.battleTime = 100;
+    game->Frames(60);
+    EXPECT_EQ(war.settlements, 0);
+    EXPECT_LT(m.warProgressBar->Value(), 1.0f);
+    Engine& e = game->engine();
+    e.Pause();
+    e.clock().Advance(500);
+    e.Resume();  // no frame yet: the resume itself settles the war
+    EXPECT_EQ(war.settlements, 1);
+    EXPECT_EQ(m.warProgressBar->Value(), 1.0f);
+}
+
+TEST(MainIncome, ContinentBonusAndMultipliers) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    Main& m = *game->scene().main;
+    Map& map = *game->scene().map;
+    game->Frame();
+    for (Region& r : map.region) {
+        r.economy = 1;
+        r.independence = true;
+    }
+    const struct {
+        int continents;
+        double base;
+    } cases[] = {{0, 216}, {1, 16 * 5 + 200}, {6, 96 * 5 + 120}, {7, 104 * 5 + 112}, {8, 120 * 5 + 96}};
+    for (const auto& c : cases) {
+        m.continentAchieve = c.continents;
+        m.AutoGoldCalculator_Base();
+        EXPECT_DOUBLE_EQ(m.autoGold_Base, c.base) << c.continents;
+    }
+    // Infrastructure counts whether or not the region is free, and inside the bonus.
+    map.region[3].independence = false;
+    map.infrastructure[3 * 4 + 3] = true;  // +40 % of region 3
+    map.infrastructure[200 * 4 + 0] = true;  // +10 % of region 200
+    m.continentAchieve = 1;
+    m.AutoGoldCalculator_Base();
+    EXPECT_DOUBLE_EQ(m.autoGold_Base, (15 + 0.4) * 5 + 200 + 0.1);
+
+    m.autoGold_Base = 100;
+    m.systemEconomy = {1.5f, 2.0f, 1.0f, 1.0f, 1.25f};
+    m.heroEconomy = 1.2;
+    m.heroSkillEffect = 2;
+    m.AutoGoldCalculator_SystemHero();
+    EXPECT_DOUBLE_EQ(m.autoGold, 2 * (1.2 * (100 * 1.5 * 2.0 * 1.25)));
+    EXPECT_EQ(m.autoGoldDisplay->content, "900/s");
+}
+
+TEST(MainState, ArmyPowerSumsTheSlots) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    Main& m = *game->scene().main;
+    SoldierAndWeapon& saw = *game->scene().saw;
+    saw.soldierPop[0] = 2000000000;
+    saw.soldierPow[0] = 2000000000;  // the product needs a double
+    saw.soldierPop[20] = 3;
+    saw.soldierPow[20] = 7;
+    m.DisplaySoldier();
+    EXPECT_DOUBLE_EQ(m.power, 4e18 + 21);
+    EXPECT_EQ(m.powerDisplay->content, "4 E");
+}
+
+TEST(MainState, BackKeyOpensAndClosesTheQuitPopup) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    Main& m = *game->scene().main;
+    Engine& e = game->engine();
+    game->Frame();
+    e.input.BackKey();
+    game->Frame();
+    EXPECT_TRUE(m.exit->IsShown());
+    EXPECT_TRUE(m.etcCanvas->IsShown());
+    EXPECT_EQ(PopupManager::_stackCount(), 2);
+    e.input.BackKey();
+    game->Frame();
+    EXPECT_FALSE(m.etcCanvas->IsShown());  // the quit popup is an overlay: the canvas goes too
+    EXPECT_EQ(PopupManager::_stackCount(), 0);
+
+    // Cancel closes it the same way; confirm quits the game.
+    e.input.BackKey();
+    game->Frame();
+    e.Click(*m.exit->Child("Cancel"));
+    EXPECT_EQ(PopupManager::_stackCount(), 0);
+    EXPECT_FALSE(e.device.QuitRequested());
+    e.input.BackKey();
+    game->Frame();
+    e.Click(*m.exit->Child("Confirm"));
+    EXPECT_TRUE(e.device.QuitRequested());
+}
+
+TEST(MainState, BackKeyRules) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    Main& m = *game->scene().main;
+    Engine& e = game->engine();
+    game->Frame();
+
+    // The cloud panel swallows the key, and the taps of that frame wait for the next.
+    m.objCloud->SetActive(true);
+    m.screenPressed = true;
+    e.input.BackKey();
+    game->Frame();
+    EXPECT_EQ(PopupManager::_stackCount(), 0);
+    EXPECT_TRUE(m.screenPressed);
+    m.objCloud->SetActive(false);
+    game->Frame();
+    EXPECT_FALSE(m.screenPressed);
+
+    // On the map, the back key first hides the war result.
+    m.objMapCanvas->SetActive(true);
+    game->scene().war->objResult->SetActive(true);
+    e.input.BackKey();
+    game->Frame();
+    EXPECT_FALSE(game->scene().war->objResult->ActiveSelf());
+    EXPECT_EQ(PopupManager::_stackCount(), 0);
+}
+
+TEST(MainState, FloatingGainRestartsAndFades) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    Main& m = *game->scene().main;
+    game->Frame();
+    m.EffectShowGold("+100");
+    EXPECT_TRUE(m.objEffectGold->IsShown());
+    EXPECT_EQ(m.txtEffectGold->content, "+100");
+    game->Frames(30);
+    const float risen = m.objEffectGold->rect.pos.y;
+    m.EffectShowGold("+200");
+    EXPECT_LT(m.objEffectGold->rect.pos.y, risen);  // back at the start of its rise
+    game->Frames(120);
+    EXPECT_FALSE(m.objEffectGold->IsShown());
+}
+
+}  // namespace
+}  // namespace idlefront
