@@ -5,10 +5,9 @@
 // the whole key set is written out as XML-ish text to a temporary file that is then renamed
 // over the old one (no fsync). Both hold the same ~1,400 keys; compare the two times.
 
-#include "platform/prefs_store.h"
-
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,7 +16,7 @@
 #include <string>
 #include <type_traits>
 
-#include <fmt/format.h>
+#include "platform/prefs_store.h"
 
 namespace {
 
@@ -53,9 +52,15 @@ std::map<std::string, PrefsStore::Value, std::less<>> MakeSave() {
     for (int i = 0; save.size() < kKeys - 4; ++i) {
         const int b = i / 3;
         switch (i % 3) {
-            case 0: save.emplace(fmt::format("building{}_level", b), std::int32_t{b * 7}); break;
-            case 1: save.emplace(fmt::format("building{}_progress", b), static_cast<float>(b) / 3.0f); break;
-            default: save.emplace(fmt::format("building{}_upgradeCost", b), fmt::format("{}e{}", 1.0 + b / 100.0, b % 300)); break;
+            case 0:
+                save.emplace(fmt::format("building{}_level", b), std::int32_t{b * 7});
+                break;
+            case 1:
+                save.emplace(fmt::format("building{}_progress", b), static_cast<float>(b) / 3.0f);
+                break;
+            default:
+                save.emplace(fmt::format("building{}_upgradeCost", b), fmt::format("{}e{}", 1.0 + b / 100.0, b % 300));
+                break;
         }
     }
     save.emplace("timeNow", std::int32_t{0});
@@ -67,26 +72,30 @@ std::map<std::string, PrefsStore::Value, std::less<>> MakeSave() {
 
 // The four keys a frame changes, for frame n.
 struct Frame {
-    std::int32_t time_now;
+    std::int32_t timeNow;
     std::string gold;
     std::string medal;
     std::int32_t diamond;
 };
 Frame FrameValues(std::int32_t n) {
-    return {1700000000 + n, fmt::format("{}.{}e42", 1 + n % 9, n % 1000), fmt::format("{}e7", n % 977),
-            n / 60};
+    return {1700000000 + n, fmt::format("{}.{}e42", 1 + n % 9, n % 1000), fmt::format("{}e7", n % 977), n / 60};
 }
 
 void BM_FlushFourKeys_Sqlite(benchmark::State& state) {
     const TempDir dir;
     PrefsStore store(dir.path());
     for (const auto& [key, value] : MakeSave()) {
-        std::visit([&, k = std::string_view(key)](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::int32_t>) store.SetInt(k, v);
-            else if constexpr (std::is_same_v<T, float>) store.SetFloat(k, v);
-            else store.SetString(k, v);
-        }, value);
+        std::visit(
+            [&, k = std::string_view(key)](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::int32_t>)
+                    store.SetInt(k, v);
+                else if constexpr (std::is_same_v<T, float>)
+                    store.SetFloat(k, v);
+                else
+                    store.SetString(k, v);
+            },
+            value);
     }
     if (!store.Flush() || store.Entries().size() != kKeys) {
         state.SkipWithError("could not write the starting save");
@@ -95,7 +104,7 @@ void BM_FlushFourKeys_Sqlite(benchmark::State& state) {
     std::int32_t n = 0;
     for (auto _ : state) {
         const Frame f = FrameValues(++n);
-        store.SetInt("timeNow", f.time_now);
+        store.SetInt("timeNow", f.timeNow);
         store.SetString("gold", f.gold);
         store.SetString("medal", f.medal);
         store.SetInt("diamond", f.diamond);
@@ -111,11 +120,21 @@ BENCHMARK(BM_FlushFourKeys_Sqlite)->Unit(benchmark::kMicrosecond)->UseRealTime()
 void AppendEscaped(std::string& out, std::string_view text) {
     for (const char c : text) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c; break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+                break;
         }
     }
 }
@@ -124,7 +143,9 @@ std::string ToXml(const std::map<std::string, PrefsStore::Value, std::less<>>& s
     std::string xml = "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map>\n";
     for (const auto& [key, value] : save) {
         const auto* text = std::get_if<std::string>(&value);
-        xml += text != nullptr ? "    <string name=\"" : std::holds_alternative<float>(value) ? "    <float name=\"" : "    <int name=\"";
+        xml += text != nullptr                        ? "    <string name=\""
+               : std::holds_alternative<float>(value) ? "    <float name=\""
+                                                      : "    <int name=\"";
         AppendEscaped(xml, key);
         if (text != nullptr) {
             xml += "\">";
@@ -162,7 +183,7 @@ void BM_FlushFourKeys_WholeFileRewrite_Baseline(benchmark::State& state) {
     std::int32_t n = 0;
     for (auto _ : state) {
         const Frame f = FrameValues(++n);
-        save.find("timeNow")->second = f.time_now;
+        save.find("timeNow")->second = f.timeNow;
         save.find("gold")->second = f.gold;
         save.find("medal")->second = f.medal;
         save.find("diamond")->second = f.diamond;

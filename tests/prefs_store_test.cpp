@@ -50,9 +50,8 @@ struct Reports {
         return [this](const std::string& line) { lines.push_back(line); };
     }
     std::size_t CountWith(std::string_view part) const {
-        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.find(part) != std::string::npos;
-        }));
+        return static_cast<std::size_t>(std::count_if(
+            lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
     }
     std::string All() const {
         std::string all;
@@ -134,9 +133,9 @@ TEST(PrefsStore, TypedGetReadsDefaultForMissingKeyOrOtherType) {
     TempDir dir;
     struct Row {
         const char* key;
-        std::int32_t as_int;
-        float as_float;
-        const char* as_string;
+        std::int32_t asInt;
+        float asFloat;
+        const char* asString;
     };
     // Defaults: -1, -1.0f, "def".
     const Row rows[] = {
@@ -148,9 +147,9 @@ TEST(PrefsStore, TypedGetReadsDefaultForMissingKeyOrOtherType) {
     const auto check = [&](const PrefsStore& store) {
         for (const Row& r : rows) {
             SCOPED_TRACE(r.key);
-            EXPECT_EQ(store.GetInt(r.key, -1), r.as_int);
-            EXPECT_EQ(store.GetFloat(r.key, -1.0f), r.as_float);
-            EXPECT_EQ(store.GetString(r.key, "def"), r.as_string);
+            EXPECT_EQ(store.GetInt(r.key, -1), r.asInt);
+            EXPECT_EQ(store.GetFloat(r.key, -1.0f), r.asFloat);
+            EXPECT_EQ(store.GetString(r.key, "def"), r.asString);
             EXPECT_EQ(store.HasKey(r.key), std::string_view(r.key) != "missing");
             EXPECT_EQ(store.Find(r.key) != nullptr, store.HasKey(r.key));
         }
@@ -324,7 +323,8 @@ TEST(PrefsStore, RowsThatDoNotFitTheirTypeAreSkippedWithAReport) {
             "('int','float','string')), value NOT NULL) WITHOUT ROWID");
         raw.Exec(
             "INSERT INTO prefs VALUES"
-            "('ok_int','int',5), ('ok_float','float',2.5), ('float_written_as_3','float',3), ('ok_string','string','hi'),"
+            "('ok_int','int',5), ('ok_float','float',2.5), ('float_written_as_3','float',3), "
+            "('ok_string','string','hi'),"
             "('int_as_text','int','5'), ('int_too_big','int',3000000000), ('int_as_real','int',1.5),"
             "('float_as_text','float','x'), ('float_too_big','float',1e300),"
             "('string_as_int','string',12), ('string_as_blob','string',x'00ff')");
@@ -488,10 +488,14 @@ TEST(PrefsStore, DamagedFileNeverReplacesAnEarlierOneOfTheSameName) {
 
 TEST(PrefsStore, ToTextPrintsIntsAndStringsAsTheyAreAndFloatsShortest) {
     const std::pair<PrefsStore::Value, const char*> cases[] = {
-        {std::int32_t{-42}, "-42"},   {std::int32_t{2147483647}, "2147483647"},
-        {0.1f, "0.1"},                {1.0f, "1"},
-        {1e-7f, "1e-07"},             {3.4028235e38f, "3.4028235e+38"},
-        {16777216.0f, "16777216"},    {std::string("gold 1.5e3"), "gold 1.5e3"},
+        {std::int32_t{-42}, "-42"},
+        {std::int32_t{2147483647}, "2147483647"},
+        {0.1f, "0.1"},
+        {1.0f, "1"},
+        {1e-7f, "1e-07"},
+        {3.4028235e38f, "3.4028235e+38"},
+        {16777216.0f, "16777216"},
+        {std::string("gold 1.5e3"), "gold 1.5e3"},
         {std::string(), ""},
     };
     for (const auto& [value, text] : cases) {
@@ -529,25 +533,25 @@ TEST(ResolveDataDir, PicksTheFolderInOrderAndCreatesIt) {
     TempDir tmp;
     const fs::path xdg = tmp.path() / "xdg";
     const fs::path home = tmp.path() / "home";
-    const fs::path from_home = home / ".local" / "share" / "idlefront";
+    const fs::path fromHome = home / ".local" / "share" / "idlefront";
     struct Case {
         const char* name;
-        std::optional<fs::path> override_dir;
+        std::optional<fs::path> overrideDir;
         std::optional<std::string> xdg;
         fs::path expect;
     };
     const std::vector<Case> cases = {
         {"--data-dir wins", tmp.path() / "given" / "deep", xdg.string(), tmp.path() / "given" / "deep"},
         {"XDG_DATA_HOME", std::nullopt, xdg.string(), xdg / "idlefront"},
-        {"relative XDG_DATA_HOME is ignored", std::nullopt, "relative/xdg", from_home},
-        {"empty XDG_DATA_HOME", std::nullopt, "", from_home},
-        {"no XDG_DATA_HOME", std::nullopt, std::nullopt, from_home},
+        {"relative XDG_DATA_HOME is ignored", std::nullopt, "relative/xdg", fromHome},
+        {"empty XDG_DATA_HOME", std::nullopt, "", fromHome},
+        {"no XDG_DATA_HOME", std::nullopt, std::nullopt, fromHome},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ScopedEnv set_xdg("XDG_DATA_HOME", c.xdg);
-        const ScopedEnv set_home("HOME", home.string());
-        EXPECT_EQ(ResolveDataDir(c.override_dir), c.expect);
+        const ScopedEnv setXdg("XDG_DATA_HOME", c.xdg);
+        const ScopedEnv setHome("HOME", home.string());
+        EXPECT_EQ(ResolveDataDir(c.overrideDir), c.expect);
         EXPECT_TRUE(fs::is_directory(c.expect));
     }
 
@@ -559,8 +563,8 @@ TEST(ResolveDataDir, PicksTheFolderInOrderAndCreatesIt) {
     } catch (const std::runtime_error& e) {
         EXPECT_TRUE(Contains(e.what(), blocked.string()));
     }
-    const ScopedEnv no_xdg("XDG_DATA_HOME", std::nullopt);
-    const ScopedEnv no_home("HOME", std::nullopt);
+    const ScopedEnv noXdg("XDG_DATA_HOME", std::nullopt);
+    const ScopedEnv noHome("HOME", std::nullopt);
     EXPECT_THROW(ResolveDataDir(std::nullopt), std::runtime_error);
 }
 
@@ -583,7 +587,7 @@ int InChild(const std::function<int()>& body) {
 
 TEST(DataDirLock, RefusesASecondHolderUntilReleased) {
     TempDir dir;
-    const auto try_lock = [&] {
+    const auto tryLock = [&] {
         try {
             const DataDirLock lock(dir.path());
             return 0;
@@ -600,9 +604,9 @@ TEST(DataDirLock, RefusesASecondHolderUntilReleased) {
             EXPECT_TRUE(Contains(e.what(), "Another Idle Front is already running"));
             EXPECT_TRUE(Contains(e.what(), dir.path().string()));
         }
-        EXPECT_EQ(InChild(try_lock), 7) << "another process got the lock";
+        EXPECT_EQ(InChild(tryLock), 7) << "another process got the lock";
     }
-    EXPECT_EQ(InChild(try_lock), 0);
+    EXPECT_EQ(InChild(tryLock), 0);
     EXPECT_NO_THROW(DataDirLock again(dir.path()));
 }
 
@@ -611,16 +615,16 @@ TEST(PrefsStore, KilledWhileFlushingNeverLeavesATornSave) {
     constexpr int kKeys = 50;
     constexpr int kKills = 40;
     const auto pad = std::string(150, '#');  // makes each round span several pages
-    const auto float_of = [](std::int32_t round) { return static_cast<float>(round) + 0.5f; };
-    const auto string_of = [&](std::int32_t round) { return std::to_string(round) + pad; };
+    const auto floatOf = [](std::int32_t round) { return static_cast<float>(round) + 0.5f; };
+    const auto stringOf = [&](std::int32_t round) { return std::to_string(round) + pad; };
 
     TempDir dir;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> wait_ms(1, 25);
+    std::uniform_int_distribution<int> waitMs(1, 25);
 
-    std::int32_t last_round = 0;
+    std::int32_t lastRound = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -632,9 +636,15 @@ TEST(PrefsStore, KilledWhileFlushingNeverLeavesATornSave) {
                     for (int k = 0; k < kKeys; ++k) {
                         const std::string key = "k" + std::to_string(k);
                         switch (k % 3) {
-                            case 0: store.SetInt(key, round); break;
-                            case 1: store.SetFloat(key, float_of(round)); break;
-                            default: store.SetString(key, string_of(round)); break;
+                            case 0:
+                                store.SetInt(key, round);
+                                break;
+                            case 1:
+                                store.SetFloat(key, floatOf(round));
+                                break;
+                            default:
+                                store.SetString(key, stringOf(round));
+                                break;
                         }
                     }
                     if (!store.Flush()) _exit(3);
@@ -643,7 +653,7 @@ TEST(PrefsStore, KilledWhileFlushingNeverLeavesATornSave) {
                 _exit(2);
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms(rng)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(rng)));
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -654,7 +664,7 @@ TEST(PrefsStore, KilledWhileFlushingNeverLeavesATornSave) {
         const PrefsStore store(dir.path(), reports.Sink());
         EXPECT_TRUE(reports.lines.empty()) << reports.All();
         const std::int32_t round = store.GetInt("round", 0);
-        ASSERT_GE(round, last_round) << "a flushed round was lost";
+        ASSERT_GE(round, lastRound) << "a flushed round was lost";
         if (round == 0) {  // killed before its first flush
             EXPECT_TRUE(store.Entries().empty());
             continue;
@@ -664,14 +674,20 @@ TEST(PrefsStore, KilledWhileFlushingNeverLeavesATornSave) {
             const std::string key = "k" + std::to_string(k);
             SCOPED_TRACE(key);
             switch (k % 3) {
-                case 0: ASSERT_EQ(store.GetInt(key, -1), round); break;
-                case 1: ASSERT_EQ(store.GetFloat(key, -1.0f), float_of(round)); break;
-                default: ASSERT_EQ(store.GetString(key), string_of(round)); break;
+                case 0:
+                    ASSERT_EQ(store.GetInt(key, -1), round);
+                    break;
+                case 1:
+                    ASSERT_EQ(store.GetFloat(key, -1.0f), floatOf(round));
+                    break;
+                default:
+                    ASSERT_EQ(store.GetString(key), stringOf(round));
+                    break;
             }
         }
-        last_round = round;
+        lastRound = round;
     }
-    EXPECT_GT(last_round, 0) << "the writer never got to flush, so nothing was tested";
+    EXPECT_GT(lastRound, 0) << "the writer never got to flush, so nothing was tested";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/prefs_store.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -17,8 +18,6 @@
 #include <limits>
 #include <stdexcept>
 #include <system_error>
-
-#include <fmt/format.h>
 
 namespace idlefront {
 namespace {
@@ -60,14 +59,12 @@ bool IsDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string ErrorText(sqlite3* db, int rc) {
-    return fmt::format("{} (SQLite error {})", sqlite3_errmsg(db), rc);
-}
+std::string ErrorText(sqlite3* db, int rc) { return fmt::format("{} (SQLite error {})", sqlite3_errmsg(db), rc); }
 
-// Runs one statement to the end, handing every row to on_row. Returns the SQLite result code
+// Runs one statement to the end, handing every row to onRow. Returns the SQLite result code
 // (SQLITE_OK when it ran through) and, on failure, the message in *error.
 template <class OnRow>
-int Run(sqlite3* db, const char* sql, OnRow&& on_row, std::string* error) {
+int Run(sqlite3* db, const char* sql, OnRow&& onRow, std::string* error) {
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
     const LocalStmt stmt(raw);
@@ -76,7 +73,7 @@ int Run(sqlite3* db, const char* sql, OnRow&& on_row, std::string* error) {
         return rc;
     }
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        on_row(raw);
+        onRow(raw);
     }
     if (rc != SQLITE_DONE) {
         *error = ErrorText(db, rc);
@@ -95,11 +92,16 @@ std::string ColumnText(sqlite3_stmt* stmt, int col) {
 
 const char* StorageClassName(int type) {
     switch (type) {
-        case SQLITE_INTEGER: return "an integer";
-        case SQLITE_FLOAT: return "a real";
-        case SQLITE_TEXT: return "text";
-        case SQLITE_BLOB: return "a blob";
-        default: return "null";
+        case SQLITE_INTEGER:
+            return "an integer";
+        case SQLITE_FLOAT:
+            return "a real";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "a blob";
+        default:
+            return "null";
     }
 }
 
@@ -180,7 +182,7 @@ PrefsStore::~PrefsStore() {
             sqlite3_busy_timeout(db_.get(), kCloseBusyMs);
             if (!Flush()) {
                 Report(fmt::format("Closing the save {} with {} change(s) that could not be written: {}",
-                                   file_.string(), DirtyCount(), last_failure_));
+                                   file_.string(), DirtyCount(), lastFailure_));
             }
         }
     } catch (...) {
@@ -195,14 +197,14 @@ void PrefsStore::Open() {
         MoveDamagedAside(damage);
         damage = TryOpen();
         if (!damage.empty()) {
-            throw std::runtime_error(
-                fmt::format("A new save {} could not be started: {}", file_.string(), damage));
+            throw std::runtime_error(fmt::format("A new save {} could not be started: {}", file_.string(), damage));
         }
     }
     Prepare();
 }
 
 std::string PrefsStore::TryOpen() {
+    values_.clear();  // nothing read from a file that then proved damaged may survive
     if (!LooksLikeDatabase(file_)) {
         return "it does not start with a SQLite header";
     }
@@ -261,16 +263,16 @@ std::string PrefsStore::TryOpen() {
     }
     if (kind == "table") {
         std::vector<std::string> columns;
-        bool key_is_primary = false;
-        int primary_columns = 0;
+        bool keyIsPrimary = false;
+        int primaryColumns = 0;
         code = Run(
             db, "PRAGMA table_info(prefs)",
             [&](sqlite3_stmt* s) {
                 std::string name = ColumnText(s, 1);
                 for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                 if (sqlite3_column_int(s, 5) != 0) {
-                    ++primary_columns;
-                    key_is_primary = key_is_primary || name == "key";
+                    ++primaryColumns;
+                    keyIsPrimary = keyIsPrimary || name == "key";
                 }
                 columns.push_back(std::move(name));
             },
@@ -280,7 +282,7 @@ std::string PrefsStore::TryOpen() {
         }
         std::vector<std::string> sorted = columns;
         std::sort(sorted.begin(), sorted.end());
-        if (sorted != std::vector<std::string>{"key", "type", "value"} || !key_is_primary || primary_columns != 1) {
+        if (sorted != std::vector<std::string>{"key", "type", "value"} || !keyIsPrimary || primaryColumns != 1) {
             Close();
             std::string list;
             for (const auto& c : columns) list += (list.empty() ? "" : ", ") + c;
@@ -295,7 +297,8 @@ std::string PrefsStore::TryOpen() {
 
     // The file is good: from here on it may be written.
     std::string mode;
-    code = Run(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); }, &error);
+    code = Run(
+        db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); }, &error);
     if (code != SQLITE_OK) {
         return fail("switching it to WAL", code, error);
     }
@@ -334,8 +337,8 @@ std::string PrefsStore::Load() {
                 return;
             }
             if (++skipped <= kMaxSkipReports) {
-                Report(fmt::format("Skipped the saved key \"{}\" in {}: its type is '{}' but it holds {}",
-                                   key, file_.string(), type, StorageClassName(sqlite3_column_type(s, 2))));
+                Report(fmt::format("Skipped the saved key \"{}\" in {}: its type is '{}' but it holds {}", key,
+                                   file_.string(), type, StorageClassName(sqlite3_column_type(s, 2))));
             }
         },
         &error);
@@ -367,8 +370,9 @@ void PrefsStore::MoveDamagedAside(const std::string& reason) {
         if (ec) {
             // Starting fresh beside a damaged file (or a stale log SQLite would replay into the
             // new save) would lose the player's data for good, so stop here.
-            throw std::runtime_error(fmt::format("The save {} is damaged ({}) and {} could not be moved aside to {}: {}",
-                                                 file_.string(), reason, from, to, ec.message()));
+            throw std::runtime_error(
+                fmt::format("The save {} is damaged ({}) and {} could not be moved aside to {}: {}", file_.string(),
+                            reason, from, to, ec.message()));
         }
     };
     move(file_.string(), aside);
@@ -471,9 +475,7 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
     SetValue(key, Value{value});
 }
 
-void PrefsStore::SetString(std::string_view key, std::string_view value) {
-    SetValue(key, Value{std::string(value)});
-}
+void PrefsStore::SetString(std::string_view key, std::string_view value) { SetValue(key, Value{std::string(value)}); }
 
 void PrefsStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
@@ -487,30 +489,30 @@ void PrefsStore::DeleteKey(std::string_view key) {
 void PrefsStore::DeleteAll() {
     values_.clear();
     dirty_.clear();  // the wipe covers every deletion
-    wipe_pending_ = true;
+    wipePending_ = true;
 }
 
 bool PrefsStore::Flush() {
-    if (dirty_.empty() && !wipe_pending_) {
+    if (dirty_.empty() && !wipePending_) {
         return true;
     }
     std::string error;
     if (WriteDirty(error)) {
         dirty_.clear();
-        wipe_pending_ = false;
-        if (failed_flushes_ > 0) {
-            Report(fmt::format("The save {} is written again after {} failed attempt(s)", file_.string(),
-                               failed_flushes_));
+        wipePending_ = false;
+        if (failedFlushes_ > 0) {
+            Report(
+                fmt::format("The save {} is written again after {} failed attempt(s)", file_.string(), failedFlushes_));
         }
-        failed_flushes_ = 0;
-        last_failure_.clear();
+        failedFlushes_ = 0;
+        lastFailure_.clear();
         return true;
     }
-    ++failed_flushes_;
-    if (error != last_failure_) {
+    ++failedFlushes_;
+    if (error != lastFailure_) {
         Report(fmt::format("Could not write the save {}: {}; {} change(s) kept, retrying at the next flush",
                            file_.string(), error, DirtyCount()));
-        last_failure_ = error;
+        lastFailure_ = error;
     }
     return false;
 }
@@ -530,16 +532,17 @@ bool PrefsStore::WriteDirty(std::string& error) {
     };
 
     bool ok = step(begin_.get());
-    if (ok && wipe_pending_) {
+    if (ok && wipePending_) {
         ok = step(wipe_.get());
     }
     for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
         const auto it = values_.find(*key);
         if (it == values_.end()) {
-            if (!wipe_pending_) {
+            if (!wipePending_) {
                 sqlite3_stmt* s = erase_.get();
-                ok = check(sqlite3_bind_text64(s, 1, key->data(), key->size(), SQLITE_STATIC, SQLITE_UTF8), SQLITE_OK) &&
-                     step(s);
+                ok =
+                    check(sqlite3_bind_text64(s, 1, key->data(), key->size(), SQLITE_STATIC, SQLITE_UTF8), SQLITE_OK) &&
+                    step(s);
             }
             continue;
         }
@@ -556,7 +559,8 @@ bool PrefsStore::WriteDirty(std::string& error) {
                 },
                 [&](const std::string& v) {
                     const int rc = sqlite3_bind_text(s, 2, "string", -1, SQLITE_STATIC);
-                    return rc != SQLITE_OK ? rc : sqlite3_bind_text64(s, 3, v.data(), v.size(), SQLITE_STATIC, SQLITE_UTF8);
+                    return rc != SQLITE_OK ? rc
+                                           : sqlite3_bind_text64(s, 3, v.data(), v.size(), SQLITE_STATIC, SQLITE_UTF8);
                 },
             },
             it->second);
@@ -582,13 +586,13 @@ std::string PrefsStore::ToText(const Value& v) {
                       v);
 }
 
-std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& override_dir) {
+std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& overrideDir) {
     fs::path dir;
-    if (override_dir) {
-        if (override_dir->empty()) {
+    if (overrideDir) {
+        if (overrideDir->empty()) {
             throw std::runtime_error("--data-dir was given an empty folder name");
         }
-        dir = *override_dir;
+        dir = *overrideDir;
     } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && fs::path(xdg).is_absolute()) {
         dir = fs::path(xdg) / "idlefront";
     } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
@@ -599,8 +603,8 @@ std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>&
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
-    std::error_code is_dir_ec;
-    if (ec || !fs::is_directory(dir, is_dir_ec)) {
+    std::error_code isDirEc;
+    if (ec || !fs::is_directory(dir, isDirEc)) {
         throw std::runtime_error(fmt::format("Cannot create the save folder {}: {}", dir.string(),
                                              ec ? ec.message() : "a file of that name is in the way"));
     }
@@ -619,13 +623,13 @@ DataDirLock::DataDirLock(const std::filesystem::path& dir) {
         ::close(fd_);
         fd_ = -1;
         if (err == EWOULDBLOCK) {
-            throw std::runtime_error(fmt::format(
-                "Another Idle Front is already running on the save in {} (it holds {}). Close it first, "
-                "or start this one with --data-dir pointing at another folder.",
-                dir.string(), file.string()));
+            throw std::runtime_error(
+                fmt::format("Another Idle Front is already running on the save in {} (it holds {}). Close it first, "
+                            "or start this one with --data-dir pointing at another folder.",
+                            dir.string(), file.string()));
         }
-        throw std::runtime_error(fmt::format("Cannot lock {}: {}", file.string(),
-                                             std::error_code(err, std::generic_category()).message()));
+        throw std::runtime_error(
+            fmt::format("Cannot lock {}: {}", file.string(), std::error_code(err, std::generic_category()).message()));
     }
 }
 

@@ -59,7 +59,7 @@ public:
     // reported once, again only when the error changes, and the recovery is reported too.
     bool Flush();
     // Keys waiting to be written; a pending DeleteAll counts as one more.
-    std::size_t DirtyCount() const { return dirty_.size() + (wipe_pending_ ? 1U : 0U); }
+    std::size_t DirtyCount() const { return dirty_.size() + (wipePending_ ? 1U : 0U); }
 
     // Every key in name order, for the dump command and the cloud record.
     const std::map<std::string, Value, std::less<>>& Entries() const { return values_; }
@@ -99,14 +99,14 @@ private:
     Stmt begin_, commit_, rollback_, upsert_, erase_, wipe_;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;  // changed or deleted since the last good flush
-    bool wipe_pending_ = false;                 // DeleteAll not yet written
-    std::size_t failed_flushes_ = 0;            // failures in a row, for the recovery report
-    std::string last_failure_;                  // last reported error, so a stuck disk is not spammed
+    bool wipePending_ = false;                  // DeleteAll not yet written
+    std::size_t failedFlushes_ = 0;             // failures in a row, for the recovery report
+    std::string lastFailure_;                   // last reported error, so a stuck disk is not spammed
 };
 
 // The folder saves live in: --data-dir if given, else $XDG_DATA_HOME/idlefront, else
 // ~/.local/share/idlefront. Created if missing.
-std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& override_dir);
+std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& overrideDir);
 
 // Holds DIR/idlefront.lock for as long as it lives, so that two games never write one save.
 class DataDirLock {

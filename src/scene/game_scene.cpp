@@ -28,6 +28,22 @@ constexpr float kBottomHeight = 440.0f;
 constexpr std::size_t kOverlayCount = 16;
 constexpr std::size_t kQuitOverlay = 1;
 
+// Registers a UI text with the language table: it follows every change of language.
+void Localise(LanguageMng& lang, Node& node, int id, bool bold = false) {
+    if (node.text) lang._textlist.TextObj_List.push_back(TextObj{node.Path(), id, &*node.text, true, bold});
+}
+
+// Text ids of the screens built here.
+namespace text_id {
+constexpr int Cancel = 2;
+constexpr int QuitQuestion = 49;
+constexpr int QuitReassurance = 50;
+constexpr int Quit = 51;
+constexpr int TabTitles[] = {52, 53, 54, 55};
+constexpr int PleaseWait = 573;
+constexpr int LoadErrorTitle = 616;
+}  // namespace text_id
+
 // A resource pill on the top bar: icon on the left, bold number on the right.
 Text& ResourcePill(Node& bar, const std::string& name, float x, float width, const std::string& icon) {
     Node& pill = Panel(bar, name, RectLayout::At({0.5f, 1.0f}, {x, -44.0f}, {width, 58.0f}),
@@ -95,7 +111,7 @@ Node& BuildBase(Node& canvas, GameScene& s) {
     return base;
 }
 
-void BuildBottomPanel(Node& canvas, UpgradeMenuControll*& upgradeMenuOut) {
+void BuildBottomPanel(Node& canvas, LanguageMng& lang, UpgradeMenuControll*& upgradeMenuOut) {
     Node& panel = Panel(canvas, "BottomPanel", RectLayout::At({0.5f, 0.0f}, {0, 0}, {720.0f, kBottomHeight}, {0.5f, 0.0f}),
                         palette::Cream, 0.0f, false);
     panel.blocksInput = true;
@@ -122,7 +138,10 @@ void BuildBottomPanel(Node& canvas, UpgradeMenuControll*& upgradeMenuOut) {
         list.scroll.emplace();
         Node& content = list.AddChild("Content");
         content.rect = RectLayout::At({0.5f, 1.0f}, {0, 0}, {680.0f, 80.0f}, {0.5f, 1.0f});
-        Label(content, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, -16.0f}, {640.0f, 48.0f}, {0.5f, 1.0f}), t.title, kTitle, true);
+        Localise(lang,
+                 Label(content, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, -16.0f}, {640.0f, 48.0f}, {0.5f, 1.0f}), t.title,
+                       kTitle, true),
+                 text_id::TabTitles[i], true);
         list.SetActive(i == 0);
         listNodes.push_back(&list);
     }
@@ -185,30 +204,39 @@ void BuildEtcCanvas(Node& canvas, GameScene& s) {
     ETCCanvas& etc = etcNode.AddComponent<ETCCanvas>();
     etc.etcObject.assign(kOverlayCount, nullptr);
 
-    Node& waiting = Popup(etcNode, "Waiting", {420.0f, 200.0f});
-    Label(waiting, "Text", RectLayout::Fill(24.0f), "Please wait...", kTitle, true);
+    LanguageMng& lang = *s.language;
+    Node& waiting = Popup(etcNode, "Waiting", {460.0f, 200.0f});
+    Localise(lang, Label(waiting, "Text", RectLayout::Fill(24.0f), "Please wait...", kTitle, true), text_id::PleaseWait, true);
     etc.etcObject[0] = &waiting;
 
     Node& quit = Popup(etcNode, "Quit", {580.0f, 380.0f});
-    Label(quit, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, -40.0f}, {520.0f, 56.0f}, {0.5f, 1.0f}), "Leave the front?", kTitle,
-          true);
-    Label(quit, "Body", RectLayout::At({0.5f, 0.5f}, {0.0f, 12.0f}, {500.0f, 96.0f}), "Your barracks keep training while you are away.",
-          kBody)
-        .text->wrap = true;
-    TextButton(quit, "Confirm", RectLayout::At({0.5f, 0.0f}, {-130.0f, 40.0f}, {220.0f, 88.0f}, {0.5f, 0.0f}), "Quit",
-               palette::Brick, [m = s.main] { m->Quit(); });
-    TextButton(quit, "Cancel", RectLayout::At({0.5f, 0.0f}, {130.0f, 40.0f}, {220.0f, 88.0f}, {0.5f, 0.0f}), "Stay",
-               palette::Olive, [] { PopupManager::_stackPop(); });
+    Localise(lang,
+             Label(quit, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, -40.0f}, {520.0f, 56.0f}, {0.5f, 1.0f}), "Quit the game?",
+                   kTitle, true),
+             text_id::QuitQuestion, true);
+    Node& body = Label(quit, "Body", RectLayout::At({0.5f, 0.5f}, {0.0f, 12.0f}, {500.0f, 96.0f}),
+                       "Your army keeps working while you are away.", kBody);
+    body.text->wrap = true;
+    Localise(lang, body, text_id::QuitReassurance);
+    Node& confirm = TextButton(quit, "Confirm", RectLayout::At({0.5f, 0.0f}, {-130.0f, 40.0f}, {220.0f, 88.0f}, {0.5f, 0.0f}),
+                               "Quit", palette::Brick, [m = s.main] { m->Quit(); });
+    Localise(lang, *confirm.Child("Label"), text_id::Quit, true);
+    Node& cancel = TextButton(quit, "Cancel", RectLayout::At({0.5f, 0.0f}, {130.0f, 40.0f}, {220.0f, 88.0f}, {0.5f, 0.0f}),
+                              "Cancel", palette::Olive, [] { PopupManager::_stackPop(); });
+    Localise(lang, *cancel.Child("Label"), text_id::Cancel, true);
     etc.etcObject[kQuitOverlay] = &quit;
     s.main->exit = &quit;
 
     Node& wait = Popup(etcNode, "AdvertWait", {460.0f, 220.0f});
-    Label(wait, "Text", RectLayout::Fill(24.0f), "Loading the video...", kTitle, true);
+    Localise(lang, Label(wait, "Text", RectLayout::Fill(24.0f), "Loading video, please wait...", kTitle, true),
+             text_id::PleaseWait, true);
     etc.objWait = &wait;
 
     Node& error = Popup(etcNode, "LoadError", {620.0f, 520.0f});
-    Label(error, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, -36.0f}, {560.0f, 56.0f}, {0.5f, 1.0f}), "Something went wrong",
-          kTitle, true, palette::Brick);
+    Localise(lang,
+             Label(error, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, -36.0f}, {560.0f, 56.0f}, {0.5f, 1.0f}), "Load Error",
+                   kTitle, true, palette::Brick),
+             text_id::LoadErrorTitle, true);
     Node& errorText = Label(error, "Text", RectLayout::Fill(40.0f), "", 22);
     errorText.rect.size = {-80.0f, -180.0f};
     errorText.text->wrap = true;
@@ -263,7 +291,7 @@ GameScene BuildGameScene(Engine& engine) {
     m.bar = s.barracks;
     m.movingArea = s.movingArea;
     BuildWarTimer(canvas, m);
-    BuildBottomPanel(canvas, s.upgradeMenu);
+    BuildBottomPanel(canvas, *s.language, s.upgradeMenu);
     BuildTopBar(canvas, m, *s.upgradeMenu);
     BuildEffects(canvas, m);
 

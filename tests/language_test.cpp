@@ -1,0 +1,321 @@
+// The language table: reading the asset, picking and switching languages, registered texts,
+// and the shipped asset itself.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include <pugixml.hpp>
+
+#include "app/game.h"
+#include "core/main.h"
+#include "platform/engine.h"
+#include "platform/resources.h"
+#include "test_support.h"
+#include "text/calculator.h"
+#include "text/language_mng.h"
+
+namespace idlefront {
+namespace {
+
+using test::TempDir;
+
+const std::filesystem::path kFixture = std::filesystem::path(IDLEFRONT_TEST_FIXTURES) / "small_language";
+
+// A bare engine with just the language manager (and whatever a test adds) on a fixture asset.
+struct LanguageRig {
+    explicit LanguageRig(const std::filesystem::path& content, std::string locale = "en_US.UTF-8")
+        : resources(content), engine(std::make_unique<SimulatedGameClock>(0.0), 1) {
+        engine.resources = &resources;
+        engine.device.systemLanguage = std::move(locale);
+        Node& n = engine.Root().AddChild("Managers");
+        lang = &n.AddComponent<LanguageMng>();
+        lang->fontDefault = &resources.GetFont("NanumGothic");
+        lang->fontNanum = &resources.GetFont("NanumBarunGothic");
+        ui = &engine.Root().AddChild("UI");
+    }
+    Text& Registered(int id, bool bold, bool change = true) {
+        Node& n = ui->AddChild("T" + std::to_string(lang->_textlist.TextObj_List.size()));
+        Text& t = n.MakeText("authored");
+        t.fontSize = 20;
+        t.bestFit = true;
+        t.bestFitMax = 22;
+        lang->_textlist.TextObj_List.push_back(TextObj{"", id, &t, change, bold});
+        return t;
+    }
+    Resources resources;
+    Engine engine;
+    LanguageMng* lang = nullptr;
+    Node* ui = nullptr;
+};
+
+TEST(Language, DeviceLanguagePicksTheTable) {
+    const struct {
+        const char* locale;
+        E_Country country;
+    } cases[] = {
+        {"ko_KR.UTF-8", E_Country::한국어}, {"ja_JP.UTF-8", E_Country::일본어}, {"zh_CN.UTF-8", E_Country::중국어},
+        {"zh", E_Country::중국어},          {"zh_TW.UTF-8", E_Country::중국어2}, {"zh_HK", E_Country::중국어2},
+        {"zh_Hant_TW", E_Country::중국어2}, {"zh-Hant", E_Country::중국어2},     {"fr_CA.UTF-8", E_Country::프랑스어},
+        {"es_MX", E_Country::스페인어},     {"ru_RU.KOI8-R", E_Country::러시아어}, {"de_AT@euro", E_Country::독일어},
+        {"pt_BR.UTF-8", E_Country::영어},   {"C", E_Country::영어},             {"", E_Country::영어},
+        {"en_GB", E_Country::영어},         {"ko", E_Country::한국어},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CountryFromLocale(c.locale), c.country) << c.locale;
+}
+
+TEST(Language, ReadsSizesAndPositions) {
+    LanguageRig rig(kFixture, "pt_BR.UTF-8");
+    rig.engine.Activate();
+    LanguageMng& l = *rig.lang;
+    EXPECT_EQ(l.e_country, E_Country::영어);
+    EXPECT_EQ(l.GetText(0), "Hello");
+    // An entry is found by its position, whatever its ID says.
+    EXPECT_EQ(l.Active()[1].Id, 77);
+    EXPECT_EQ(l.GetText(1), "Word");
+    EXPECT_EQ(l.GetFontSize(1), 28);
+    EXPECT_EQ(l.GetText(2), "Long");  // pieces after the size are ignored
+    EXPECT_EQ(l.GetFontSize(2), 30);
+    EXPECT_EQ(l.GetFontSize(0), 0);
+    // A missing attribute is an empty text without a size.
+    l.SelectLanguage(8);
+    EXPECT_EQ(l.GetText(3), "");
+    EXPECT_EQ(l.GetFontSize(3), 0);
+    EXPECT_THROW(l.GetText(5), std::out_of_range);
+    try {
+        l.GetText(999);
+    } catch (const std::out_of_range& e) {
+        EXPECT_NE(std::string(e.what()).find("999"), std::string::npos);
+    }
+}
+
+TEST(Language, OneParseEqualsNineReads) {
+    LanguageRig rig(kFixture);
+    rig.engine.Activate();
+    const std::string xml = rig.resources.ReadTextAsset("Language");
+    for (int c = 0; c < kLanguageCount; ++c) {
+        const auto read = LanguageMng::Read(xml, "Language", kLanguageAttributes[c]);
+        const auto& list = rig.lang->countrylist.Of(static_cast<E_Country>(c));
+        ASSERT_EQ(read.size(), list.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].Id, list[i].Id);
+            EXPECT_EQ(read[i].Content, list[i].Content);
+            EXPECT_EQ(read[i].fontsize, list[i].fontsize);
+        }
+    }
+}
+
+TEST(Language, PickerOrderPutsEnglishFirst) {
+    LanguageRig rig(kFixture, "ko_KR.UTF-8");
+    rig.engine.Activate();
+    LanguageMng& l = *rig.lang;
+    EXPECT_EQ(l.GetText(0), "안녕");
+    const struct {
+        int pick;
+        E_Country country;
+        const char* hello;
+    } cases[] = {{0, E_Country::영어, "Hello"},     {1, E_Country::한국어, "안녕"},   {2, E_Country::일본어, "こんにちは"},
+                 {3, E_Country::중국어, "你好"},     {4, E_Country::중국어2, "你好嗎"}, {5, E_Country::프랑스어, "Bonjour"},
+                 {6, E_Country::스페인어, "Hola"},   {7, E_Country::러시아어, "Привет"}, {8, E_Country::독일어, "Hallo"},
+                 {9, E_Country::영어, "Hello"},     {-1, E_Country::영어, "Hello"}};
+    for (const auto& c : cases) {
+        l.SelectLanguage(c.pick);
+        EXPECT_EQ(l.e_country, c.country) << c.pick;
+        EXPECT_EQ(l.GetText(0), c.hello) << c.pick;
+    }
+}
+
+TEST(Language, ChangeReTextsRegisteredTextsWithFontsAndBold) {
+    LanguageRig rig(kFixture);
+    Text& plain = rig.Registered(0, false);
+    Text& bold = rig.Registered(0, true);
+    Text& sized = rig.Registered(1, true);
+    Text& frozen = rig.Registered(0, true, false);
+    rig.engine.Activate();
+    LanguageMng& l = *rig.lang;
+
+    EXPECT_EQ(plain.content, "Hello");
+    EXPECT_EQ(plain.font, l.fontDefault);
+    EXPECT_FALSE(bold.bold);  // no bold with the Korean and English font, whatever the flag
+    EXPECT_EQ(sized.content, "Word");
+    EXPECT_EQ(sized.fontSize, 28);
+    EXPECT_EQ(sized.bestFitMax, 28);
+    EXPECT_EQ(plain.fontSize, 20);  // no size in the table: the authored size stays
+    EXPECT_EQ(plain.bestFitMax, 22);
+
+    for (int pick = 2; pick <= 8; ++pick) {
+        l.SelectLanguage(pick);
+        EXPECT_EQ(bold.font, l.font_arial);
+        EXPECT_TRUE(bold.bold) << pick;
+        EXPECT_FALSE(plain.bold);
+        EXPECT_TRUE(l.IsArial());
+    }
+    l.SelectLanguage(1);
+    EXPECT_EQ(bold.content, "안녕");
+    EXPECT_FALSE(bold.bold);
+    EXPECT_FALSE(l.IsArial());
+    // A text that does not follow changes keeps everything it was authored with.
+    EXPECT_EQ(frozen.content, "authored");
+    EXPECT_EQ(frozen.font, nullptr);
+    EXPECT_FALSE(frozen.bold);
+}
+
+TEST(Language, ObserversRunInOrderAfterTheHooks) {
+    LanguageRig rig(kFixture);
+    Node& n = rig.ui->AddChild("Changing");
+    n.MakeText();
+    auto& change = n.AddComponent<Change_Text>();
+    change.Id = 0;
+    rig.lang->change_text_script = {nullptr, &change};  // an absent entry is skipped
+    rig.engine.Activate();
+    std::vector<std::string> calls;
+    rig.lang->AddObserver(&calls, [&] { calls.push_back("first:" + n.text->content); });
+    rig.lang->AddObserver(&change, [&] { calls.push_back("second"); });
+    rig.lang->SelectLanguage(5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first:Bonjour", "second"}));
+    rig.lang->RemoveObserver(&calls);
+    rig.lang->SelectLanguage(0);
+    EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST(Language, ChangeTextSizesByLanguage) {
+    LanguageRig rig(kFixture);
+    auto make = [&](int id, bool setSize, std::vector<int> sizes) -> Change_Text& {
+        Node& n = rig.ui->AddChild("C" + std::to_string(rig.ui->Children().size()));
+        Text& t = n.MakeText();
+        t.fontSize = 19;
+        t.bestFit = true;
+        auto& c = n.AddComponent<Change_Text>();
+        c.Id = id;
+        c.SetSize = setSize;
+        c.isBold = true;
+        for (int s : sizes) c.f_setting.push_back({"", s});
+        rig.lang->change_text_script.push_back(&c);
+        return c;
+    };
+    Change_Text& three = make(1, true, {40, 41, 42});
+    Change_Text& eight = make(0, true, {10, 11, 12, 13, 14, 15, 16, 17});
+    Change_Text& noSize = make(0, false, {50, 51, 52, 53, 54, 55, 56, 57});
+    rig.engine.Activate();
+    EXPECT_EQ(three.nSize, 41);  // English takes element 1
+    EXPECT_EQ(eight.nSize, 11);
+    EXPECT_EQ(noSize.textSelect->fontSize, 19);  // without SetSize and no table size: as authored
+    const struct {
+        int pick, three, eight;
+    } cases[] = {{1, 40, 10}, {2, 42, 12}, {5, 28, 15}, {6, 28, 16}, {7, 28, 17}, {8, 41, 11}};
+    for (const auto& c : cases) {
+        rig.lang->SelectLanguage(c.pick);
+        // French, Spanish and Russian need all eight elements; three fall back to the table's 28.
+        EXPECT_EQ(three.nSize, c.three) << c.pick;
+        EXPECT_EQ(eight.nSize, c.eight) << c.pick;
+        EXPECT_EQ(eight.textSelect->bestFitMax, c.eight);
+    }
+    rig.lang->SelectLanguage(1);
+    EXPECT_FALSE(eight.textSelect->bold);
+    rig.lang->SelectLanguage(2);
+    EXPECT_TRUE(eight.textSelect->bold);
+    EXPECT_EQ(eight.textSelect->content, "こんにちは");
+}
+
+TEST(Language, ContentErrorsNameFileEntryAndAttribute) {
+    const struct {
+        const char* body;
+        const char* message;
+    } cases[] = {
+        {"<Other/>", "no \"Language\" element"},
+        {"<Language><T ID=\"0\" English=\"a\"/><!-- note --><T ID=\"1\"/></Language>", "entry 1 of \"Language\" is not an element"},
+        {"<Language><T ID=\"0\"/><T ID=\"x1\"/></Language>", "entry 1, attribute \"ID\": \"x1\" is not a decimal integer"},
+        {"<Language><T English=\"a\"/></Language>", "entry 0, attribute \"ID\": missing"},
+        {"<Language><T ID=\"0\" Russian=\"a@big\"/></Language>", "entry 0, attribute \"Russian\": font size \"big\""},
+        {"<Language><T ID=\"0\"", "not valid XML"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::ofstream(dir.path() / "Language.xml") << c.body;
+        LanguageRig rig(dir.path());
+        try {
+            rig.engine.Activate();
+            ADD_FAILURE() << "no error for " << c.body;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Language.xml"), std::string::npos) << e.what();
+        }
+    }
+    TempDir empty;
+    LanguageRig rig(empty.path());
+    EXPECT_THROW(rig.engine.Activate(), std::runtime_error);
+}
+
+TEST(Language, CalculatorFollowsTheLanguage) {
+    TempDir dir;
+    auto game = test::MakeGame(dir.path(), "ja_JP.UTF-8");
+    Calculator& calc = *game->scene().calculator;
+    EXPECT_EQ(calc.ChangeNumber(123456789), "1.2 億");
+    game->scene().language->SelectLanguage(1);
+    EXPECT_EQ(calc.ChangeNumber(123456789), "1.2 억");
+    for (const std::string& w : calc.strNum) EXPECT_EQ(w.find("億"), std::string::npos);
+    game->scene().language->SelectLanguage(0);
+    EXPECT_EQ(calc.ChangeNumber(123456789), "123 M");
+    EXPECT_EQ(calc.strNum[12], " Q");
+}
+
+TEST(Language, TheChoiceIsNotStoredAcrossRestarts) {
+    TempDir dir;
+    {
+        auto game = test::MakeGame(dir.path(), "de_DE.UTF-8");
+        game->Frames(2);
+        game->scene().language->SelectLanguage(2);
+        game->Frames(2);
+        EXPECT_EQ(game->scene().main->s_minute, game->scene().language->countrylist.일본어[224].Content);
+    }
+    auto again = test::MakeGame(dir.path(), "de_DE.UTF-8");
+    EXPECT_EQ(again->scene().language->e_country, E_Country::독일어);
+}
+
+// The shipped table: complete in every language, placeholders agreeing, every id in use there.
+TEST(ShippedLanguage, EveryEntryInEveryLanguage) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((test::SourceContent() / "Language.xml").c_str()));
+    const std::regex placeholder(R"(\{\d+\})");
+    std::size_t entries = 0;
+    for (pugi::xml_node e : doc.child("Language").children()) {
+        ASSERT_EQ(e.type(), pugi::node_element);
+        EXPECT_EQ(e.attribute("ID").as_int(-1), static_cast<int>(entries));
+        std::set<std::string> first;
+        for (std::size_t c = 0; c < kLanguageAttributes.size(); ++c) {
+            const std::string v = e.attribute(std::string(kLanguageAttributes[c]).c_str()).value();
+            const std::string text = v.substr(0, v.find('@'));
+            EXPECT_FALSE(text.empty()) << "text " << entries << " is empty in " << kLanguageAttributes[c];
+            std::set<std::string> found;
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it)
+                found.insert(it->str());
+            if (c == 0) first = found;
+            EXPECT_EQ(found, first) << "placeholders of text " << entries << " in " << kLanguageAttributes[c];
+        }
+        ++entries;
+    }
+    // Ids the game rules name, up to the leave reminder at 578, all exist.
+    EXPECT_GE(entries, 579u);
+}
+
+TEST(ShippedLanguage, EveryTextTheSceneUsesExists) {
+    TempDir dir;
+    auto game = test::MakeGame(dir.path());
+    LanguageMng& l = *game->scene().language;
+    std::vector<int> ids = {223, 224};
+    for (const TextObj& t : l._textlist.TextObj_List) ids.push_back(t.Number);
+    EXPECT_GT(l._textlist.TextObj_List.size(), 5u);
+    for (int c = 0; c < kLanguageCount; ++c) {
+        l.SelectLanguage(c);
+        for (int id : ids) EXPECT_FALSE(l.GetText(id).empty()) << id;
+        for (const TextObj& t : l._textlist.TextObj_List) EXPECT_EQ(t.textobj->content, l.GetText(t.Number));
+    }
+    // The unit words carry no space of their own: the timer reads "12min".
+    l.SelectLanguage(0);
+    EXPECT_EQ(l.GetText(223), "s");
+}
+
+}  // namespace
+}  // namespace idlefront
