@@ -16,6 +16,7 @@
 #include "test_support.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
+#include "war/map.h"
 
 namespace idlefront {
 namespace {
@@ -312,6 +313,15 @@ TEST(ShippedLanguage, EveryTextTheSceneUsesExists) {
         for (int id : ids) EXPECT_FALSE(l.GetText(id).empty()) << id;
         for (const TextObj& t : l._textlist.TextObj_List) EXPECT_EQ(t.textobj->content, l.GetText(t.Number));
     }
+    // The map takes its names from the table.
+    const Map& map = *game->scene().map;
+    l.SelectLanguage(7);
+    EXPECT_EQ(map.country[0].countryName, l.GetText(225));
+    EXPECT_EQ(map.country[52].countryName, l.GetText(437));
+    EXPECT_EQ(map.region[103].regionName, l.GetText(380));
+    EXPECT_EQ(map.region[104].regionName, l.GetText(449));
+    EXPECT_EQ(map.region[215].regionName, l.GetText(560));
+    EXPECT_EQ(map.region[215].nIdx, 215);
     // The unit words carry no space of their own: the timer reads "12min".
     l.SelectLanguage(0);
     EXPECT_EQ(l.GetText(223), "s");

@@ -225,11 +225,10 @@ std::string PrefsStore::TryOpen() {
 
     // Reads only, in this order: is it a database, are its pages sound, is our table usable.
     const auto fail = [this](const std::string& what, int code, const std::string& error) -> std::string {
+        Close();
         if (IsDamage(code)) {
-            Close();
             return error;
         }
-        Close();
         throw std::runtime_error(fmt::format("Cannot open the save {} ({}): {}", file_.string(), what, error));
     };
     std::string error;

@@ -270,6 +270,7 @@ GameScene BuildGameScene(Engine& engine) {
     s.slr = &managers.AddComponent<SaveLoadRebirth>();
     s.popups = &managers.AddComponent<PopupManager>();
     s.language->mapscript = s.map;
+    s.map->mngLang = s.language;
     s.language->herostore_script = s.heroStore;
     s.slr->main = s.main;
 

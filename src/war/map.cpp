@@ -1,9 +1,23 @@
 #include "war/map.h"
 
+#include "text/language_mng.h"
+
 namespace idlefront {
 
+namespace {
+// Where the names stand in the language table: the later countries and regions were added
+// after other texts, so they continue further down.
+int CountryText(int c) { return c < 52 ? 225 + c : 385 + c; }
+int RegionText(int r) { return r < 104 ? 277 + r : 345 + r; }
+}  // namespace
+
 void Map::SetCoutnry_Region_Name() {
-    for (std::size_t i = 0; i < region.size(); ++i) region[i].nIdx = static_cast<int>(i);
+    if (!mngLang) return;
+    for (std::size_t c = 0; c < country.size(); ++c) country[c].countryName = mngLang->GetText(CountryText(static_cast<int>(c)));
+    for (std::size_t r = 0; r < region.size(); ++r) {
+        region[r].regionName = mngLang->GetText(RegionText(static_cast<int>(r)));
+        region[r].nIdx = static_cast<int>(r);
+    }
 }
 
 }  // namespace idlefront

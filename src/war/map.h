@@ -26,14 +26,17 @@ struct Country {
     std::string flag;
 };
 
+class LanguageMng;
+
 class Map : public Component {
 public:
+    LanguageMng* mngLang = nullptr;
     std::vector<Country> country = std::vector<Country>(kCountryCount);
     std::vector<Region> region = std::vector<Region>(kRegionCount);
     std::vector<bool> infrastructure = std::vector<bool>(kRegionCount * kInfrastructurePerRegion);
     int continent = 0;
 
-    // Re-reads country and region names from the active language.
+    // Takes every country and region name from the active language.
     void SetCoutnry_Region_Name();
 };
 
