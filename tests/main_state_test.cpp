@@ -62,8 +62,8 @@ TEST(MainFrame, IncomeArrivesOncePerSecond) {
     TempDir dir;
     auto game = MakeGame(dir.path());
     Main& m = *game->scene().main;
+    game->Frame();  // the routines start with the first frame, and the income is worked out
     m.autoGold = 5;
-    game->Frame();  // the routines start with the first frame
     game->Frames(59);
     EXPECT_EQ(m.gold, 0);
     game->Frames(1);

@@ -15,6 +15,12 @@ void SaveLoadRebirth::Enqueue(std::string line) {
     if (diagnostics_.size() > kMaxDiagnostics) diagnostics_.pop_front();
 }
 
+void SaveLoadRebirth::Start() {
+    if (!main) return;
+    main->AutoGoldCalculator_Base();
+    main->AutoGoldCalculator_SystemHero();
+}
+
 void SaveLoadRebirth::OnResume() {
     if (main) main->WarCheck();
 }

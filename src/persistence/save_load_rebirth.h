@@ -18,6 +18,9 @@ public:
     void Enqueue(std::string line);
     const std::deque<std::string>& Diagnostics() const { return diagnostics_; }
 
+    // The game's first frame: the income is worked out from the world as it stands.
+    void Start() override;
+
     // Back from the background: a war whose time ran out meanwhile is settled at once.
     void OnResume() override;
 

@@ -1,5 +1,10 @@
 #include "platform/prefs_store.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -171,6 +176,54 @@ bool Exists(const fs::path& p) {
 void PrefsStore::DbCloser::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
 void PrefsStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
 
+class PrefsStore::Checkpointer {
+public:
+    explicit Checkpointer(const std::filesystem::path& file) : thread_([this, file] { Run(file); }) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+private:
+    void Run(const std::filesystem::path& file) {
+        sqlite3* raw = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(raw);
+            return;  // the frame's connection still works; the log is then copied when it closes
+        }
+        const std::unique_ptr<sqlite3, DbCloser> db(raw);
+        // A connection learns that the file keeps a log only when it first reads it.
+        sqlite3_exec(db.get(), "PRAGMA journal_mode", nullptr, nullptr, nullptr);
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!wake_.wait_for(lock, kCheckpointEvery, [this] { return stop_; })) {
+            lock.unlock();
+            // Passive: never waits for the game's writes, and they never wait for it. A frame
+            // that writes meanwhile leaves the copy unfinished, and the log can only start
+            // over once it is all copied; so copy again, until it is, to keep the log small.
+            for (int pass = 0; pass < kMaxPasses; ++pass) {
+                int frames = 0, copied = 0;
+                if (sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) != SQLITE_OK ||
+                    copied >= frames)
+                    break;
+            }
+            lock.lock();
+        }
+    }
+
+    static constexpr std::chrono::milliseconds kCheckpointEvery{1000};
+    static constexpr int kMaxPasses = 20;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;  // last: starts once everything above exists
+};
+
 PrefsStore::PrefsStore(const std::filesystem::path& dir, Reporter reporter)
     : file_(dir / "prefs.sqlite"), reporter_(std::move(reporter)) {
     Open();
@@ -201,6 +254,7 @@ void PrefsStore::Open() {
         }
     }
     Prepare();
+    checkpointer_ = std::make_unique<Checkpointer>(file_);
 }
 
 std::string PrefsStore::TryOpen() {
@@ -307,6 +361,8 @@ std::string PrefsStore::TryOpen() {
     }
     const auto nothing = [](sqlite3_stmt*) {};
     code = Run(db, "PRAGMA synchronous=NORMAL", nothing, &error);
+    // Checkpoints run on the store's own thread (see Checkpointer), not inside a flush.
+    if (code == SQLITE_OK) code = Run(db, "PRAGMA wal_autocheckpoint=0", nothing, &error);
     if (code == SQLITE_OK) {
         code = Run(db, kCreateTable, nothing, &error);
     }
@@ -406,6 +462,7 @@ void PrefsStore::Prepare() {
 }
 
 void PrefsStore::Close() {
+    checkpointer_.reset();
     begin_.reset();
     commit_.reset();
     rollback_.reset();

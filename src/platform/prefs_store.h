@@ -77,6 +77,10 @@ private:
     };
     using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
+    // Copies the write-ahead log into the database on a thread of its own, so the fsync of a
+    // checkpoint never lands inside a frame's flush.
+    class Checkpointer;
+
     void Open();
     // Opens file_ and checks it. Returns an empty string when the store is usable, else why the
     // file is damaged (the connection is then closed). Throws for errors that are not damage.
@@ -102,6 +106,7 @@ private:
     bool wipePending_ = false;                  // DeleteAll not yet written
     std::size_t failedFlushes_ = 0;             // failures in a row, for the recovery report
     std::string lastFailure_;                   // last reported error, so a stuck disk is not spammed
+    std::unique_ptr<Checkpointer> checkpointer_;
 };
 
 // The folder saves live in: --data-dir if given, else $XDG_DATA_HOME/idlefront, else
