@@ -156,6 +156,20 @@ TEST(CommandLine, ASecondGameOnTheSameSaveRefusesToStart) {
     EXPECT_NE(r.err.find("already running"), std::string::npos) << r.err;
 }
 
+TEST(CommandLine, TheWindowRunsTheSameScript) {
+    // Without --headless the game opens its window (the offscreen video driver here) and the
+    // script drives it frame by frame at the display's pace.
+    TempDir d;
+    const auto shot = d.path() / "window.png";
+    Result r = RunGame(d, {"--data-dir", (d.path() / "save").string(), "--script",
+                           WriteScript(d, "frames 20\nback\nframes 2\nshown Canvas/ETCCanvas/Quit\nscreenshot " +
+                                              shot.string() + "\nquit\n")
+                               .string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "1\n");
+    EXPECT_GT(std::filesystem::file_size(shot), 10000u);
+}
+
 TEST(CommandLine, AbsenceAndWaitMoveTheClocks) {
     TempDir d;
     const auto data = d.path() / "save";

@@ -33,6 +33,14 @@ std::vector<char32_t> Codepoints(const std::string& s) {
     return out;
 }
 
+// Rasterises an SVG at the given pixel size (0: from the other side's aspect) and closes `rw`.
+SDL_Surface* LoadSvg(SDL_RWops* rw, int w, int h) {
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return s;
+}
+
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect r{};
     if (!SDL_IntersectRect(&a, &b, &r)) return {0, 0, 0, 0};
@@ -117,8 +125,7 @@ Painter::Cached* Painter::Store(const std::string& key, SDL_Surface* surface) {
 
 Painter::Cached* Painter::Svg(const std::string& key, const std::string& svg, int w, int h) {
     if (Cached* c = Texture(key)) return c;
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    return Store(key, rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr);
+    return Store(key, LoadSvg(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())), w, h));
 }
 
 void Painter::DrawPanel(const SDL_Rect& r, const Image& img, Color mod) {
@@ -153,11 +160,10 @@ void Painter::DrawPicture(const SDL_Rect& r, const Image& img, Color mod) {
             return;
         }
         // Fit inside the box, keeping the picture's shape unless told to stretch.
-        SDL_Surface* s = img.preserveAspect ? IMG_LoadSizedSVG_RW(rw, r.w, 0) : IMG_LoadSizedSVG_RW(rw, r.w, r.h);
+        SDL_Surface* s = LoadSvg(rw, r.w, img.preserveAspect ? 0 : r.h);
         if (s && img.preserveAspect && s->h > r.h) {
             SDL_FreeSurface(s);
-            rw = SDL_RWFromFile(path.c_str(), "rb");
-            s = rw ? IMG_LoadSizedSVG_RW(rw, 0, r.h) : nullptr;
+            s = LoadSvg(SDL_RWFromFile(path.c_str(), "rb"), 0, r.h);
         }
         if (!s && reported_.insert(img.picture).second) std::cerr << "Cannot draw picture " << path << ": " << IMG_GetError() << '\n';
         c = Store(key, s);
