@@ -14,6 +14,7 @@
 #include "app/game.h"
 #include "core/main.h"
 #include "text/calculator.h"
+#include "temp_dir.h"
 #include "text/language_mng.h"
 
 namespace idlefront {
@@ -21,18 +22,7 @@ namespace {
 
 constexpr int kSaveKeys = 1400;
 
-struct BenchDir {
-    std::filesystem::path path;
-    BenchDir() {
-        std::string p = (std::filesystem::temp_directory_path() / "idlefront-bench-XXXXXX").string();
-        if (!mkdtemp(p.data())) throw std::runtime_error("mkdtemp");
-        path = p;
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
+using test::TempDir;
 
 std::unique_ptr<Game> BenchGame(const std::filesystem::path& dir) {
     GameConfig c;
@@ -61,8 +51,8 @@ void RewriteWholeFile(const PrefsStore& prefs, const std::filesystem::path& file
 }
 
 void BM_FrameTick_SqliteFlush(benchmark::State& state) {
-    BenchDir dir;
-    auto game = BenchGame(dir.path);
+    TempDir dir;
+    auto game = BenchGame(dir.path());
     Main& m = *game->scene().main;
     for (auto _ : state) {
         m.gold += 17.0;
@@ -73,10 +63,10 @@ BENCHMARK(BM_FrameTick_SqliteFlush)->Unit(benchmark::kMicrosecond);
 
 // Baseline: the same frame, with the four fast keys saved by rewriting the whole set.
 void BM_FrameTick_WholeFileRewrite_Baseline(benchmark::State& state) {
-    BenchDir dir;
-    auto game = BenchGame(dir.path);
+    TempDir dir;
+    auto game = BenchGame(dir.path());
     Main& m = *game->scene().main;
-    const auto file = dir.path / "prefs.xml";
+    const auto file = dir.path() / "prefs.xml";
     for (auto _ : state) {
         m.gold += 17.0;
         game->Frame();

@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "platform/prefs_store.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -25,26 +26,7 @@ using idlefront::PrefsStore;
 
 constexpr int kKeys = 1400;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "idlefront-prefs-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed for " + pattern);
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using idlefront::test::TempDir;
 
 // A save the size of a late game: levels, timers, progress and names for every building and hero.
 std::map<std::string, PrefsStore::Value, std::less<>> MakeSave() {
