@@ -261,3 +261,19 @@ TEST(Engine, LayoutResolvesAnchorsAndPivots) {
 
 }  // namespace
 }  // namespace idlefront
+
+namespace idlefront {
+namespace {
+
+TEST(Device, OnlyWebLinksAreHandedToTheOpener) {
+    Device d;
+    d.launchLinks = true;
+    for (const char* bad : {"file:///etc/passwd", "-h", "javascript:alert(1)", "/usr/bin/xterm"})
+        EXPECT_FALSE(d.OpenLink(bad)) << bad;
+    EXPECT_EQ(d.openedLinks.size(), 4u);  // every request is still recorded
+    d.launchLinks = false;  // headless runs record without starting anything
+    EXPECT_TRUE(d.OpenLink("https://example.org/idlefront"));
+}
+
+}  // namespace
+}  // namespace idlefront

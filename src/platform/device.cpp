@@ -17,12 +17,26 @@ bool Device::OpenLink(const std::string& url) {
     std::string prog = "xdg-open";
     std::string arg = url;
     char* argv[] = {prog.data(), arg.data(), nullptr};
+    ReapOpeners();
     pid_t pid = 0;
     if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-    // xdg-open returns at once after handing the link to the browser; reap it.
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // Not waited for: an opener that takes its time must not hold up the frame.
+    openers_.push_back(pid);
+    return true;
+}
+
+void Device::ReapOpeners() {
+    std::erase_if(openers_, [](int pid) {
+        int status = 0;
+        return waitpid(pid, &status, WNOHANG) != 0;
+    });
+}
+
+Device::~Device() {
+    for (int pid : openers_) {
+        int status = 0;
+        waitpid(pid, &status, WNOHANG);
+    }
 }
 
 std::string SystemLocaleFromEnvironment() {

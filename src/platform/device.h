@@ -8,13 +8,18 @@ namespace idlefront {
 
 class Device {
 public:
+    Device() = default;
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
     // The device language as a locale name ("ko_KR.UTF-8", "zh_TW", "en").
     std::string systemLanguage;
     std::string clipboard;
     bool keepScreenAwake = false;
 
-    // Opens a link with the desktop's opener, started with an argument vector (no shell).
-    // Returns false when no opener could be started.
+    // Opens a link with the desktop's opener, started with an argument vector (no shell) and
+    // never waited for. Returns false when no opener could be started.
     bool OpenLink(const std::string& url);
     std::vector<std::string> openedLinks;  // every link asked for, newest last
 
@@ -25,7 +30,9 @@ public:
     bool launchLinks = true;
 
 private:
+    void ReapOpeners();
     bool quitRequested_ = false;
+    std::vector<int> openers_;  // opener processes not yet reaped
 };
 
 // The language the desktop asks for: LC_ALL, then LC_MESSAGES, then LANG.

@@ -53,6 +53,7 @@ void Engine::OnShownChanged(Node& node, bool shown) {
     // Index loop: a component's hook may add components to this node.
     for (std::size_t i = 0; i < node.components_.size(); ++i) {
         Component& c = *node.components_[i];
+        if (shown && !node.IsShown()) return;  // an earlier component hid its own node
         if (shown) {
             if (c.enabledNow_) continue;
             if (!c.created_) {

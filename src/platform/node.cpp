@@ -26,7 +26,7 @@ Node& Node::AddChild(std::string name, bool active) {
     children_.push_back(std::move(child));
     if (engine_->Activated() && active && IsShown()) {
         std::vector<std::pair<Node*, bool>> changes;
-        ref.CollectShownChange(false, changes);
+        ref.CollectShownChange(changes);
         for (auto& [n, shown] : changes) engine_->OnShownChanged(*n, shown);
     }
     return ref;
@@ -55,11 +55,11 @@ bool Node::IsShown() const {
     return true;
 }
 
-void Node::CollectShownChange(bool /*wasShown*/, std::vector<std::pair<Node*, bool>>& out) {
+void Node::CollectShownChange(std::vector<std::pair<Node*, bool>>& out) {
     // Called on a node whose shown state just flipped; its active descendants flip with it.
     if (!active_) return;
     out.emplace_back(this, IsShown());
-    for (auto& c : children_) c->CollectShownChange(false, out);
+    for (auto& c : children_) c->CollectShownChange(out);
 }
 
 void Node::SetActive(bool active) {
@@ -70,10 +70,10 @@ void Node::SetActive(bool active) {
     // Collect first: a component's OnEnable may itself show or hide other nodes.
     std::vector<std::pair<Node*, bool>> changes;
     if (active) {
-        CollectShownChange(false, changes);
+        CollectShownChange(changes);
     } else {
         active_ = true;
-        CollectShownChange(true, changes);
+        CollectShownChange(changes);
         active_ = false;
         for (auto& c : changes) c.second = false;
     }

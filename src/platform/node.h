@@ -79,7 +79,7 @@ public:
 private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> c);
-    void CollectShownChange(bool wasShown, std::vector<std::pair<Node*, bool>>& out);
+    void CollectShownChange(std::vector<std::pair<Node*, bool>>& out);
 
     Engine* engine_;
     std::string name_;

@@ -209,12 +209,11 @@ void Change_Text::Change() {
     if (!mngLang || !mngLang->SetLanguageList) return;
     textSelect = node().text ? &*node().text : nullptr;
     if (!textSelect) return;
-    const Language& e = mngLang->Active().at(static_cast<std::size_t>(Id));
     textSelect->font = mngLang->fontUsed;
-    textSelect->content = e.Content;
+    textSelect->content = mngLang->GetText(Id);
     textSelect->bold = isBold && mngLang->IsArial();
     nSize = SetSize ? GetFontSize() : 0;
-    if (nSize <= 0) nSize = e.fontsize;
+    if (nSize <= 0) nSize = mngLang->GetFontSize(Id);
     if (nSize >= 1) {
         textSelect->fontSize = nSize;
         if (textSelect->bestFit) textSelect->bestFitMax = nSize;
