@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/resources.h"
+#include "temp_dir.h"
 
 namespace idlefront {
 namespace {
@@ -273,6 +276,45 @@ TEST(Device, OnlyWebLinksAreHandedToTheOpener) {
     EXPECT_EQ(d.openedLinks.size(), 4u);  // every request is still recorded
     d.launchLinks = false;  // headless runs record without starting anything
     EXPECT_TRUE(d.OpenLink("https://example.org/idlefront"));
+}
+
+}  // namespace
+}  // namespace idlefront
+
+
+namespace idlefront {
+namespace {
+
+TEST(Engine, FiguresPlayTheirAnimationSets) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "art");
+    std::ofstream(dir.path() / "art" / "animations.json")
+        << R"({"walk": {"frames": ["a", "b", "c"], "fps": 2, "bob": 4},
+               "grow": {"frames": ["x", "y"], "fps": 1, "loop": false}})";
+    Resources res(dir.path());
+    auto e = NewEngine();
+    e->resources = &res;
+    Node& n = e->Root().AddChild("Walker");
+    n.figure.emplace().animationSet = "walk";
+    e->Activate();
+    auto at = [&](double seconds) {
+        while (e->time.time + 1e-9 < seconds) e->Frame(1.0 / 60);
+        return n.figure->picture;
+    };
+    EXPECT_EQ(at(0.1), "a");
+    EXPECT_EQ(at(0.6), "b");
+    EXPECT_EQ(at(1.1), "c");
+    EXPECT_EQ(at(1.6), "a");  // round again
+    EXPECT_GT(n.figure->bob, 0.0f);
+    n.figure->animationSet = "grow";  // a new set starts from its first picture
+    EXPECT_EQ(at(1.7), "x");
+    EXPECT_EQ(at(5.0), "y");  // and holds its last one
+    n.figure->animationSet = "nope";
+    EXPECT_EQ(at(5.1), "");
+
+    std::ofstream(dir.path() / "art" / "animations.json") << R"({"bad": {"frames": []}})";
+    Resources broken(dir.path());
+    EXPECT_THROW(broken.Animation("bad"), std::runtime_error);
 }
 
 }  // namespace

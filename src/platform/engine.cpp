@@ -1,5 +1,7 @@
 #include "platform/engine.h"
 
+#include "platform/resources.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -118,6 +120,32 @@ void Engine::Frame(double dt) {
 
     ResumeDueRoutines();
     AdvanceMotions();
+    AdvanceFigures();
+}
+
+void Engine::AdvanceFigures() {
+    if (!resources) return;
+    VisitShown(*root_, [this](Node& n) {
+        if (!n.figure) return;
+        Figure& f = *n.figure;
+        if (f.playingSet != f.animationSet) {  // a new set starts from its first picture
+            f.playingSet = f.animationSet;
+            f.time = 0.0;
+        } else if (f.playing) {
+            f.time += time.deltaTime;
+        }
+        const AnimationSet* set = resources->Animation(f.animationSet);
+        if (!set) {
+            f.picture.clear();
+            return;
+        }
+        const auto count = static_cast<long long>(set->frames.size());
+        long long k = static_cast<long long>(f.time * set->fps);
+        k = set->loop ? k % count : std::min(k, count - 1);
+        f.picture = set->frames[static_cast<std::size_t>(k)];
+        const double round = static_cast<double>(count) / set->fps;
+        f.bob = set->bob * static_cast<float>(std::fabs(std::sin(3.14159265358979 * f.time / round)));
+    });
 }
 
 void Engine::Pause() {

@@ -105,6 +105,7 @@ private:
     void ResumeRoutine(std::shared_ptr<detail::RoutineCore> core);
     void ResumeDueRoutines();
     void AdvanceMotions();
+    void AdvanceFigures();
     void DeliverInput();
     void ForEachShownComponent(const std::function<void(Component&)>& fn);
     void ForEachCreatedComponent(const std::function<void(Component&)>& fn);

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -85,6 +87,33 @@ const Font& Resources::GetFont(std::string_view name) {
         return fonts_.back();
     }
     throw std::runtime_error("Unknown font " + std::string(name));
+}
+
+const AnimationSet* Resources::Animation(std::string_view name) {
+    if (!animations_) {
+        animations_.emplace();
+        const auto path = contentDir_ / "art" / "animations.json";
+        std::ifstream in(path);
+        if (in) {
+            try {
+                const auto doc = nlohmann::json::parse(in);
+                for (const auto& [key, v] : doc.items()) {
+                    AnimationSet set;
+                    set.frames = v.at("frames").get<std::vector<std::string>>();
+                    set.fps = v.value("fps", 6.0);
+                    set.loop = v.value("loop", true);
+                    set.bob = v.value("bob", 0.0f);
+                    if (set.frames.empty() || !(set.fps > 0)) throw std::runtime_error("set " + key + " has no frames or speed");
+                    (*animations_)[key] = std::move(set);
+                }
+            } catch (const std::exception& e) {
+                animations_.reset();
+                throw std::runtime_error("The animation table " + path.string() + " is damaged: " + e.what());
+            }
+        }
+    }
+    const auto it = animations_->find(name);
+    return it == animations_->end() ? nullptr : &it->second;
 }
 
 std::filesystem::path FindContentDir(const std::optional<std::filesystem::path>& override_dir,

@@ -3,12 +3,23 @@
 // fonts the game draws with.
 
 #include <deque>
+#include <map>
+#include <vector>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace idlefront {
+
+// Pictures shown in turn: `fps` pictures a second, then from the start again (or holding the
+// last one), the whole figure bobbing `bob` units up and down once per round.
+struct AnimationSet {
+    std::vector<std::string> frames;
+    double fps = 6.0;
+    bool loop = true;
+    float bob = 0.0f;
+};
 
 struct Font {
     std::string name;             // "NanumGothic", "NanumBarunGothic", "Arial.ttf"
@@ -35,8 +46,13 @@ public:
     // when the font is not on this machine.
     const Font& GetFont(std::string_view name);
 
+    // An animation set by name, or null if there is none. The table is read on first use;
+    // a damaged table throws std::runtime_error naming the file.
+    const AnimationSet* Animation(std::string_view name);
+
 private:
     std::filesystem::path contentDir_;
+    std::optional<std::map<std::string, AnimationSet, std::less<>>> animations_;
     std::deque<Font> fonts_;  // deque: references stay valid as fonts are added
 };
 

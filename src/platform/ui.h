@@ -82,12 +82,16 @@ struct ScrollView {
     std::optional<float> lastDragY;  // where the dragging finger was last frame
 };
 
-// A figure plays one animation set: a list of pictures shown in turn.
+// A figure plays one animation set of content/art/animations.json: its pictures in turn,
+// with a gentle bob. Switching `animationSet` starts the new set from its first picture.
 struct Figure {
     std::string animationSet;
-    int frame = 0;
-    float framesPerSecond = 6.0f;
     bool playing = true;
+    // Kept by the engine as the figure plays.
+    std::string picture;  // the picture showing now
+    float bob = 0.0f;     // vertical offset of the bob, canvas units
+    double time = 0.0;    // seconds into the set
+    std::string playingSet;
 };
 
 }  // namespace idlefront

@@ -100,6 +100,13 @@ void Painter::DrawNode(Node& node, SDL_Rect clip) {
         else
             DrawPicture(at, *node.image, mod);
     }
+    if (node.figure && !node.figure->picture.empty()) {
+        Image look;
+        look.picture = node.figure->picture;
+        SDL_Rect fig = at;
+        fig.y -= static_cast<int>(std::lround(node.figure->bob * scale_));
+        DrawPicture(fig, look, mod);
+    }
     if (node.bar) DrawBar(at, *node.bar);
     if (node.text) DrawText(at, *node.text);
     const SDL_Rect inner = node.scroll ? Intersect(clip, r) : clip;
