@@ -319,3 +319,50 @@ TEST(Engine, FiguresPlayTheirAnimationSets) {
 
 }  // namespace
 }  // namespace idlefront
+
+namespace idlefront {
+namespace {
+
+TEST(Engine, ListsScrollByDragAndWheelWithoutClicking) {
+    auto e = NewEngine();
+    Node& list = e->Root().AddChild("List");
+    list.rect = RectLayout::Centre({0, 0}, {400, 300});
+    list.scroll.emplace().contentHeight = 1000;
+    Node& content = list.AddChild("Content");
+    content.rect = RectLayout::At({0.5f, 1.0f}, {0, 0}, {400, 1000}, {0.5f, 1.0f});
+    Node& row = content.AddChild("Row");
+    row.rect = RectLayout::At({0.5f, 1.0f}, {0, -50}, {400, 100});
+    row.blocksInput = true;
+    Node& button = content.AddChild("Button");
+    button.rect = RectLayout::At({0.5f, 1.0f}, {0, -200}, {200, 60});
+    int clicks = 0;
+    button.button.emplace().onClick = [&] { ++clicks; };
+    e->Activate();
+
+    // Drag up from a row: the content follows the finger.
+    e->input.PressDown(1, {0, 100});
+    e->Frame(1.0 / 60);
+    e->input.PressMove(1, {0, 250});
+    e->Frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(list.scroll->offset, 150.0f);
+    e->input.PressUp(1, {0, 250});
+    e->Frame(1.0 / 60);
+    // A drag that starts on a button scrolls and does not click; the offset stops at the end.
+    const Vec2 onButton = button.WorldBox().Centre();
+    e->input.PressDown(2, onButton);
+    e->Frame(1.0 / 60);
+    e->input.PressMove(2, {onButton.x, onButton.y + 900});
+    e->Frame(1.0 / 60);
+    e->input.PressUp(2, {onButton.x, onButton.y + 900});
+    e->Frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(list.scroll->offset, 700.0f);  // 1000 of content, 300 visible
+    EXPECT_EQ(clicks, 0);
+    e->input.Wheel({0, 0}, 3.0f);  // wheel up scrolls back toward the top
+    e->Frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(list.scroll->offset, 520.0f);
+    // Outside the list's box its content takes no touches.
+    EXPECT_EQ(e->HitTest({0, 400}), nullptr);
+}
+
+}  // namespace
+}  // namespace idlefront

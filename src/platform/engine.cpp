@@ -288,10 +288,11 @@ void Engine::DeliverInput() {
             Node* hit = HitTest(t.pos);
             if (!hit) continue;
             if (hit->pressArea && hit->pressArea->onPress) hit->pressArea->onPress();
-            if (hit->button || hit->toggle || hit->scroll) {
-                pressTargets_[t.id] = hit;
-                if (hit->button) hit->button->pressed = hit->button->enabled;
-            }
+            // A finger on a list's panel (not on one of its buttons) still drags the list.
+            Node* target = (hit->button || hit->toggle || hit->scroll) ? hit : ScrollAncestor(hit);
+            if (!target) continue;
+            pressTargets_[t.id] = target;
+            if (target->button) target->button->pressed = target->button->enabled;
         }
     }
     // Drags: move lists by the finger's frame-to-frame motion.
