@@ -17,7 +17,7 @@ protected:
         confirm = &root.AddChild("Confirm", false);
         canvasNode = &root.AddChild("ETC");
         etc = &canvasNode->AddComponent<ETCCanvas>();
-        for (int i = 0; i < 16; ++i) etc->etcObject.push_back(&canvasNode->AddChild("O" + std::to_string(i)));
+        for (int i = 0; i < 16; ++i) etc->etcObject.push_back(&canvasNode->AddChild(std::string("O").append(std::to_string(i))));
         etc->objWait = &canvasNode->AddChild("Wait", false);
         pm = &root.AddChild("Managers").AddComponent<PopupManager>();
         pm->_etcCanvas = etc;
