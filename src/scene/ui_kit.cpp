@@ -41,7 +41,8 @@ Node& TextButton(Node& parent, std::string name, const RectLayout& layout, std::
                  std::function<void()> onClick, int size) {
     Node& n = Panel(parent, std::move(name), layout, color, 22.0f);
     n.button.emplace().onClick = std::move(onClick);
-    Label(n, "Label", RectLayout::Fill(10.0f), std::move(label), size, true, palette::White);
+    // A dark rim keeps white labels readable on every button colour, bold face or not.
+    Label(n, "Label", RectLayout::Fill(10.0f), std::move(label), size, true, palette::White).text->outline = palette::Ink;
     return n;
 }
 
