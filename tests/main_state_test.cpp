@@ -269,3 +269,28 @@ TEST(MainState, FloatingGainRestartsAndFades) {
 
 }  // namespace
 }  // namespace idlefront
+
+namespace idlefront {
+namespace {
+
+TEST(MainState, MedalMenuSwapsTheDiamondCounterForMedals) {
+    test::TempDir dir;
+    auto game = test::MakeGame(dir.path());
+    Engine& e = game->engine();
+    game->Frame();
+    Node& diamond = *e.Find("Canvas/TopBar/Diamond");
+    Node& medal = *e.Find("Canvas/TopBar/Medal");
+    EXPECT_TRUE(diamond.IsShown());
+    EXPECT_FALSE(medal.IsShown());
+    e.Click(*e.Find("Canvas/BottomPanel/Tabs/Medals"));
+    EXPECT_TRUE(medal.IsShown());
+    EXPECT_FALSE(diamond.IsShown());
+    EXPECT_TRUE(e.Find("Canvas/BottomPanel/Lists/Medals")->IsShown());
+    EXPECT_FALSE(e.Find("Canvas/BottomPanel/Lists/Production")->IsShown());
+    e.Click(*e.Find("Canvas/BottomPanel/Tabs/Map"));
+    EXPECT_TRUE(diamond.IsShown());
+    EXPECT_FALSE(medal.IsShown());
+}
+
+}  // namespace
+}  // namespace idlefront
