@@ -129,6 +129,7 @@ TEST(CommandLine, BadScriptLinesStopWithExitCodeTwo) {
         {"print Canvas/Nowhere\n", "no screen object at Canvas/Nowhere"},
         {"click Canvas/TopBar/Gold/Value\n", "is not a button"},
         {"frames -3\n", "frames needs a whole number"},
+        {"tap 100000000000\n", "tap takes at most 100 touches"},
         {"click Canvas/ETCCanvas/Quit/Confirm\n", "is not shown"},
     };
     for (const auto& c : cases) {

@@ -15,6 +15,9 @@ namespace idlefront {
 
 namespace {
 
+// Ten fingers is a lot already; a hundred covers any test of many touches in one frame.
+constexpr long long kMaxTouchesPerTap = 100;
+
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream ss(line);
     std::vector<std::string> w;
@@ -133,6 +136,7 @@ bool ScriptRunner::Execute(const std::string& line) {
         engine.Click(n);
     } else if (cmd == "tap") {
         const long long count = WholeNumber(arg(1), "tap");
+        if (count > kMaxTouchesPerTap) throw ScriptError("tap takes at most " + std::to_string(kMaxTouchesPerTap) + " touches");
         const Node* area = host_.scene ? host_.scene->playArea : nullptr;
         if (!area) throw ScriptError("there is no play area");
         const Vec2 at = area->WorldBox().Centre();
