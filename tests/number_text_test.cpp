@@ -51,7 +51,7 @@ TEST(Calculator, UnitIndexAndLetterUnitsRunOutAtMax) {
     EXPECT_EQ(idx, 10);
     EXPECT_EQ(Calculator::Format(1e144, true, ko, nullptr), "1 A");
     EXPECT_EQ(Calculator::Format(1e248, true, ko, nullptr), "1 aa");
-    EXPECT_TRUE(std::isnan(std::nan("")) && Calculator::Format(std::nan(""), false, en, nullptr) == "NaN");
+    EXPECT_EQ(Calculator::Format(std::nan(""), false, en, nullptr), "NaN");
 }
 
 TEST(Calculator, WordsOfEveryLanguage) {

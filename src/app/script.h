@@ -19,7 +19,6 @@ struct ScriptHost {
     GameScene* scene = nullptr;
     std::function<void()> runFrame;  // one frame of 1/60 s
     std::function<void(const std::filesystem::path&)> screenshot;
-    std::function<void()> flush;  // write the store before reading keys back
 };
 
 // A bad command or path: the run stops with exit code 2.

@@ -74,12 +74,17 @@ void Engine::OnShownChanged(Node& node, bool shown) {
     }
 }
 
-void Engine::ForEachShownComponent(const std::function<void(Component&)>& fn) {
+std::vector<Component*> Engine::ShownComponents() const {
     std::vector<Component*> list;
     VisitShown(*root_, [&list](Node& n) {
         for (const auto& c : n.Components()) list.push_back(c.get());
     });
-    for (Component* c : list)
+    return list;
+}
+
+void Engine::ForEachShownComponent(const std::function<void(Component&)>& fn) {
+    // A snapshot: a component may show or hide others; those hidden meanwhile are skipped.
+    for (Component* c : ShownComponents())
         if (c->enabledNow_) fn(*c);
 }
 
@@ -103,9 +108,13 @@ void Engine::Frame(double dt) {
     clock_->OnFrame(dt);
 
     fixedAccumulator_ += dt;
-    while (fixedAccumulator_ + kWaitEpsilon >= time.fixedDeltaTime) {
-        fixedAccumulator_ -= time.fixedDeltaTime;
-        ForEachShownComponent([](Component& c) { c.FixedUpdate(); });
+    if (fixedAccumulator_ + kWaitEpsilon >= time.fixedDeltaTime) {
+        const auto list = ShownComponents();
+        while (fixedAccumulator_ + kWaitEpsilon >= time.fixedDeltaTime) {
+            fixedAccumulator_ -= time.fixedDeltaTime;
+            for (Component* c : list)
+                if (c->enabledNow_) c->FixedUpdate();
+        }
     }
 
     DeliverInput();

@@ -107,6 +107,7 @@ private:
     void AdvanceMotions();
     void AdvanceFigures();
     void DeliverInput();
+    std::vector<Component*> ShownComponents() const;
     void ForEachShownComponent(const std::function<void(Component&)>& fn);
     void ForEachCreatedComponent(const std::function<void(Component&)>& fn);
 

@@ -1,23 +1,13 @@
 #include "text/calculator.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "core/number_format.h"
 #include "text/language_mng.h"
 
 namespace idlefront {
 
 namespace {
-
-std::string NumberText(double a) {
-    if (std::isnan(a)) return "NaN";
-    if (std::isinf(a)) return a > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", a);
-    std::string s = buf;
-    if (s == "-0") s = "0";
-    return s;
-}
 
 // Unit index i beyond the words: a0..z0 style letters, lower then upper, then doubled.
 std::string LetterUnit(int i, int first) {
@@ -109,7 +99,7 @@ std::string Calculator::Format(double number, bool myriad, const std::array<std:
         }
     }
     if (unitIndex) *unitIndex = i;
-    const std::string n = NumberText(a);
+    const std::string n = FormatGeneral15(a);
     if (myriad) {
         if (i <= 9) return n + words[static_cast<std::size_t>(i)];
         if (i <= 113) return n + LetterUnit(i, 10);

@@ -237,9 +237,11 @@ void Painter::DrawText(const SDL_Rect& r, const Text& text) {
     if (text.content.empty() || r.w <= 0 || r.h <= 0 || text.color.a == 0) return;
     const Font& font = FontFor(text, text.content);
     const int outlinePx = text.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(2 * scale_))) : 0;
-    const std::string key = fmt::format("text|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}{}|{}{}|{}", text.content, font.name,
+    // The colour's alpha is left out: it is applied when drawing, so a fading text stays cached.
+    const std::string key = fmt::format("text|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}{}|{}|{}", text.content, font.name,
                                         text.fontSize, text.bold, text.bestFit, text.bestFitMin, text.bestFitMax, text.wrap,
-                                        r.w, r.h, Hex(text.color), 0, Hex(text.outline), text.outline.a, scale_);
+                                        r.w, r.h, Hex(text.color), Hex(text.outline), text.outline.a,
+                                        static_cast<int>(text.align), scale_);
     Cached* c = Texture(key);
     if (!c) {
         const SDL_Color fg{text.color.r, text.color.g, text.color.b, 255};
