@@ -169,6 +169,7 @@ TEST(Language, ObserversRunInOrderAfterTheHooks) {
     n.MakeText();
     auto& change = n.AddComponent<Change_Text>();
     change.Id = 0;
+    change.mngLang = rig.lang;
     rig.lang->change_text_script = {nullptr, &change};  // an absent entry is skipped
     rig.engine.Activate();
     std::vector<std::string> calls;
@@ -190,6 +191,7 @@ TEST(Language, ChangeTextSizesByLanguage) {
         t.bestFit = true;
         auto& c = n.AddComponent<Change_Text>();
         c.Id = id;
+        c.mngLang = rig.lang;
         c.SetSize = setSize;
         c.isBold = true;
         for (int s : sizes) c.f_setting.push_back({"", s});

@@ -10,7 +10,7 @@
 #include "production/barracks.h"
 #include "production/soldier_and_weapon.h"
 #include "test_support.h"
-#include "text/popup_manager.h"
+#include "ui/popup_manager.h"
 #include "war/map.h"
 #include "war/war.h"
 

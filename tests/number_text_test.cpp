@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/math_datas.h"
-#include "core/number_format.h"
+#include "common/math_datas.h"
+#include "common/number_format.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
-#include "text/popup_manager.h"
+#include "ui/popup_manager.h"
 
 namespace idlefront {
 namespace {

@@ -1,6 +1,5 @@
 #include "app/game.h"
 
-#include <iostream>
 
 namespace idlefront {
 
@@ -13,9 +12,10 @@ std::unique_ptr<GameClock> MakeClock(const GameConfig& c) {
 
 Game::Game(const GameConfig& config)
     : lock_(config.dataDir),
-      prefs_(std::make_unique<PrefsStore>(config.dataDir, [](const std::string& m) { std::cerr << m << '\n'; })),
+      prefs_(std::make_unique<PrefsStore>(config.dataDir, [this](const std::string& m) { log_.Write(m); })),
       resources_(std::make_unique<Resources>(config.contentDir)),
       engine_(std::make_unique<Engine>(MakeClock(config), config.seed)) {
+    engine_->UseLog(log_);
     engine_->prefs = prefs_.get();
     engine_->resources = resources_.get();
     engine_->device.systemLanguage = config.locale;

@@ -43,7 +43,10 @@ public:
         for (int i = 0; i < n; ++i) Frame();
     }
 
+    GameLog& log() { return log_; }
+
 private:
+    GameLog log_;  // first: the save store reports into it from its first moment
     DataDirLock lock_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<Resources> resources_;

@@ -4,7 +4,7 @@
 #include <exception>
 #include <limits>
 
-#include "core/number_format.h"
+#include "common/number_format.h"
 #include "persistence/save_load_rebirth.h"
 #include "platform/engine.h"
 #include "platform/prefs_store.h"
@@ -13,7 +13,7 @@
 #include "production/soldier_and_weapon.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
-#include "text/popup_manager.h"
+#include "ui/popup_manager.h"
 #include "war/map.h"
 #include "war/war.h"
 
@@ -38,7 +38,6 @@ int TruncToInt(double v) {
 }  // namespace
 
 void Main::Created() {
-    mngLang = LanguageMng::GetInstance(engine());
     if (mngLang) mngLang->AddObserver(this, [this] { LangInit(); });
     display = Display();
 }

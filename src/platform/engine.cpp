@@ -27,13 +27,6 @@ Engine::~Engine() {
     running_.clear();
 }
 
-void Engine::Log(const std::string& message) const {
-    if (logSink)
-        logSink(message);
-    else
-        std::cerr << message << '\n';
-}
-
 Node* Engine::Find(std::string_view path) const { return root_->Find(path); }
 
 void Engine::VisitShown(Node& node, const std::function<void(Node&)>& fn) {

@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/node.h"
 #include "platform/random.h"
 
@@ -73,23 +73,11 @@ public:
 
     std::shared_ptr<Motion> MoveTo(Node& node, Vec2 target, float speed);
 
-    // Problems and notices for whoever watches the log (stderr by default).
-    std::function<void(const std::string&)> logSink;
-    void Log(const std::string& message) const;
-
-    // Single-instance lookup: the first shown component of type T, cached once found.
-    template <class T>
-    T* Instance() {
-        auto it = instances_.find(std::type_index(typeid(T)));
-        if (it != instances_.end()) return static_cast<T*>(it->second);
-        T* found = nullptr;
-        VisitShown(*root_, [&found](Node& n) {
-            if (!found)
-                if (T* t = n.GetComponent<T>()) found = t;
-        });
-        if (found) instances_[std::type_index(typeid(T))] = found;
-        return found;
-    }
+    // Problems and notices go to the game's one log; the app hands the engine its own (the
+    // save store writes there too), a bare engine keeps one of its own.
+    void UseLog(GameLog& log) { log_ = &log; }
+    GameLog& log() const { return *log_; }
+    void Log(const std::string& message) const { log_->Write(message); }
 
     // The node under a canvas point that takes touches, or null.
     Node* HitTest(Vec2 point) const;
@@ -112,13 +100,14 @@ private:
     void ForEachCreatedComponent(const std::function<void(Component&)>& fn);
 
     std::unique_ptr<GameClock> clock_;
+    GameLog ownLog_;
+    GameLog* log_ = &ownLog_;
     bool activated_ = false;
     bool paused_ = false;
     double fixedAccumulator_ = 0.0;
     std::vector<std::shared_ptr<detail::RoutineCore>> running_;
     std::vector<std::shared_ptr<Motion>> motions_;
     std::vector<std::unique_ptr<MusicPlayer>> music_;
-    std::map<std::type_index, Component*> instances_;
     std::map<int, Node*> pressTargets_;  // touch id -> the button or toggle it went down on
     // Declared last so the scene goes first, while the scheduler above still exists.
     std::unique_ptr<Node> root_;

@@ -8,11 +8,11 @@
 #include "production/moving_area.h"
 #include "production/soldier_and_weapon.h"
 #include "progression/tutorial.h"
-#include "scene/floating_gain.h"
-#include "scene/ui_kit.h"
+#include "ui/floating_gain.h"
+#include "ui/ui_kit.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
-#include "text/popup_manager.h"
+#include "ui/popup_manager.h"
 #include "upgrades/build.h"
 #include "war/map.h"
 #include "war/war.h"
@@ -269,13 +269,14 @@ GameScene BuildGameScene(Engine& engine) {
     s.main = &managers.AddComponent<Main>();
     s.slr = &managers.AddComponent<SaveLoadRebirth>();
     s.popups = &managers.AddComponent<PopupManager>();
-    s.language->mapscript = s.map;
     s.map->mngLang = s.language;
-    s.language->herostore_script = s.heroStore;
+    s.heroStore->mngLang = s.language;
+    s.calculator->mngLang = s.language;
     s.slr->main = s.main;
 
     Main& m = *s.main;
     m.calculator = s.calculator;
+    m.mngLang = s.language;
     m.saw = s.saw;
     m.map = s.map;
     m.war = s.war;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/number_format.h"
+#include "common/number_format.h"
 #include "text/language_mng.h"
 
 namespace idlefront {
@@ -47,7 +47,6 @@ std::array<std::string, 13> Calculator::UnitWords(E_Country c) {
 }
 
 void Calculator::Created() {
-    mngLang = LanguageMng::GetInstance(engine());
     if (mngLang) mngLang->AddObserver(this, [this] { LangInit(); });
     LangInit();
 }

@@ -9,8 +9,6 @@
 
 #include "platform/engine.h"
 #include "platform/resources.h"
-#include "war/map.h"
-#include "heroes/hero_store.h"
 
 namespace idlefront {
 
@@ -194,8 +192,6 @@ void LanguageMng::ChangeLanguage() {
         }
         t.textobj->bold = IsArial() && t.isBold;
     }
-    if (mapscript) mapscript->SetCoutnry_Region_Name();
-    if (herostore_script) herostore_script->SetHero_Language();
     for (Change_Text* c : change_text_script)
         if (c) c->Change();
     // Copy: a subscriber may subscribe another while being told.
@@ -205,7 +201,6 @@ void LanguageMng::ChangeLanguage() {
 }
 
 void Change_Text::Change() {
-    if (!mngLang) mngLang = LanguageMng::GetInstance(engine());
     if (!mngLang || !mngLang->SetLanguageList) return;
     textSelect = node().text ? &*node().text : nullptr;
     if (!textSelect) return;
@@ -239,7 +234,6 @@ int Change_Text::GetFontSize() const {
 }
 
 void ChangeTextFont::Created() {
-    mngLang = LanguageMng::GetInstance(engine());
     if (!mngLang) return;
     mngLang->AddObserver(this, [this] { LangInit(); });
     LangInit();

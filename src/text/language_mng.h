@@ -8,15 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/singleton.h"
 #include "platform/component.h"
 #include "platform/ui.h"
 
 namespace idlefront {
 
 struct Font;
-class Map;
-class HeroStore;
 
 enum class E_Country : int {
     한국어 = 0,
@@ -99,7 +96,7 @@ public:
 // Which language a device locale ("ko_KR.UTF-8", "zh_Hant_TW", "pt_BR") asks for.
 E_Country CountryFromLocale(std::string_view locale);
 
-class LanguageMng : public Component, public Singleton<LanguageMng> {
+class LanguageMng : public Component {
 public:
     using EventHandler = std::function<void()>;
 
@@ -108,8 +105,6 @@ public:
     const Font* fontNanum = nullptr;
     const Font* font_arial = nullptr;
     const Font* fontUsed = nullptr;
-    Map* mapscript = nullptr;
-    HeroStore* herostore_script = nullptr;
     std::vector<Change_Text*> change_text_script;
     std::vector<Language>* SetLanguageList = nullptr;
     CountryList countrylist;

@@ -11,6 +11,12 @@ int CountryText(int c) { return c < 52 ? 225 + c : 385 + c; }
 int RegionText(int r) { return r < 104 ? 277 + r : 345 + r; }
 }  // namespace
 
+void Map::Created() {
+    if (!mngLang) return;
+    mngLang->AddObserver(this, [this] { SetCoutnry_Region_Name(); });
+    SetCoutnry_Region_Name();
+}
+
 void Map::SetCoutnry_Region_Name() {
     if (!mngLang) return;
     for (std::size_t c = 0; c < country.size(); ++c) country[c].countryName = mngLang->GetText(CountryText(static_cast<int>(c)));

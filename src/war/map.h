@@ -36,6 +36,8 @@ public:
     std::vector<bool> infrastructure = std::vector<bool>(kRegionCount * kInfrastructurePerRegion);
     int continent = 0;
 
+    // The names follow the language from the start.
+    void Created() override;
     // Takes every country and region name from the active language.
     void SetCoutnry_Region_Name();
 };

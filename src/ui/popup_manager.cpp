@@ -1,4 +1,4 @@
-#include "text/popup_manager.h"
+#include "ui/popup_manager.h"
 
 #include <algorithm>
 

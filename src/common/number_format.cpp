@@ -1,4 +1,4 @@
-#include "core/number_format.h"
+#include "common/number_format.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "core/math_datas.h"
+#include "common/math_datas.h"
 
 #include <cmath>
 #include <limits>

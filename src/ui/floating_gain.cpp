@@ -1,4 +1,4 @@
-#include "scene/floating_gain.h"
+#include "ui/floating_gain.h"
 
 #include "platform/engine.h"
 

@@ -1,4 +1,4 @@
-#include "scene/ui_kit.h"
+#include "ui/ui_kit.h"
 
 namespace idlefront::kit {
 
