@@ -85,6 +85,40 @@ TEST(Engine, LifecycleFollowsShowing) {
     EXPECT_EQ(e->Find("A/Nope"), nullptr);
 }
 
+// Writes the hooks that run every frame into one log; its Update may show another node.
+class HookOrder : public Component {
+public:
+    HookOrder(std::vector<std::string>& log, std::string tag, Node* showOnUpdate = nullptr)
+        : log_(log), tag_(std::move(tag)), showOnUpdate_(showOnUpdate) {}
+    void Start() override { log_.push_back(tag_ + "start"); }
+    void FixedUpdate() override { log_.push_back(tag_ + "fixed"); }
+    void Update() override {
+        log_.push_back(tag_ + "update");
+        if (showOnUpdate_) showOnUpdate_->SetActive(true);
+    }
+
+private:
+    std::vector<std::string>& log_;
+    std::string tag_;
+    Node* showOnUpdate_;
+};
+
+TEST(Engine, StartComesBeforeTheFirstStepOfEitherKind) {
+    auto e = NewEngine();
+    std::vector<std::string> log;
+    Node& a = e->Root().AddChild("A");
+    Node& late = e->Root().AddChild("Late", false);
+    a.AddComponent<HookOrder>(log, "a:", &late);
+    late.AddComponent<HookOrder>(log, "l:");
+    e->Activate();
+    e->Frame(0.025);  // the very first frame already pays for a fixed step
+    EXPECT_EQ(log, (std::vector<std::string>{"a:start", "a:fixed", "a:update"}));
+    // Shown during that frame's updates: it starts at the next frame, before the fixed steps.
+    log.clear();
+    e->Frame(0.02);
+    EXPECT_EQ(log, (std::vector<std::string>{"l:start", "a:fixed", "l:fixed", "a:update", "l:update"}));
+}
+
 TEST(Engine, FixedStepsFollowElapsedTime) {
     auto e = NewEngine();
     std::vector<std::string> log;

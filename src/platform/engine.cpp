@@ -100,24 +100,28 @@ void Engine::Frame(double dt) {
     time.time += dt;
     clock_->OnFrame(dt);
 
+    // Every component sees its Start before its first step of either kind; one shown later in
+    // this frame waits for the next frame's starts.
+    ForEachShownComponent([](Component& c) {
+        if (c.started_) return;
+        c.started_ = true;
+        c.Start();
+    });
+
     fixedAccumulator_ += dt;
     if (fixedAccumulator_ + kWaitEpsilon >= time.fixedDeltaTime) {
         const auto list = ShownComponents();
         while (fixedAccumulator_ + kWaitEpsilon >= time.fixedDeltaTime) {
             fixedAccumulator_ -= time.fixedDeltaTime;
             for (Component* c : list)
-                if (c->enabledNow_) c->FixedUpdate();
+                if (c->enabledNow_ && c->started_) c->FixedUpdate();
         }
     }
 
     DeliverInput();
 
     ForEachShownComponent([](Component& c) {
-        if (!c.started_) {
-            c.started_ = true;
-            c.Start();
-        }
-        if (c.enabledNow_) c.Update();
+        if (c.started_) c.Update();
     });
 
     ResumeDueRoutines();

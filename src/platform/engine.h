@@ -1,9 +1,10 @@
 #pragma once
 // The engine: owns the scene tree and runs the frame.
 //
-// Each frame: advance the clocks; run the fixed steps the elapsed time pays for; deliver
-// input; per-frame calls in scene order; resume due routines and move the movers. The front
-// end draws after Frame() returns. Nothing depends on the order within a frame beyond this.
+// Each frame: advance the clocks; start the shown components not started yet; run the fixed
+// steps the elapsed time pays for; deliver input; per-frame calls in scene order; resume due
+// routines and move the movers. The front end draws after Frame() returns. Nothing depends on
+// the order within a frame beyond this.
 
 #include <cstdint>
 #include <functional>
