@@ -135,6 +135,8 @@ TEST(CommandLine, BadScriptLinesStopWithExitCodeTwo) {
         {"frames -3\n", "frames needs a whole number"},
         {"tap 100000000000\n", "tap takes at most 100 touches"},
         {"click Canvas/ETCCanvas/Quit/Confirm\n", "is not shown"},
+        {"back\nframes 1\nclick Canvas/TopBar/Options\n",
+         "line 3: Canvas/TopBar/Options is covered by Canvas/ETCCanvas/Backdrop"},
     };
     for (const auto& c : cases) {
         Result r = RunGame(d, {"--headless", "--data-dir", data.string(), "--script", WriteScript(d, c.script).string()});

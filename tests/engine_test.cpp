@@ -249,6 +249,7 @@ TEST(Engine, TogglesOfAGroupAreExclusive) {
     std::vector<std::string> changes;
     for (int i = 0; i < 3; ++i) {
         Node& t = group.AddChild("T" + std::to_string(i));
+        t.rect = RectLayout::Centre({-200.0f + 200.0f * static_cast<float>(i), 0}, {100, 100});
         Toggle& tg = t.toggle.emplace();
         tg.group = &group;
         tg.isOn = i == 0;
@@ -256,12 +257,95 @@ TEST(Engine, TogglesOfAGroupAreExclusive) {
         tabs.push_back(&t);
     }
     e->Activate();
-    e->Click(*tabs[2]);
+    auto click = [&e](Node& n) {
+        EXPECT_TRUE(e->Click(n).Ok()) << n.Path();
+        e->Frame(1.0 / 60);
+        e->Frame(1.0 / 60);
+    };
+    click(*tabs[2]);
     EXPECT_EQ(changes, (std::vector<std::string>{"0-", "2+"}));
     EXPECT_FALSE(tabs[0]->toggle->isOn);
     EXPECT_TRUE(tabs[2]->toggle->isOn);
-    e->Click(*tabs[2]);  // clicking the one that is on changes nothing
+    click(*tabs[2]);  // clicking the one that is on changes nothing
     EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST(Engine, ClicksTakeTheFingersRoute) {
+    auto e = NewEngine();
+    Node& canvas = e->Root().AddChild("Canvas");
+    canvas.rect = RectLayout::Fill();
+    int clicks = 0;
+    Node& options = canvas.AddChild("Options");
+    options.rect = RectLayout::Centre({0, 400}, {200, 100});
+    options.button.emplace().onClick = [&clicks] { ++clicks; };
+    options.AddChild("Label").MakeText("Options");  // a label on a button is part of it
+    Node& hidden = canvas.AddChild("Hidden", false);
+    hidden.button.emplace();
+    Node& disabled = canvas.AddChild("Disabled");
+    disabled.rect = RectLayout::Centre({0, 200}, {200, 100});
+    disabled.button.emplace().enabled = false;
+    Node& plain = canvas.AddChild("Plain");
+    plain.MakeText("not a button");
+    Node& list = canvas.AddChild("List");
+    list.rect = RectLayout::Centre({0, -300}, {400, 200});
+    list.scroll.emplace().contentHeight = 600;
+    Node& content = list.AddChild("Content");
+    content.rect = RectLayout::At({0.5f, 1.0f}, {0, 0}, {400, 600}, {0.5f, 1.0f});
+    Node& farRow = content.AddChild("Far");
+    farRow.rect = RectLayout::At({0.5f, 1.0f}, {0, -500}, {400, 100});
+    farRow.button.emplace();
+    Node& popup = canvas.AddChild("Popup", false);
+    popup.rect = RectLayout::Fill();
+    Node& backdrop = popup.AddChild("Backdrop");
+    backdrop.rect = RectLayout::Fill();
+    backdrop.blocksInput = true;
+    Node& close = popup.AddChild("Close");
+    close.rect = RectLayout::Centre({0, 0}, {200, 100});
+    close.button.emplace();
+    e->Activate();
+
+    using Outcome = PressCheck::Outcome;
+    const struct {
+        bool popupOpen;
+        Node* node;
+        Outcome outcome;
+        const char* why;
+    } cases[] = {
+        {false, &options, Outcome::Reaches, "Canvas/Options can be pressed"},
+        {false, &hidden, Outcome::Hidden, "Canvas/Hidden is not shown"},
+        {false, &disabled, Outcome::Disabled, "Canvas/Disabled is disabled"},
+        {false, &plain, Outcome::NotPressable, "Canvas/Plain is not a button or a toggle"},
+        {false, &farRow, Outcome::OutOfView, "Canvas/List/Content/Far is scrolled out of its list's view"},
+        {true, &options, Outcome::Covered, "Canvas/Options is covered by Canvas/Popup/Backdrop"},
+        {true, &close, Outcome::Reaches, "Canvas/Popup/Close can be pressed"},
+    };
+    for (const auto& c : cases) {
+        popup.SetActive(c.popupOpen);
+        const PressCheck check = e->CheckPress(*c.node);
+        EXPECT_EQ(check.outcome, c.outcome) << c.why;
+        EXPECT_EQ(check.Why(*c.node), c.why);
+        if (check.Ok()) continue;
+        EXPECT_EQ(e->Click(*c.node).outcome, c.outcome);
+        e->Frame(1.0 / 60);
+        EXPECT_EQ(e->input.TouchCount(), 0) << c.why;  // a refused click puts no finger down
+    }
+
+    // The finger goes down at the next frame (the button shows it) and the click lands as it lifts.
+    popup.SetActive(false);
+    EXPECT_TRUE(e->Click(options).Ok());
+    e->Frame(1.0 / 60);
+    EXPECT_EQ(e->input.TouchCount(), 1);
+    EXPECT_TRUE(options.button->pressed);
+    EXPECT_EQ(clicks, 0);
+    e->Frame(1.0 / 60);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(options.button->pressed);
+    // A popup that opens before the finger lands takes the press, as it would a player's.
+    EXPECT_TRUE(e->Click(options).Ok());
+    popup.SetActive(true);
+    e->Frame(1.0 / 60);
+    e->Frame(1.0 / 60);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(Engine, ProgressBarClampsAndMoversArrive) {

@@ -126,17 +126,16 @@ bool ScriptRunner::Execute(const std::string& line) {
         engine.clock().Advance(s);
         engine.Resume();
     } else if (cmd == "click") {
+        // A finger at the button's centre: down for a frame, then up, when the click lands.
         Node& n = NodeAt(engine, rest());
-        if (!n.button && !n.toggle) throw ScriptError(n.Path() + " is not a button or a toggle");
-        if (!n.IsShown()) throw ScriptError(n.Path() + " is not shown");
-        if (n.button && !n.button->enabled) {
-            out_ << "(" << n.Path() << " is disabled)\n";
-            return true;
-        }
-        engine.Click(n);
+        const PressCheck check = engine.Click(n);
+        if (!check.Ok()) throw ScriptError(check.Why(n));
+        host_.runFrame();
+        host_.runFrame();
     } else if (cmd == "tap") {
         const long long count = WholeNumber(arg(1), "tap");
-        if (count > kMaxTouchesPerTap) throw ScriptError("tap takes at most " + std::to_string(kMaxTouchesPerTap) + " touches");
+        if (count > kMaxTouchesPerTap)
+            throw ScriptError("tap takes at most " + std::to_string(kMaxTouchesPerTap) + " touches");
         const Node* area = host_.scene ? host_.scene->playArea : nullptr;
         if (!area) throw ScriptError("there is no play area");
         const Vec2 at = area->WorldBox().Centre();

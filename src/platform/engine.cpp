@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <iostream>
+#include <utility>
 
 namespace idlefront {
 
@@ -16,6 +17,19 @@ constexpr float kWheelStep = 60.0f;
 // After a long stall the frame counts as at most this long (the game clock is separate).
 constexpr double kMaxFrameDelta = 1.0 / 3.0;
 constexpr double kWaitEpsilon = 1e-9;
+// Click() fingers count down from -1 and start over here, long after the first has lifted.
+constexpr int kLowestClickFinger = -1'000'000;
+
+Node* ScrollAncestor(Node* n) {
+    for (; n; n = n->Parent())
+        if (n->scroll) return n;
+    return nullptr;
+}
+
+// Where a finger that landed on `hit` presses: a button, toggle or list takes it itself; a
+// panel inside a list hands it to the list so the finger can still drag it.
+Node* PressTarget(Node* hit) { return (hit->button || hit->toggle || hit->scroll) ? hit : ScrollAncestor(hit); }
+
 }  // namespace
 
 Engine::Engine(std::unique_ptr<GameClock> clock, std::uint64_t seed)
@@ -257,7 +271,44 @@ Node* Engine::HitTest(Vec2 point) const {
     return hit;
 }
 
-void Engine::Click(Node& node) {
+std::string PressCheck::Why(const Node& target) const {
+    const std::string path = target.Path();
+    switch (outcome) {
+        case Outcome::Reaches: return path + " can be pressed";
+        case Outcome::NotPressable: return path + " is not a button or a toggle";
+        case Outcome::Hidden: return path + " is not shown";
+        case Outcome::Disabled: return path + " is disabled";
+        case Outcome::OutOfView: return path + " is scrolled out of its list's view";
+        case Outcome::Covered:
+            return cover ? path + " is covered by " + cover->Path() : path + " is out of a finger's reach";
+    }
+    return path;
+}
+
+PressCheck Engine::CheckPress(const Node& target) const {
+    using Outcome = PressCheck::Outcome;
+    if (!target.button && !target.toggle) return {Outcome::NotPressable};
+    if (!target.IsShown()) return {Outcome::Hidden};
+    if (target.button && !target.button->enabled) return {Outcome::Disabled};
+    const Vec2 centre = target.WorldBox().Centre();
+    for (const Node* up = target.Parent(); up; up = up->Parent())
+        if (up->scroll && !up->WorldBox().Contains(centre)) return {Outcome::OutOfView};
+    Node* hit = HitTest(centre);
+    if (hit && PressTarget(hit) == &target) return {Outcome::Reaches};
+    return {Outcome::Covered, hit};
+}
+
+PressCheck Engine::Click(Node& target) {
+    const PressCheck check = CheckPress(target);
+    if (!check.Ok()) return check;
+    const Vec2 at = target.WorldBox().Centre();
+    input.PressDown(nextClickFinger_, at);
+    clickFingers_.emplace_back(nextClickFinger_, at);
+    nextClickFinger_ = nextClickFinger_ <= kLowestClickFinger ? -1 : nextClickFinger_ - 1;
+    return check;
+}
+
+void Engine::DeliverClick(Node& node) {
     if (node.button) {
         node.button->Click();
     } else if (node.toggle) {
@@ -281,21 +332,17 @@ void Engine::Click(Node& node) {
     }
 }
 
-static Node* ScrollAncestor(Node* n) {
-    for (; n; n = n->Parent())
-        if (n->scroll) return n;
-    return nullptr;
-}
-
 void Engine::DeliverInput() {
+    // Fingers put down by Click() before this frame lift at the next one, as a quick tap does.
+    const auto lifting = std::exchange(clickFingers_, {});
     const std::vector<Touch> ended = input.BeginFrame();
+    for (const auto& [id, at] : lifting) input.PressUp(id, at);
     for (const Touch& t : input.Touches()) {
         if (t.phase == TouchPhase::Began) {
             Node* hit = HitTest(t.pos);
             if (!hit) continue;
             if (hit->pressArea && hit->pressArea->onPress) hit->pressArea->onPress();
-            // A finger on a list's panel (not on one of its buttons) still drags the list.
-            Node* target = (hit->button || hit->toggle || hit->scroll) ? hit : ScrollAncestor(hit);
+            Node* target = PressTarget(hit);
             if (!target) continue;
             pressTargets_[t.id] = target;
             if (target->button) target->button->pressed = target->button->enabled;
@@ -323,7 +370,7 @@ void Engine::DeliverInput() {
         if (Node* list = ScrollAncestor(target)) list->scroll->lastDragY.reset();
         if (target->button) target->button->pressed = false;
         if (!target->IsShown() || t.travel > kClickSlop || !target->WorldBox().Contains(t.pos)) continue;
-        if (target->button || target->toggle) Click(*target);
+        if (target->button || target->toggle) DeliverClick(*target);
     }
     for (const auto& w : input.Wheels()) {
         if (Node* list = ScrollAncestor(HitTest(w.pos))) {

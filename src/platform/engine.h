@@ -36,6 +36,16 @@ struct Motion {
     bool cancelled = false;
 };
 
+// Whether a finger at a button's centre would press it, and if not, why not.
+struct PressCheck {
+    enum class Outcome { Reaches, NotPressable, Hidden, Disabled, OutOfView, Covered };
+    Outcome outcome = Outcome::Reaches;
+    const Node* cover = nullptr;  // Covered: the node the finger would land on instead
+    bool Ok() const { return outcome == Outcome::Reaches; }
+    // For scripts and logs: "Canvas/TopBar/Options is covered by Canvas/ETCCanvas/Backdrop".
+    std::string Why(const Node& target) const;
+};
+
 class Engine {
 public:
     Engine(std::unique_ptr<GameClock> clock, std::uint64_t seed);
@@ -57,8 +67,12 @@ public:
     void Quit();
     bool Paused() const { return paused_; }
 
-    // Press a button or toggle as a finger would (used by scripts and tests).
-    void Click(Node& node);
+    // What a press at the centre of `target` would reach, by the same hit test as a finger.
+    PressCheck CheckPress(const Node& target) const;
+    // Presses `target` with a finger at its centre when CheckPress allows it: the finger goes
+    // down at the next frame and comes up a frame later, when the click lands. Refused
+    // presses queue nothing.
+    PressCheck Click(Node& target);
 
     EngineTime time;
     GameClock& clock() { return *clock_; }
@@ -96,6 +110,7 @@ private:
     void AdvanceMotions();
     void AdvanceFigures();
     void DeliverInput();
+    void DeliverClick(Node& node);
     std::vector<Component*> ShownComponents() const;
     void ForEachShownComponent(const std::function<void(Component&)>& fn);
     void ForEachCreatedComponent(const std::function<void(Component&)>& fn);
@@ -110,6 +125,8 @@ private:
     std::vector<std::shared_ptr<Motion>> motions_;
     std::vector<std::unique_ptr<MusicPlayer>> music_;
     std::map<int, Node*> pressTargets_;  // touch id -> the button or toggle it went down on
+    std::vector<std::pair<int, Vec2>> clickFingers_;  // Click() fingers to lift at the next frame
+    int nextClickFinger_ = -1;  // below zero: never the mouse's finger or a script's tap
     // Declared last so the scene goes first, while the scheduler above still exists.
     std::unique_ptr<Node> root_;
 };
