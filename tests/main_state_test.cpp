@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/save_keys.h"
 #include "core/main.h"
 #include "production/barracks.h"
 #include "production/soldier_and_weapon.h"
@@ -96,11 +97,23 @@ TEST(MainFrame, TapsTrainEveryBuiltBarracks) {
     game->Frame();
     EXPECT_NEAR(b[0]->trainingPoint, 0.2f, 1e-6);
     EXPECT_EQ(b[1]->trainingPoint, 0.0f);
-    EXPECT_EQ(b[2]->batchesTrained, 1);  // carried over its maximum in the same frame
+    // Carried over its maximum in the same frame: a batch is done and the rest carries on.
+    EXPECT_NEAR(b[2]->trainingPoint, 0.15f, 1e-6);
     // Held fingers are not new touches.
     game->Frame();
     EXPECT_NEAR(b[0]->trainingPoint, 0.2f, 1e-6);
     EXPECT_FALSE(game->scene().main->screenPressed);
+
+    // A touch that begins on the bottom panel or the top bar is no tap, even when another
+    // finger taps the base in the same frame.
+    in.PressUp(1, at);
+    in.PressUp(2, at);
+    game->Frame();
+    in.PressDown(3, at);
+    in.PressDown(4, game->engine().Find("Canvas/BottomPanel")->WorldBox().Centre());
+    in.PressDown(5, game->engine().Find("Canvas/TopBar")->WorldBox().Centre());
+    game->Frame();
+    EXPECT_NEAR(b[0]->trainingPoint, 0.3f, 1e-6);
 }
 
 TEST(MainFrame, WarTimerText) {
@@ -112,9 +125,10 @@ TEST(MainFrame, WarTimerText) {
         int left;
         const char* text;
     } cases[] = {{60, "60s"}, {61, "1min"}, {119, "1min"}, {120, "2min"}, {0, "0s"}};
+    War& war = *game->scene().war;
     for (const auto& c : cases) {
-        m.startBattleTime = 1000;
-        m.battleTime = 500;
+        war.startBattleTime = 1000;
+        war.battleTime = 500;
         m.timeNow = 1000 + 500 - c.left;
         m.LeftTime();
         EXPECT_EQ(m.leftTime, c.left);
@@ -126,23 +140,57 @@ TEST(MainFrame, WarTimerText) {
     EXPECT_EQ(m.warProgressBar->Value(), 1.0f);
 }
 
+// A running war as the war model leaves it when it starts one.
+void StartWar(War& war, double now, double seconds) {
+    war.warOver = 1;
+    war.startBattleTime = now;
+    war.battleTime = seconds;
+    war.ShowDuringTheWar();
+}
+
+TEST(MainFrame, WarEndsWhenItsTimeIsUpOnTheClock) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    Main& m = *game->scene().main;
+    War& war = *game->scene().war;
+    Node& timer = *game->engine().Find("Canvas/WarTimer");
+    game->Frames(2);
+    StartWar(war, m.timeNow, 2.0);
+    game->Frame();
+    EXPECT_TRUE(timer.IsShown());
+    EXPECT_EQ(m.leftTimeText->content, "2s");
+    // The end comes from the clock, whatever the bar on screen says.
+    m.warProgressBar->SetValue(1.0f);
+    game->Frames(30);
+    EXPECT_TRUE(war.Running());
+    game->Frames(100);
+    EXPECT_FALSE(war.Running());
+    EXPECT_FALSE(timer.IsShown());
+    EXPECT_EQ(keys::warOver.Get(game->prefs()), 0);
+
+    // Just short of its end the bar may round to full; the war still runs.
+    StartWar(war, m.timeNow, 1e7);
+    m.timeNow += 1e7 - 0.01;
+    m.WarCheck();
+    EXPECT_EQ(m.warProgressBar->Value(), 1.0f);
+    EXPECT_TRUE(war.Running());
+}
+
 TEST(MainFrame, WarRunOutInTheBackgroundSettlesOnResume) {
     TempDir dir;
     auto game = MakeGame(dir.path());
     Main& m = *game->scene().main;
     War& war = *game->scene().war;
     game->Frames(2);
-    war.warOver = 1;
-    m.startBattleTime = m.timeNow;
-    m.battleTime = 100;
+    StartWar(war, m.timeNow, 100);
     game->Frames(60);
-    EXPECT_EQ(war.settlements, 0);
+    EXPECT_TRUE(war.Running());
     EXPECT_LT(m.warProgressBar->Value(), 1.0f);
     Engine& e = game->engine();
     e.Pause();
     e.clock().Advance(500);
     e.Resume();  // no frame yet: the resume itself settles the war
-    EXPECT_EQ(war.settlements, 1);
+    EXPECT_FALSE(war.Running());
     EXPECT_EQ(m.warProgressBar->Value(), 1.0f);
 }
 
@@ -216,11 +264,13 @@ TEST(MainState, BackKeyOpensAndClosesTheQuitPopup) {
     e.input.BackKey();
     game->Frame();
     e.Click(*m.exit->Child("Cancel"));
+    game->Frames(2);
     EXPECT_EQ(PopupManager::_stackCount(), 0);
     EXPECT_FALSE(e.device.QuitRequested());
     e.input.BackKey();
     game->Frame();
     e.Click(*m.exit->Child("Confirm"));
+    game->Frames(2);
     EXPECT_TRUE(e.device.QuitRequested());
 }
 
@@ -283,11 +333,13 @@ TEST(MainState, MedalMenuSwapsTheDiamondCounterForMedals) {
     EXPECT_TRUE(diamond.IsShown());
     EXPECT_FALSE(medal.IsShown());
     e.Click(*e.Find("Canvas/BottomPanel/Tabs/Medals"));
+    game->Frames(2);
     EXPECT_TRUE(medal.IsShown());
     EXPECT_FALSE(diamond.IsShown());
     EXPECT_TRUE(e.Find("Canvas/BottomPanel/Lists/Medals")->IsShown());
     EXPECT_FALSE(e.Find("Canvas/BottomPanel/Lists/Production")->IsShown());
     e.Click(*e.Find("Canvas/BottomPanel/Tabs/Map"));
+    game->Frames(2);
     EXPECT_TRUE(diamond.IsShown());
     EXPECT_FALSE(medal.IsShown());
 }

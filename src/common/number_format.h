@@ -17,5 +17,8 @@ std::string FormatN0(double value);
 // "F1", "F2": fixed decimals. "D2": at least two digits.
 std::string FormatF(double value, int decimals);
 std::string FormatD2(int value);
+// A clock second as the save keeps it: truncated toward zero to a 32-bit integer; a value out
+// of range is pinned, never wrapped.
+std::int32_t ClockSecond(double t);
 
 }  // namespace idlefront

@@ -5,7 +5,8 @@
 #include <limits>
 
 #include "common/number_format.h"
-#include "persistence/save_load_rebirth.h"
+#include "common/save_keys.h"
+#include "common/spend.h"
 #include "platform/engine.h"
 #include "platform/prefs_store.h"
 #include "production/barracks.h"
@@ -18,24 +19,6 @@
 #include "war/war.h"
 
 namespace idlefront {
-
-namespace {
-
-// Clock seconds are stored as 32-bit integers; a value out of range is pinned, not wrapped.
-std::int32_t ClockSecond(double t) {
-    if (!(t > std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-    if (t >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(t);
-}
-
-int TruncToInt(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (v <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-
-}  // namespace
 
 void Main::Created() {
     if (mngLang) mngLang->AddObserver(this, [this] { LangInit(); });
@@ -77,10 +60,10 @@ void Main::RefreshResourceTexts() {
 void Main::WriteFastKeys() {
     PrefsStore* prefs = engine().prefs;
     if (!prefs) return;
-    prefs->SetInt("timeNow", ClockSecond(timeNow));
-    prefs->SetString("gold", FormatGeneral15(gold));
-    prefs->SetString("medal", FormatGeneral15(medal));
-    prefs->SetInt("diamond", diamond);
+    keys::timeNow.Set(*prefs, ClockSecond(timeNow));
+    keys::gold.Set(*prefs, gold);
+    keys::medal.Set(*prefs, medal);
+    keys::diamond.Set(*prefs, diamond);
     prefs->Flush();
 }
 
@@ -91,10 +74,7 @@ Routine Main::Display() {
     for (;;) {
         if (movingArea && movingArea->x <= 2) movingArea->SelectSoldier();
         WriteFastKeys();
-        if (war && war->warOver == 1) {
-            LeftTime();
-            if (warProgressBar && warProgressBar->Value() == 1.0f) war->Survive();
-        }
+        WarCheck();
         timeNow = engine().clock().Now();
         RefreshResourceTexts();
         co_await NextFrame{};
@@ -115,8 +95,9 @@ void Main::Update() {
         BackKey();
     }
     if (!screenPressed) return;
-    for (const Touch& t : input.Touches()) {
-        if (t.phase != TouchPhase::Began) continue;
+    // Only the touches that began on the play area train; a finger on a button is a press of
+    // that button, not a tap.
+    for (int touch = 0; touch < screenPresses; ++touch) {
         for (Barracks* b : bar) {
             if (!b || b->count <= 0) continue;
             b->trainingPoint += 0.1f;
@@ -124,6 +105,7 @@ void Main::Update() {
         }
     }
     screenPressed = false;
+    screenPresses = 0;
 }
 
 void Main::BackKey() {
@@ -169,8 +151,7 @@ void Main::DisplaySoldier() {
                     saw->soldierPopText[i]->content = calculator->ChangeNumber(saw->soldierPop[i]);
             }
         } catch (const std::exception& e) {
-            if (slr)
-                slr->Enqueue("Load Error 17 DisplaySoldier : " + std::to_string(slot) + ", " + e.what());
+            engine().Log("Load Error 17 DisplaySoldier : " + std::to_string(slot) + ", " + e.what());
         }
     }
     if (powerDisplay && calculator) powerDisplay->content = calculator->ChangeNumber(power);
@@ -202,16 +183,35 @@ void Main::AutoGoldCalculator_SystemHero() {
 }
 
 void Main::LeftTime() {
-    leftTime = TruncToInt(battleTime - timeNow + startBattleTime);
+    if (!war) return;
+    leftTime = war->LeftSeconds(timeNow);
     if (leftTimeText)
         leftTimeText->content = leftTime > 60 ? std::to_string(leftTime / 60) + s_minute : std::to_string(leftTime) + s_second;
-    if (warProgressBar) warProgressBar->SetValue(static_cast<float>((timeNow - startBattleTime) / battleTime));
+    if (warProgressBar) warProgressBar->SetValue(static_cast<float>(war->Progress(timeNow)));
 }
 
 void Main::WarCheck() {
-    if (!war || war->warOver != 1) return;
+    if (!war || !war->Running()) return;
     LeftTime();
-    if (warProgressBar && warProgressBar->Value() == 1.0f) war->Survive();
+    if (war->TimeUp(timeNow)) war->Survive();
+}
+
+bool Main::SpendGold(double price) {
+    if (!SpendIfEnough(gold, price)) return false;
+    if (PrefsStore* prefs = engine().prefs) keys::gold.Set(*prefs, gold);
+    return true;
+}
+
+bool Main::SpendMedal(double price) {
+    if (!SpendIfEnough(medal, price)) return false;
+    if (PrefsStore* prefs = engine().prefs) keys::medal.Set(*prefs, medal);
+    return true;
+}
+
+bool Main::SpendDiamond(int price) {
+    if (!SpendIfEnough(diamond, price)) return false;
+    if (PrefsStore* prefs = engine().prefs) keys::diamond.Set(*prefs, diamond);
+    return true;
 }
 
 void Main::ShowEffect(Node* obj, Text* txt, const std::string& text) {
@@ -227,5 +227,21 @@ void Main::EffectShowGold(const std::string& text) { ShowEffect(objEffectGold, t
 void Main::EffectShowDia(const std::string& text) { ShowEffect(objEffectDia, txtEffectDia, text); }
 
 void Main::Quit() { engine().Quit(); }
+
+void Main::LoadResources(const PrefsStore& prefs, int& marker) {
+    diamond = keys::diamond.Get(prefs);
+    ++marker;
+    const std::string medalText = keys::medal.Text(prefs);
+    const std::string goldText = keys::gold.Text(prefs);
+    // A text that does not parse reads as the largest finite double: a damaged save must never
+    // take the player's money away.
+    medal = keys::medal.Get(prefs);
+    if (medal == std::numeric_limits<double>::max()) marker = 100;
+    ++marker;
+    gold = keys::gold.Get(prefs);
+    if (gold == std::numeric_limits<double>::max()) marker = 300;
+    ++marker;
+    if (medal == 0.0 && gold == 0.0 && autoGold != 0.0) engine().Log("Gold&medal_Error:" + medalText + "," + goldText);
+}
 
 }  // namespace idlefront

@@ -20,11 +20,11 @@ class Map;
 class War;
 class Build;
 class MovingArea;
-class SaveLoadRebirth;
 class Barracks;
 class LanguageMng;
 class Tutorial;
 class Node;
+class PrefsStore;
 
 class Main : public Component {
 public:
@@ -35,7 +35,6 @@ public:
     War* war = nullptr;
     Build* build = nullptr;
     MovingArea* movingArea = nullptr;
-    SaveLoadRebirth* slr = nullptr;
     std::array<Barracks*, 3> bar{};
     Text* powerDisplay = nullptr;
     Text* goldDisplay = nullptr;
@@ -52,11 +51,10 @@ public:
     double heroEconomy = 1.0;
     double medal = 0.0;
     int leftTime = 0;
-    double battleTime = 0.0;
-    double startBattleTime = 0.0;
     double timeNow = 0.0;
     bool warOver = false;
     bool screenPressed = false;
+    int screenPresses = 0;  // touches that began on the play area this frame
     ProgressBar* warProgressBar = nullptr;
     Text* leftTimeText = nullptr;
     Node* etcCanvas = nullptr;
@@ -87,7 +85,11 @@ public:
     void LangInit();
     void StartDisplay();
     void StopDisplay();
-    void CheckFinger() { screenPressed = true; }
+    // One touch began on the play area.
+    void CheckFinger() {
+        screenPressed = true;
+        ++screenPresses;
+    }
     void DisplaySoldier();
     void AutoGoldCalculator_Base();
     void AutoGoldCalculator_SystemHero();
@@ -97,6 +99,15 @@ public:
     void EffectShowGold(const std::string& text);
     void EffectShowDia(const std::string& text);
     void Quit();
+
+    // Spending: true and paid (and the key written) when the balance covers the price,
+    // false and nothing changed otherwise. Every purchase pays through these.
+    bool SpendGold(double price);
+    bool SpendMedal(double price);
+    bool SpendDiamond(int price);
+
+    // Restoring the resources from the save (the load).
+    void LoadResources(const PrefsStore& prefs, int& marker);
 
 private:
     Routine Display();

@@ -1,28 +1,299 @@
 #include "persistence/save_load_rebirth.h"
 
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "common/number_format.h"
+#include "common/save_keys.h"
 #include "core/main.h"
+#include "persistence/layout_migration.h"
 #include "platform/engine.h"
+#include "platform/node.h"
+#include "platform/prefs_store.h"
+#include "production/barracks.h"
+#include "production/soldier_and_weapon.h"
+#include "text/language_mng.h"
+#include "ui/popup_manager.h"
+#include "war/map.h"
+#include "war/war.h"
 
 namespace idlefront {
 
 namespace {
-constexpr std::size_t kMaxDiagnostics = 200;
+
+// What a new game holds in a key whose component keeps nothing of it in memory yet.
+std::int32_t FreshInt(const keys::Info& info) { return static_cast<std::int32_t>(info.fresh); }
+
+}  // namespace
+
+PrefsStore& SaveLoadRebirth::prefs() const {
+    if (!engine().prefs) throw std::logic_error("no save is open");
+    return *engine().prefs;
 }
 
-void SaveLoadRebirth::Enqueue(std::string line) {
-    engine().Log(line);
-    diagnostics_.push_back(std::move(line));
-    if (diagnostics_.size() > kMaxDiagnostics) diagnostics_.pop_front();
+void SaveLoadRebirth::Created() {
+    isFirst = false;
+    // The game is watched while it runs: the screen stays on.
+    engine().device.KeepScreenAwake(true);
+    if (mngLang) mngLang->AddObserver(this, [this] { LangInit(); });
+    MakeLoadSteps();
 }
 
 void SaveLoadRebirth::Start() {
-    if (!main) return;
-    main->AutoGoldCalculator_Base();
-    main->AutoGoldCalculator_SystemHero();
+    LangInit();
+    FirstCheck();
 }
 
 void SaveLoadRebirth::OnResume() {
+    // Back from the background: a war whose time ran out meanwhile is settled at once.
     if (main) main->WarCheck();
+}
+
+void SaveLoadRebirth::LangInit() {
+    if (mngLang && canvasETC && canvasETC->txtError && canvasETC->txtError->text)
+        canvasETC->txtError->text->font = mngLang->fontUsed;
+}
+
+void SaveLoadRebirth::FirstCheck() {
+    PrefsStore& p = prefs();
+    firstGame = keys::FirstGame.Get(p);
+    if (firstGame == 1) {
+        Load();
+    } else {
+        isFirst = true;
+        keys::season2.Set(p, 1);
+        Save();
+    }
+    keys::FirstGame.Set(p, 1);
+}
+
+void SaveLoadRebirth::Save() {
+    PrefsStore& p = prefs();
+    for (int i = 0; i < 3; ++i) {
+        const Barracks* b = bar[static_cast<std::size_t>(i)];
+        keys::barrackItemCount.Set(p, i, b ? b->count : FreshInt(keys::barrackItemCount.info));
+        keys::heroItemCode.Set(p, i, FreshInt(keys::heroItemCode.info));
+        keys::heroItemSoldOut.Set(p, i, keys::heroItemSoldOut.info.fresh != 0.0);
+        keys::factoryItemCount.Set(p, i, FreshInt(keys::factoryItemCount.info));
+        keys::factoryItemLevel.Set(p, i, FreshInt(keys::factoryItemLevel.info));
+        keys::factoryWaiting.Set(p, i, FreshInt(keys::factoryWaiting.info));
+        // A start time is written only for a factory with weapons waiting; a new one has none.
+        keys::premiumItemCount.Set(p, i, FreshInt(keys::premiumItemCount.info));
+        keys::premiumItemStartBuffTime.Set(p, i, FreshInt(keys::premiumItemStartBuffTime.info));
+    }
+    for (int s = 0; s < keys::equipHeroCode.info.count; ++s) keys::equipHeroCode.Set(p, s, -1);
+    for (int i = 0; i < keys::iubCount.info.count; ++i) keys::iubCount.Set(p, i, FreshInt(keys::iubCount.info));
+    for (int i = 0; i < keys::itemUpgradeCount.info.count; ++i)
+        keys::itemUpgradeCount.Set(p, i, FreshInt(keys::itemUpgradeCount.info));
+    for (int i = 0; i <= keys::systemUpgradeCount.info.newGame.last; ++i)
+        keys::systemUpgradeCount.Set(p, i, FreshInt(keys::systemUpgradeCount.info));
+    for (int i = 0; i <= keys::heroLevel.info.newGame.last; ++i) keys::heroLevel.Set(p, i, FreshInt(keys::heroLevel.info));
+    for (int m = 0; m < kPopulationSlots; ++m) {
+        const auto slot = static_cast<std::size_t>(m);
+        keys::soldierPop.Set(p, m, saw ? saw->soldierPop[slot] : 0);
+        keys::popBefore.Set(p, m, war ? war->popBefore[slot] : 0);
+    }
+    for (int r = 0; r <= keys::independence.info.newGame.last; ++r)
+        keys::independence.Set(p, r, map && map->region[static_cast<std::size_t>(r)].independence);
+    for (int k = 0; k <= keys::infrastructure.info.newGame.last; ++k)
+        keys::infrastructure.Set(p, k, map && map->infrastructure[static_cast<std::size_t>(k)]);
+
+    for (const keys::IntKey* key :
+         {&keys::fourthCityIndependence, &keys::achieveEconomyCount, &keys::achieveContinentCount,
+          &keys::achieveTrainingCount, &keys::achieveTraining, &keys::achievePromotionCount, &keys::achievePromotion,
+          &keys::achieveFirstPromotionCount, &keys::achieveFirstPromotionFlag, &keys::renewalCount,
+          &keys::renewalStartTime, &keys::achieveIndependenceCityCount, &keys::achieveIndependenceCity})
+        key->Set(p, FreshInt(key->info));
+    keys::adjustedAttackerRatio.Set(p, war ? war->adjustedAttackerRatio : 0.0f);
+    keys::warRegion.Set(p, war ? war->region : 0);
+    keys::constantTimeValue.Set(p, war ? war->constantTimeValue : 0.0f);
+    keys::startBattleTime.Set(p, war ? ClockSecond(war->startBattleTime) : 0);
+    keys::warOver.Set(p, war ? war->warOver : 0);
+    keys::gold.Set(p, main ? main->gold : 0.0);
+    keys::timeNow.Set(p, ClockSecond(main ? main->timeNow : engine().clock().Now()));
+    keys::medal.Set(p, main ? main->medal : 0.0);
+    keys::diamond.Set(p, main ? main->diamond : 0);
+    keys::storyCount.Set(p, FreshInt(keys::storyCount.info));
+    keys::volume.Set(p, FreshInt(keys::volume.info));
+    keys::facebook.Set(p, FreshInt(keys::facebook.info));
+}
+
+void SaveLoadRebirth::Load() {
+    isLoading.fill(false);
+    nLoadCount = 0;
+    lastError_.clear();
+    // The older layout is migrated whole before any step reads it, so retrying a step can
+    // never convert a value twice.
+    if (IsOlderLayout(prefs())) {
+        try {
+            MigrateOlderLayout(prefs());
+        } catch (const std::exception& e) {
+            Enqueue(std::string("Load Error migration : ") + e.what());
+        }
+    }
+    LoadStart();
+}
+
+void SaveLoadRebirth::LoadStart() {
+    nErrIdx = 0;
+    StopRoutine("DataLoad");
+    StopRoutine("DataLoad1");
+    StartRoutine("DataLoad", DataLoadRoutine());
+}
+
+Routine SaveLoadRebirth::DataLoadRoutine() {
+    for (;;) {
+        if (Loaded()) {
+            if (nLoadCount > 0 && !isFirst) UsualLogin();
+            co_return;
+        }
+        // Every step still to do runs, in order; a step that failed is tried again on the next
+        // frame (its components may not have been ready), never from inside its own report.
+        for (int step = 0; step < kLoadSteps; ++step)
+            if (!isLoading[static_cast<std::size_t>(step)]) DataLoad(step);
+        co_await NextFrame{};
+    }
+}
+
+void SaveLoadRebirth::DataLoad(int nStep) {
+    if (nStep < 0 || nStep >= static_cast<int>(loadSteps.size())) return;
+    const LoadStep& step = loadSteps[static_cast<std::size_t>(nStep)];
+    nErrIdx = 0;
+    try {
+        if (step.run) step.run(nErrIdx);
+        isLoading[static_cast<std::size_t>(nStep)] = true;
+    } catch (const std::exception& e) {
+        ErrLog(std::string(step.prefix) + (step.marked ? std::to_string(nErrIdx) + ", " : std::string()) + e.what());
+    } catch (...) {
+        ErrLog(std::string(step.prefix) + (step.marked ? std::to_string(nErrIdx) + ", " : std::string()) +
+               "unknown failure");
+    }
+}
+
+bool SaveLoadRebirth::Loaded() const {
+    return std::all_of(isLoading.begin(), isLoading.end(), [](bool done) { return done; });
+}
+
+void SaveLoadRebirth::ErrLog(const std::string& text) {
+    nLoadCount += 1;
+    // A step that fails on every retry is reported once, not once a frame.
+    if (text == lastError_) return;
+    lastError_ = text;
+    if (canvasETC && canvasETC->txtError && canvasETC->txtError->text) canvasETC->txtError->text->content = text;
+    if (canvasETC && canvasETC->objError && !PopupManager::_checkStack(canvasETC->objError)) {
+        PopupManager::_stackPush(etcCanvas);
+        PopupManager::_stackPush(canvasETC->objError);
+    }
+    engine().device.SetClipboard(text);
+    Enqueue(text);
+}
+
+void SaveLoadRebirth::Enqueue(const std::string& text) { engine().Log(text); }
+
+const std::deque<std::string>& SaveLoadRebirth::queueLog() const { return engine().log().Lines(); }
+
+void SaveLoadRebirth::ClickStory1() { Enqueue("EventTutorialBegin"); }
+
+void SaveLoadRebirth::UsualLogin() {
+    // Marked first, so that a catch-up that fails half-way is never run a second time for the
+    // same absence. What the absence brings in is worked out by the login reward.
+    isFirst = true;
+    timeNow = engine().clock().Now();
+}
+
+void SaveLoadRebirth::ValidateShopCodes(PrefsStore& p, int& marker) const {
+    for (int i = 0; i < keys::heroItemCode.info.count; ++i) {
+        marker = 100 + i;
+        if (!IsHeroCode(keys::heroItemCode.Get(p, i))) keys::heroItemCode.Set(p, i, -1);
+    }
+}
+
+void SaveLoadRebirth::ValidateEquipmentCodes(PrefsStore& p, int& marker) const {
+    for (int s = 0; s < keys::equipHeroCode.info.count; ++s) {
+        marker = 100 + s;
+        if (!IsHeroCode(keys::equipHeroCode.Get(p, s))) keys::equipHeroCode.Set(p, s, -1);
+    }
+}
+
+void SaveLoadRebirth::MakeLoadSteps() {
+    loadSteps = {
+        {"Load Error 0 : ", true,
+         [this](int&) {
+             time = keys::timeNow.Get(prefs());
+             timeNow = engine().clock().Now();
+         }},
+        {"Load Error 0_1 : ", true,
+         [this](int& marker) {
+             if (main) main->LoadResources(prefs(), marker);
+         }},
+        {"Load Error 1 : ", true,
+         [this](int& marker) {
+             if (map) map->LoadIndependence(prefs(), marker);
+         }},
+        // The achievement counters, the hero levels and the hero shop keep nothing in memory
+        // yet; their steps stand in the table so that the order and the error texts hold.
+        {"Load Error 2 : ", true, [](int&) {}},
+        {"Load Error 3 : ", true, [](int&) {}},
+        {"Load Error 4 : ", false, [](int&) {}},
+        {"Load Error 5 : ", true,
+         [this](int& marker) {
+             for (int i = 0; i < 3; ++i) {
+                 marker = i;
+                 if (Barracks* b = bar[static_cast<std::size_t>(i)]) b->count = keys::barrackItemCount.Get(prefs(), i);
+             }
+             ValidateShopCodes(prefs(), marker);
+         }},
+        {"Load Error 6 : ", true, [this](int& marker) { ValidateEquipmentCodes(prefs(), marker); }},
+        {"Load Error 7 : ", true, [](int&) {}},
+        {"Load Error 8 : ", true,
+         [this](int& marker) {
+             if (saw) saw->LoadPopulation(prefs(), marker);
+             if (war)
+                 for (int m = 0; m < kPopulationSlots; ++m) {
+                     marker = m;
+                     war->popBefore[static_cast<std::size_t>(m)] = keys::popBefore.Get(prefs(), m);
+                 }
+             if (map) {
+                 map->LoadIndependence(prefs(), marker);
+                 map->LoadInfrastructure(prefs(), marker);
+             }
+         }},
+        {"Load Error 9 : ", true,
+         [this](int&) {
+             if (!main) return;
+             main->AutoGoldCalculator_Base();
+             main->AutoGoldCalculator_SystemHero();
+         }},
+        {"Load Error 10 : ", true,
+         [this](int&) {
+             if (war) war->LoadStartAndFlag(prefs(), timeNow);
+         }},
+        {"Load Error 11 : ", true, [](int&) {}},
+        {"Load Error 12 : ", true, [](int&) {}},
+        {"Load Error 13 : ", true, [](int&) {}},
+        {"Load Error 14 : ", true,
+         [this](int&) {
+             if (war) war->LoadWarInProgress(prefs());
+         }},
+        {"Load Error 15 : ", true,
+         [this](int&) {
+             rebirth = false;
+             if (!main) return;
+             main->timeNow = timeNow;
+             main->space = keys::space.Get(prefs());
+         }},
+        {"Load Error 16 : ", true,
+         [this](int&) {
+             if (!isFirst) UsualLogin();
+         }},
+        {"Load Error 17 : ", true,
+         [this](int&) {
+             if (main) main->DisplaySoldier();
+             keys::timeNow.Set(prefs(), ClockSecond(timeNow));
+         }},
+        {"Load Error 18 : ", true, [this](int&) { keys::season2.Set(prefs(), 1); }},
+    };
 }
 
 }  // namespace idlefront

@@ -1,31 +1,98 @@
 #pragma once
-// Saving, loading and rebirth. So far: the diagnostic queue and the resume check of the war.
+// Saving and loading. A new game writes the whole first save; a saved game comes back through
+// twenty load steps, each restoring one group of keys into the component that owns them and
+// guarded on its own: a step that fails is reported on screen and tried again on the next
+// frames, while the others carry on.
 
+#include <array>
 #include <deque>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/component.h"
 
 namespace idlefront {
 
+class Barracks;
+class Calculator;
+class ETCCanvas;
+class LanguageMng;
 class Main;
+class Map;
+class MovingArea;
+class Node;
+class PrefsStore;
+class SoldierAndWeapon;
+class War;
+
+inline constexpr int kLoadSteps = 20;
 
 class SaveLoadRebirth : public Component {
 public:
+    // One load step: the prefix of its error text, whether the text carries the progress marker,
+    // and the work, which restores keys into the components that own them.
+    struct LoadStep {
+        std::string_view prefix;
+        bool marked = true;
+        std::function<void(int& marker)> run;
+    };
+
+    ETCCanvas* canvasETC = nullptr;
+    std::array<Barracks*, 3> bar{};
+    SoldierAndWeapon* saw = nullptr;
+    War* war = nullptr;
+    Map* map = nullptr;
     Main* main = nullptr;
+    MovingArea* movingArea = nullptr;
+    Calculator* cal = nullptr;
+    LanguageMng* mngLang = nullptr;
+    Node* etcCanvas = nullptr;  // pushed before an overlay
 
-    // Diagnostic lines (load errors and the like); kept for the record, never read back.
-    void Enqueue(std::string line);
-    const std::deque<std::string>& Diagnostics() const { return diagnostics_; }
+    double timeNow = 0.0;  // the clock when the load (or the catch-up) ran
+    int firstGame = 0;     // "FirstGame" as read at start: 1 = a saved game exists
+    bool rebirth = false;  // a reload after a rebirth is running
+    // True on a new game, and once the offline catch-up has run since the app started.
+    bool isFirst = false;
+    std::array<bool, kLoadSteps> isLoading{};
+    int nLoadCount = 0;  // load errors since the last Load()
+    int nErrIdx = 0;     // progress marker of the running step, part of the error text
+    double time = 0.0;   // "timeNow" as stored: the clock second the game last ran
+    // The load steps in order. Made at creation from the wired components.
+    std::vector<LoadStep> loadSteps;
 
-    // The game's first frame: the income is worked out from the world as it stands.
+    void Created() override;
     void Start() override;
-
-    // Back from the background: a war whose time ran out meanwhile is settled at once.
     void OnResume() override;
 
+    void LangInit();
+    // New game or saved game.
+    void FirstCheck();
+    // The complete first save of a new game, from the components' values. Not flushed: the
+    // next frame tick does that.
+    void Save();
+    void Load();
+    void LoadStart();
+    void DataLoad(int nStep);
+    void ErrLog(const std::string& text);
+    void Enqueue(const std::string& text);
+    void ClickStory1();
+    // The offline catch-up; runs at most once per load, and on resume.
+    void UsualLogin();
+
+    bool Loaded() const;
+    // The diagnostic queue: every problem the game has logged, for the record.
+    const std::deque<std::string>& queueLog() const;
+
 private:
-    std::deque<std::string> diagnostics_;
+    Routine DataLoadRoutine();
+    void MakeLoadSteps();
+    void ValidateShopCodes(PrefsStore& prefs, int& marker) const;
+    void ValidateEquipmentCodes(PrefsStore& prefs, int& marker) const;
+    PrefsStore& prefs() const;
+
+    std::string lastError_;  // the latest error shown, so a step failing on every retry is shown once
 };
 
 }  // namespace idlefront

@@ -15,6 +15,11 @@ public:
 
     // The device language as a locale name ("ko_KR.UTF-8", "zh_TW", "en").
     std::string systemLanguage;
+    // The clipboard and the screen's sleep. Headless runs only record them.
+    void SetClipboard(std::string text) { clipboard = std::move(text); }
+    const std::string& Clipboard() const { return clipboard; }
+    void KeepScreenAwake(bool on) { keepScreenAwake = on; }
+    bool ScreenKeptAwake() const { return keepScreenAwake; }
     std::string clipboard;
     bool keepScreenAwake = false;
 

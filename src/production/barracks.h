@@ -12,9 +12,8 @@ public:
     float trainingPoint = 0.0f;
     float trainingPoint_Max = 1.0f;
     float heroSkillEffect = 1.0f;
-    int batchesTrained = 0;  // batches completed in this run (shown on the barracks)
 
-    // Completes as many batches as the points pay for.
+    // Completes as many batches as the points pay for; what is left over carries into the next.
     void TrainingSoldier();
 };
 

@@ -8,9 +8,8 @@ namespace idlefront {
 class MovingArea : public Component {
 public:
     int x = 0;
-    int selectCalls = 0;
-    // Picks the next walkers from the highest ranks of the army.
-    void SelectSoldier() { selectCalls += 1; }
+    // Picks the next walkers from the highest ranks of the army (none walk yet).
+    void SelectSoldier() {}
 };
 
 }  // namespace idlefront

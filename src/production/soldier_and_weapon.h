@@ -9,6 +9,8 @@
 
 namespace idlefront {
 
+class PrefsStore;
+
 inline constexpr int kPopulationSlots = 21;
 
 class SoldierAndWeapon : public Component {
@@ -16,6 +18,9 @@ public:
     std::array<std::int32_t, kPopulationSlots> soldierPop{};
     std::array<std::int32_t, kPopulationSlots> soldierPow{};
     std::array<Text*, kPopulationSlots> soldierPopText{};
+
+    // Restoring the army from the save (the load); `marker` follows the slot being read.
+    void LoadPopulation(const PrefsStore& prefs, int& marker);
 };
 
 }  // namespace idlefront

@@ -1,5 +1,6 @@
 #include "war/map.h"
 
+#include "common/save_keys.h"
 #include "text/language_mng.h"
 
 namespace idlefront {
@@ -23,6 +24,20 @@ void Map::SetCoutnry_Region_Name() {
     for (std::size_t r = 0; r < region.size(); ++r) {
         region[r].regionName = mngLang->GetText(RegionText(static_cast<int>(r)));
         region[r].nIdx = static_cast<int>(r);
+    }
+}
+
+void Map::LoadIndependence(const PrefsStore& prefs, int& marker) {
+    for (std::size_t i = 0; i < region.size(); ++i) {
+        marker = static_cast<int>(i);
+        region[i].independence = keys::independence.Get(prefs, static_cast<int>(i));
+    }
+}
+
+void Map::LoadInfrastructure(const PrefsStore& prefs, int& marker) {
+    for (std::size_t k = 0; k < infrastructure.size(); ++k) {
+        marker = static_cast<int>(k);
+        infrastructure[k] = keys::infrastructure.Get(prefs, static_cast<int>(k));
     }
 }
 

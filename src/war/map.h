@@ -27,6 +27,7 @@ struct Country {
 };
 
 class LanguageMng;
+class PrefsStore;
 
 class Map : public Component {
 public:
@@ -40,6 +41,10 @@ public:
     void Created() override;
     // Takes every country and region name from the active language.
     void SetCoutnry_Region_Name();
+
+    // Restoring the conquests from the save (the load); `marker` follows the region being read.
+    void LoadIndependence(const PrefsStore& prefs, int& marker);
+    void LoadInfrastructure(const PrefsStore& prefs, int& marker);
 };
 
 }  // namespace idlefront

@@ -1,0 +1,248 @@
+#pragma once
+// Every key of the saved game, declared once. Each key says its name, its type, its index
+// range, what a missing key reads as, what a new game holds and whether the new-game save
+// writes it, what a rebirth does to it and how the cloud record carries it. Writers and readers
+// go through the typed accessors below; no key name is spelled anywhere else.
+//
+//   keys::gold.Set(prefs, main.gold);            // a fixed key
+//   keys::soldierPop.Set(prefs, slot, count);    // an indexed key: "soldierPop" + slot
+//   bar.count = keys::barrackItemCount.Get(prefs, i);
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace idlefront {
+
+class PrefsStore;
+
+namespace keys {
+
+enum class Type { Int, Float, Text };
+
+// An inclusive range of indices; `last` < `first` is empty.
+struct Span {
+    int first = 0;
+    int last = -1;
+    constexpr bool Empty() const { return last < first; }
+    constexpr bool Contains(int i) const { return i >= first && i <= last; }
+};
+inline constexpr Span kNone{0, -1};
+inline constexpr Span kFixed{0, 0};  // a key without index: the one value
+constexpr Span Upto(int last) { return {0, last}; }
+
+// What the rebirth does to a key.
+enum class Rebirth {
+    Keep,     // left alone: it survives the rebirth
+    Reset,    // written with its new-game value
+    Current,  // written again with the value in memory
+};
+
+// How the cloud record carries a key.
+enum class Cloud {
+    Carried,  // its value travels in the record
+    Now,      // not carried: the reader sets it to the present clock second
+    Zero,     // not carried: the reader sets it to 0
+    Layout,   // the layout flag, set by the reader from the record's length
+    Left,     // not carried and left alone
+};
+
+// The description of one key, or of one family of indexed keys.
+struct Info {
+    std::string_view name;
+    Type type = Type::Int;
+    int count = 0;         // 0: a fixed key; else the indices 0 .. count - 1
+    double missing = 0.0;  // what a missing key reads as (a text key: the number of its text)
+    double fresh = 0.0;    // what a new game holds
+    Span newGame = kFixed;  // which indices the new-game save writes
+    Rebirth rebirth = Rebirth::Keep;
+    Span rebirthSpan = kFixed;  // the indices the rebirth writes (Reset or Current)
+    Cloud cloud = Cloud::Carried;
+
+    constexpr bool Indexed() const { return count > 0; }
+    // The stored name: the base, or the base followed by the index in decimal.
+    std::string Name(int index) const;
+    // Every stored name of the key (one for a fixed key).
+    std::vector<std::string> Names() const;
+};
+
+class IntKey {
+public:
+    Info info;
+    std::int32_t Get(const PrefsStore& prefs) const;
+    void Set(PrefsStore& prefs, std::int32_t value) const;
+};
+
+class FloatKey {
+public:
+    Info info;
+    float Get(const PrefsStore& prefs) const;
+    void Set(PrefsStore& prefs, float value) const;
+};
+
+// Gold and medals: a double kept as text in the general format with 15 significant digits,
+// with a fixed "." on both sides, so a save moves between machines unchanged.
+class NumberTextKey {
+public:
+    Info info;
+    // A text that does not parse reads as the largest finite double.
+    double Get(const PrefsStore& prefs) const;
+    void Set(PrefsStore& prefs, double value) const;
+    // The stored text as it is ("0" when missing), for the load's record of odd values.
+    std::string Text(const PrefsStore& prefs) const;
+};
+
+class IntKeys {
+public:
+    Info info;
+    std::int32_t Get(const PrefsStore& prefs, int index) const;
+    void Set(PrefsStore& prefs, int index, std::int32_t value) const;
+    bool Has(const PrefsStore& prefs, int index) const;
+};
+
+// A flag is 1 for true and 0 for false; only exactly 1 reads as true.
+class FlagKeys {
+public:
+    Info info;
+    bool Get(const PrefsStore& prefs, int index) const;
+    void Set(PrefsStore& prefs, int index, bool value) const;
+};
+
+// ---- Start-up and saving -------------------------------------------------------------------
+inline constexpr IntKey FirstGame{{.name = "FirstGame", .newGame = kNone, .cloud = Cloud::Left}};
+inline constexpr IntKey season2{{.name = "season2", .fresh = 1, .newGame = kNone, .cloud = Cloud::Layout}};
+
+// ---- Game state ----------------------------------------------------------------------------
+inline constexpr IntKey timeNow{{.name = "timeNow", .cloud = Cloud::Now}};
+inline constexpr NumberTextKey gold{{.name = "gold", .type = Type::Text, .rebirth = Rebirth::Reset}};
+inline constexpr NumberTextKey medal{{.name = "medal", .type = Type::Text, .rebirth = Rebirth::Current}};
+inline constexpr IntKey diamond{{.name = "diamond", .rebirth = Rebirth::Current}};
+inline constexpr IntKey space{{.name = "space", .newGame = kNone, .rebirth = Rebirth::Reset}};
+
+// ---- Soldiers and production ---------------------------------------------------------------
+inline constexpr IntKeys barrackItemCount{
+    {.name = "barrackItemCount", .count = 3, .newGame = Upto(2), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(2)}};
+inline constexpr IntKeys iubCount{
+    {.name = "iubCount", .count = 2, .newGame = Upto(1), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(1)}};
+inline constexpr IntKeys factoryItemCount{
+    {.name = "factoryItemCount", .count = 3, .newGame = Upto(2), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(2)}};
+inline constexpr IntKeys factoryItemLevel{
+    {.name = "factoryItemLevel", .count = 3, .newGame = Upto(2), .rebirth = Rebirth::Current, .rebirthSpan = Upto(2)}};
+inline constexpr IntKeys factoryWaiting{
+    {.name = "factoryWaiting", .count = 3, .newGame = Upto(2), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(2)}};
+// The new-game save writes a start time only for a factory with weapons waiting, which a new
+// game never has.
+inline constexpr IntKeys factoryStartTrainingTime{{.name = "factoryStartTrainingTime",
+                                                   .count = 3,
+                                                   .newGame = kNone,
+                                                   .rebirth = Rebirth::Reset,
+                                                   .rebirthSpan = Upto(2),
+                                                   .cloud = Cloud::Now}};
+inline constexpr IntKeys FactoryAddCount{
+    {.name = "FactoryAddCount", .count = 3, .newGame = kNone, .rebirth = Rebirth::Reset, .rebirthSpan = Upto(2)}};
+inline constexpr IntKeys soldierPop{
+    {.name = "soldierPop", .count = 21, .newGame = Upto(20), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(20)}};
+
+// ---- Upgrades and income -------------------------------------------------------------------
+inline constexpr IntKeys itemUpgradeCount{
+    {.name = "itemUpgradeCount", .count = 13, .newGame = Upto(12), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(12)}};
+// Medal upgrades survive the rebirth; the rebirth writes the first six again as they stand.
+inline constexpr IntKeys systemUpgradeCount{{.name = "systemUpgradeCount",
+                                             .count = 8,
+                                             .newGame = Upto(5),
+                                             .rebirth = Rebirth::Current,
+                                             .rebirthSpan = Upto(5)}};
+inline constexpr FlagKeys infrastructure{{.name = "infrastructure",
+                                          .count = 864,
+                                          .newGame = Upto(415),
+                                          .rebirth = Rebirth::Reset,
+                                          .rebirthSpan = Upto(863)}};
+inline constexpr IntKeys premiumItemCount{
+    {.name = "premiumItemCount", .count = 3, .newGame = Upto(2), .cloud = Cloud::Zero}};
+inline constexpr IntKeys premiumItemStartBuffTime{
+    {.name = "premiumItemStartBuffTime", .count = 3, .newGame = Upto(2), .cloud = Cloud::Zero}};
+
+// ---- World map and war ---------------------------------------------------------------------
+inline constexpr FlagKeys independence{{.name = "independence",
+                                        .count = 216,
+                                        .newGame = Upto(103),
+                                        .rebirth = Rebirth::Reset,
+                                        .rebirthSpan = Upto(215)}};
+inline constexpr IntKeys popBefore{
+    {.name = "popBefore", .count = 21, .newGame = Upto(20), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(20)}};
+inline constexpr IntKey warOver{{.name = "warOver", .rebirth = Rebirth::Reset}};
+inline constexpr IntKey warRegion{{.name = "warRegion"}};
+inline constexpr FloatKey adjustedAttackerRatio{{.name = "adjustedAttackerRatio", .type = Type::Float}};
+inline constexpr FloatKey constantTimeValue{{.name = "constantTimeValue", .type = Type::Float}};
+inline constexpr IntKey startBattleTime{{.name = "startBattleTime", .rebirth = Rebirth::Reset, .cloud = Cloud::Now}};
+
+// ---- Heroes --------------------------------------------------------------------------------
+inline constexpr IntKeys heroItemCode{
+    {.name = "heroItemCode", .count = 3, .newGame = Upto(2), .rebirth = Rebirth::Current, .rebirthSpan = Upto(2)}};
+inline constexpr FlagKeys heroItemSoldOut{{.name = "heroItemSoldOut", .count = 3, .newGame = Upto(2)}};
+// −1 is an empty slot. (Saves of the older layout wrote 0 for an empty slot; the load migrates.)
+inline constexpr IntKeys equipHeroCode{
+    {.name = "equipHeroCode", .count = 4, .missing = -1, .fresh = -1, .newGame = Upto(3)}};
+inline constexpr IntKeys heroLevel{{.name = "heroLevel", .count = 25, .newGame = Upto(16)}};
+inline constexpr IntKey renewalCount{{.name = "renewalCount"}};
+inline constexpr IntKey renewalStartTime{{.name = "renewalStartTime", .cloud = Cloud::Now}};
+
+// ---- Progression ---------------------------------------------------------------------------
+// The story's first screen sets the progress to 1 before the new-game save writes it.
+inline constexpr IntKey storyCount{{.name = "storyCount", .fresh = 1}};
+inline constexpr IntKey fourthCityIndependence{{.name = "fourthCityIndependence", .rebirth = Rebirth::Reset}};
+inline constexpr IntKey achieveEconomyCount{{.name = "achieveEconomyCount"}};
+inline constexpr IntKey achieveContinentCount{{.name = "achieveContinentCount", .rebirth = Rebirth::Reset}};
+inline constexpr IntKey achieveTrainingCount{{.name = "achieveTrainingCount"}};
+inline constexpr IntKey achieveTraining{{.name = "achieveTraining"}};
+inline constexpr IntKey achievePromotionCount{{.name = "achievePromotionCount"}};
+inline constexpr IntKey achievePromotion{{.name = "achievePromotion"}};
+inline constexpr IntKey achieveFirstPromotionCount{{.name = "achieveFirstPromotionCount"}};
+inline constexpr IntKey achieveFirstPromotionFlag{{.name = "achieveFirstPromotionFlag"}};
+inline constexpr IntKey achieveIndependenceCityCount{{.name = "achieveIndependenceCityCount"}};
+inline constexpr IntKey achieveIndependenceCity{{.name = "achieveIndependenceCity"}};
+inline constexpr IntKey Review{{.name = "Review", .newGame = kNone, .cloud = Cloud::Left}};
+
+// ---- Services ------------------------------------------------------------------------------
+inline constexpr IntKey volume{{.name = "volume", .cloud = Cloud::Left}};
+inline constexpr IntKey facebook{{.name = "facebook"}};
+// Inverted: 0 = the offline-reward reminder is on.
+inline constexpr IntKey LocalOffReward{{.name = "LocalOffReward", .newGame = kNone, .cloud = Cloud::Left}};
+
+// ---- The tables, one per subsystem ---------------------------------------------------------
+inline constexpr std::array kStartupKeys{&FirstGame.info, &season2.info};
+inline constexpr std::array kGameStateKeys{&timeNow.info, &gold.info, &medal.info, &diamond.info, &space.info};
+inline constexpr std::array kProductionKeys{&barrackItemCount.info, &iubCount.info,         &factoryItemCount.info,
+                                            &factoryItemLevel.info, &factoryWaiting.info,   &factoryStartTrainingTime.info,
+                                            &FactoryAddCount.info,  &soldierPop.info};
+inline constexpr std::array kUpgradeKeys{&itemUpgradeCount.info, &systemUpgradeCount.info, &infrastructure.info,
+                                         &premiumItemCount.info, &premiumItemStartBuffTime.info};
+inline constexpr std::array kWarKeys{&independence.info,           &popBefore.info,         &warOver.info,
+                                     &warRegion.info,              &adjustedAttackerRatio.info,
+                                     &constantTimeValue.info,      &startBattleTime.info};
+inline constexpr std::array kHeroKeys{&heroItemCode.info, &heroItemSoldOut.info, &equipHeroCode.info,
+                                      &heroLevel.info,    &renewalCount.info,    &renewalStartTime.info};
+inline constexpr std::array kProgressionKeys{&storyCount.info,
+                                             &fourthCityIndependence.info,
+                                             &achieveEconomyCount.info,
+                                             &achieveContinentCount.info,
+                                             &achieveTrainingCount.info,
+                                             &achieveTraining.info,
+                                             &achievePromotionCount.info,
+                                             &achievePromotion.info,
+                                             &achieveFirstPromotionCount.info,
+                                             &achieveFirstPromotionFlag.info,
+                                             &achieveIndependenceCityCount.info,
+                                             &achieveIndependenceCity.info,
+                                             &Review.info};
+inline constexpr std::array kServiceKeys{&volume.info, &facebook.info, &LocalOffReward.info};
+
+// Every declared key, table by table.
+std::vector<const Info*> All();
+// The key a stored name belongs to, with its index (−1 for a fixed key); null if undeclared.
+const Info* Lookup(std::string_view storedName, int* index = nullptr);
+
+}  // namespace keys
+}  // namespace idlefront

@@ -1,0 +1,24 @@
+#pragma once
+// The one rule of paying: a price is paid only when the balance covers it, and then in full.
+
+#include <cmath>
+
+namespace idlefront {
+
+// Takes `price` from `balance` and returns true when the balance covers it; otherwise changes
+// nothing and returns false. A price that is negative or not a number is never paid: a table
+// error must not hand the player money.
+template <class T>
+bool SpendIfEnough(T& balance, T price) {
+    if (!(price >= T{}) || balance < price) return false;
+    balance -= price;
+    return true;
+}
+
+// The question a buy button asks at every fixed step, without paying.
+template <class T>
+bool CanAfford(T balance, T price) {
+    return price >= T{} && !(balance < price);
+}
+
+}  // namespace idlefront
