@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <limits>
 #include <string>
 
 #include "common/save_keys.h"
+#include "common/spend.h"
 #include "core/main.h"
 #include "production/barracks.h"
 #include "production/soldier_and_weapon.h"
@@ -342,6 +344,46 @@ TEST(MainState, MedalMenuSwapsTheDiamondCounterForMedals) {
     game->Frames(2);
     EXPECT_TRUE(diamond.IsShown());
     EXPECT_FALSE(medal.IsShown());
+}
+
+}  // namespace
+}  // namespace idlefront
+
+namespace idlefront {
+namespace {
+
+TEST(PlayerActions, SpendingPaysOnlyWhatTheBalanceCoversAndWritesTheKey) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double balance, price;
+        bool paid;
+        double after;
+    } cases[] = {{100, 30, true, 70},   {100, 100, true, 0},  {100, 100.5, false, 100},
+                 {100, -5, false, 100}, {100, nan, false, 100}, {0, 0, true, 0}};
+    for (const auto& c : cases) {
+        double balance = c.balance;
+        EXPECT_EQ(CanAfford(c.balance, c.price), c.paid) << c.price;
+        EXPECT_EQ(SpendIfEnough(balance, c.price), c.paid) << c.price;
+        EXPECT_EQ(balance, c.after) << c.price;
+    }
+
+    test::TempDir dir;
+    auto game = test::MakeGame(dir.path());
+    game->Frame();
+    Main& m = *game->scene().main;
+    m.gold = 500;
+    m.medal = 20;
+    m.diamond = 12;
+    EXPECT_TRUE(m.SpendGold(120));
+    EXPECT_FALSE(m.SpendMedal(21));
+    EXPECT_TRUE(m.SpendDiamond(9));
+    EXPECT_FALSE(m.SpendDiamond(4));
+    // Written at the moment of the purchase, not only by the next frame.
+    const PrefsStore& p = game->prefs();
+    EXPECT_EQ(keys::gold.Get(p), 380.0);
+    EXPECT_EQ(keys::medal.Get(p), 0.0);  // no purchase, no write: still the new game's value
+    EXPECT_EQ(keys::diamond.Get(p), 3);
+    EXPECT_EQ(m.medal, 20.0);
 }
 
 }  // namespace
