@@ -348,6 +348,71 @@ TEST(Engine, ClicksTakeTheFingersRoute) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Removes its own node from inside its Update once asked to, and tells when it is destroyed.
+class SelfRemover : public Component {
+public:
+    SelfRemover(std::vector<std::string>& log, bool& destroyed) : log_(log), destroyed_(destroyed) {}
+    ~SelfRemover() override { destroyed_ = true; }
+    void Update() override {
+        if (!removeNow) return;
+        log_.push_back("remove");
+        node().Parent()->RemoveChild(node());
+        log_.push_back(node().IsShown() ? "still shown" : "hidden");
+    }
+    void OnDisable() override { log_.push_back("disable"); }
+    bool removeNow = false;
+
+private:
+    std::vector<std::string>& log_;
+    bool& destroyed_;
+};
+
+TEST(Engine, RemovedNodesHideAtOnceAndGoAtTheEndOfTheFrame) {
+    auto e = NewEngine();
+    std::vector<std::string> log;
+    bool destroyed = false;
+    Node& a = e->Root().AddChild("A");
+    a.rect = RectLayout::Centre({0, 0}, {200, 200});
+    auto& remover = a.AddComponent<SelfRemover>(log, destroyed);
+    Node& button = a.AddChild("Button");
+    button.button.emplace();
+    auto& inner = button.AddComponent<Recorder>(log, "b:");
+    e->Activate();
+    int steps = 0;
+    Routine counter = inner.Counter(steps);
+    inner.StartRoutine(counter);
+    e->input.PressDown(1, {0, 0});  // a finger holds the button while it goes
+    e->Frame(1.0 / 60);
+    auto move = e->MoveTo(button, {300, 0}, 10.0f);
+
+    log.clear();
+    remover.removeNow = true;
+    e->Frame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"remove", "disable", "b:disable", "hidden"}));
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(e->Find("A"), nullptr);
+    EXPECT_TRUE(e->Root().Children().empty());
+    EXPECT_FALSE(counter.Running());
+    EXPECT_TRUE(move->cancelled);
+    e->input.PressUp(1, {0, 0});  // the engine forgot the button the finger was on
+    e->Frame(1.0 / 60);
+    EXPECT_EQ(steps, 2);
+
+    // Removed between frames: out of sight and out of reach at once, gone at the frame's end.
+    Node& b = e->Root().AddChild("B");
+    Node& kept = b.AddChild("Kept");
+    EXPECT_FALSE(e->Root().RemoveChild(kept));  // only a node's own children
+    EXPECT_TRUE(e->Root().RemoveChild(b));
+    EXPECT_FALSE(e->Root().RemoveChild(b));
+    b.SetActive(true);  // no coming back
+    EXPECT_FALSE(kept.IsShown());
+    EXPECT_EQ(e->Find("B"), nullptr);
+    Node& again = e->Root().AddChild("B");  // a new node may take the name straight away
+    EXPECT_EQ(e->Find("B"), &again);
+    e->Frame(1.0 / 60);
+    EXPECT_EQ(e->Root().Children().size(), 1u);
+}
+
 TEST(Engine, ProgressBarClampsAndMoversArrive) {
     ProgressBar bar;
     bar.SetValue(1.7f);

@@ -98,6 +98,7 @@ void Engine::ForEachShownComponent(const std::function<void(Component&)>& fn) {
 void Engine::ForEachCreatedComponent(const std::function<void(Component&)>& fn) {
     std::vector<Component*> list;
     std::function<void(Node&)> walk = [&](Node& n) {
+        if (n.removed_) return;
         for (const auto& c : n.Components())
             if (c->created_) list.push_back(c.get());
         for (const auto& ch : n.Children()) walk(*ch);
@@ -141,6 +142,37 @@ void Engine::Frame(double dt) {
     ResumeDueRoutines();
     AdvanceMotions();
     AdvanceFigures();
+    DestroyRemoved();
+}
+
+void Engine::QueueRemoval(Node& node) { removed_.push_back(&node); }
+
+void Engine::DestroyRemoved() {
+    // Rounds: a destructor may remove more nodes.
+    while (!removed_.empty()) {
+        auto batch = std::exchange(removed_, {});
+        // A node inside another removed one goes with it.
+        std::erase_if(batch, [](const Node* n) {
+            for (const Node* up = n->parent_; up; up = up->parent_)
+                if (up->removed_) return true;
+            return false;
+        });
+        for (Node* n : batch) {
+            auto within = [n](const Node* x) {
+                for (; x; x = x->parent_)
+                    if (x == n) return true;
+                return false;
+            };
+            std::erase_if(pressTargets_, [&within](const auto& entry) { return within(entry.second); });
+            for (auto& m : motions_)
+                if (within(m->node)) m->cancelled = true;  // whoever holds the move sees it end
+            std::erase_if(motions_, [](const auto& m) { return m->cancelled; });
+            auto& siblings = n->parent_->children_;
+            const auto at = std::find_if(siblings.begin(), siblings.end(), [n](const auto& c) { return c.get() == n; });
+            const std::unique_ptr<Node> dying = std::move(*at);
+            siblings.erase(at);
+        }
+    }
 }
 
 void Engine::AdvanceFigures() {

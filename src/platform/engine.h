@@ -3,8 +3,8 @@
 //
 // Each frame: advance the clocks; start the shown components not started yet; run the fixed
 // steps the elapsed time pays for; deliver input; per-frame calls in scene order; resume due
-// routines and move the movers. The front end draws after Frame() returns. Nothing depends on
-// the order within a frame beyond this.
+// routines and move the movers; destroy the nodes removed meanwhile. The front end draws after
+// Frame() returns. Nothing depends on the order within a frame beyond this.
 
 #include <cstdint>
 #include <functional>
@@ -111,6 +111,8 @@ private:
     void AdvanceFigures();
     void DeliverInput();
     void DeliverClick(Node& node);
+    void QueueRemoval(Node& node);
+    void DestroyRemoved();
     std::vector<Component*> ShownComponents() const;
     void ForEachShownComponent(const std::function<void(Component&)>& fn);
     void ForEachCreatedComponent(const std::function<void(Component&)>& fn);
@@ -127,6 +129,7 @@ private:
     std::map<int, Node*> pressTargets_;  // touch id -> the button or toggle it went down on
     std::vector<std::pair<int, Vec2>> clickFingers_;  // Click() fingers to lift at the next frame
     int nextClickFinger_ = -1;  // below zero: never the mouse's finger or a script's tap
+    std::vector<Node*> removed_;  // hidden by RemoveChild, destroyed at the end of the frame
     // Declared last so the scene goes first, while the scheduler above still exists.
     std::unique_ptr<Node> root_;
 };

@@ -32,9 +32,17 @@ Node& Node::AddChild(std::string name, bool active) {
     return ref;
 }
 
+bool Node::RemoveChild(Node& child) {
+    if (child.parent_ != this || child.removed_) return false;
+    child.SetActive(false);
+    child.removed_ = true;
+    engine_->QueueRemoval(child);
+    return true;
+}
+
 Node* Node::Child(std::string_view name) const {
     for (const auto& c : children_)
-        if (c->name_ == name) return c.get();
+        if (!c->removed_ && c->name_ == name) return c.get();
     return nullptr;
 }
 
@@ -63,7 +71,7 @@ void Node::CollectShownChange(std::vector<std::pair<Node*, bool>>& out) {
 }
 
 void Node::SetActive(bool active) {
-    if (active_ == active) return;
+    if (active_ == active || removed_) return;
     const bool parentShown = !parent_ || parent_->IsShown();
     active_ = active;
     if (!parentShown || !engine_->Activated()) return;

@@ -32,6 +32,11 @@ public:
     std::string Path() const;
 
     Node& AddChild(std::string name, bool active = true);
+    // Takes a child and its subtree off the screen for good: they stop being shown at once (their
+    // OnDisable runs, their routines stop) and are destroyed at the end of the frame, so a hook
+    // or a click handler may remove even its own node. Until then the child stays in Children(),
+    // hidden, but Find and Child no longer see it. False when `child` is not a child of this node.
+    bool RemoveChild(Node& child);
     // Finds a descendant by a relative path ("TopBar/Gold"); null if there is none.
     Node* Find(std::string_view relativePath) const;
     Node* Child(std::string_view name) const;
@@ -85,6 +90,7 @@ private:
     std::string name_;
     Node* parent_;
     bool active_ = true;
+    bool removed_ = false;  // waiting for the end of the frame to be destroyed
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
