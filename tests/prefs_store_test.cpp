@@ -178,8 +178,8 @@ TEST(PrefsStore, SetReplacesValueAndTypeAcrossReopenWithNativeStorage) {
     RawDb raw(dir.path() / "prefs.sqlite");
     EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(raw.Text("SELECT sql FROM sqlite_schema WHERE name = 'prefs'"),
-              "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN "
-              "('int','float','string')), value NOT NULL) WITHOUT ROWID");
+              "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type = 'int' OR "
+              "type = 'float' OR type = 'string'), value NOT NULL) WITHOUT ROWID");
 }
 
 TEST(PrefsStore, DeletionsSurviveReopen) {
@@ -225,6 +225,18 @@ TEST(PrefsStore, FlushWritesOnlyDirtyKeysAndNothingWhenClean) {
     EXPECT_TRUE(store.Flush());
     EXPECT_EQ(version(), before) << "a clean flush committed something";
 
+    // Writing a key the value it already holds changes nothing, and so writes nothing.
+    store.SetInt("x", 1);
+    EXPECT_EQ(store.DirtyCount(), 0U);
+    store.SetFloat("x", 1.0f);  // another type is another value
+    EXPECT_EQ(store.DirtyCount(), 1U);
+    store.SetInt("x", 1);  // back as it was, but already marked: written once more, harmlessly
+    ASSERT_TRUE(store.Flush());
+    const auto afterRewrite = version();
+    store.SetInt("x", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(version(), afterRewrite);
+
     // A clean flush does not even need the write lock.
     raw.Exec("BEGIN IMMEDIATE");
     EXPECT_TRUE(store.Flush());
@@ -235,7 +247,7 @@ TEST(PrefsStore, FlushWritesOnlyDirtyKeysAndNothingWhenClean) {
     store.SetInt("y", 2);
     EXPECT_EQ(store.DirtyCount(), 1U);
     ASSERT_TRUE(store.Flush());
-    EXPECT_NE(version(), before);
+    EXPECT_NE(version(), afterRewrite);
     EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'x'"), "99");
     EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'y'"), "2");
     EXPECT_TRUE(reports.lines.empty()) << reports.All();

@@ -32,7 +32,8 @@ namespace fs = std::filesystem;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs("
     "key TEXT PRIMARY KEY NOT NULL, "
-    "type TEXT NOT NULL CHECK(type IN ('int','float','string')), "
+    // Spelled with OR: an IN list makes SQLite build a temporary table for every row written.
+    "type TEXT NOT NULL CHECK(type = 'int' OR type = 'float' OR type = 'string'), "
     "value NOT NULL) WITHOUT ROWID";
 
 // Opening may have to wait for a game that is just closing the same save.
@@ -514,6 +515,11 @@ void PrefsStore::MarkDirty(std::string_view key) {
 void PrefsStore::SetValue(std::string_view key, Value value) {
     const auto it = values_.find(key);
     if (it != values_.end()) {
+        // The frame tick writes the same few keys every frame; a value that did not change is no
+        // change, and a frame with no change commits nothing.
+        if (it->second == value) {
+            return;
+        }
         it->second = std::move(value);
     } else {
         values_.emplace(std::string(key), std::move(value));
