@@ -148,9 +148,10 @@ TEST(CommandLine, BadScriptLinesStopWithExitCodeTwo) {
 
 TEST(CommandLine, HeadlessReadsCommandsFromStandardInput) {
     TempDir d;
-    Result r = RunGame(d, {"--headless", "--data-dir", (d.path() / "save").string()}, "frames 2\nkey diamond\n");
+    Result r = RunGame(d, {"--headless", "--data-dir", (d.path() / "save").string()},
+                       "frames 2\nkey diamond\nawake\nclipboard\n");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "0\n");
+    EXPECT_EQ(r.out, "0\n1\n\"\"\n");  // the running game keeps the screen on; nothing copied
 }
 
 TEST(CommandLine, ASecondGameOnTheSameSaveRefusesToStart) {

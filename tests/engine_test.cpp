@@ -461,6 +461,34 @@ TEST(Device, OnlyWebLinksAreHandedToTheOpener) {
     EXPECT_TRUE(d.OpenLink("https://example.org/idlefront"));
 }
 
+TEST(Device, ClipboardAndScreenSleepReachTheWindowOnceItIsOpen) {
+    Device d;
+    d.SetClipboard("Load Error 5 : 7, broken");
+    d.KeepScreenAwake(true);
+    EXPECT_EQ(d.Clipboard(), "Load Error 5 : 7, broken");  // no window: only remembered
+    EXPECT_TRUE(d.ScreenKeptAwake());
+
+    std::vector<std::string> calls;
+    const DeviceBackend window{
+        .setClipboard = [&calls](const std::string& text) { calls.push_back("clipboard " + text); },
+        .keepScreenAwake = [&calls](bool awake) { calls.push_back(awake ? "awake" : "may sleep"); },
+    };
+    d.UseBackend(window);  // what was asked before the window opened takes effect now
+    d.KeepScreenAwake(false);
+    d.SetClipboard("again");
+    d.DropBackend();  // the window closed
+    d.SetClipboard("after");
+    EXPECT_EQ(calls, (std::vector<std::string>{"clipboard Load Error 5 : 7, broken", "awake", "may sleep",
+                                               "clipboard again"}));
+    EXPECT_EQ(d.Clipboard(), "after");
+    EXPECT_FALSE(d.ScreenKeptAwake());
+
+    Device fresh;  // nothing copied yet: the desktop's clipboard is left alone
+    calls.clear();
+    fresh.UseBackend(window);
+    EXPECT_EQ(calls, (std::vector<std::string>{"may sleep"}));
+}
+
 }  // namespace
 }  // namespace idlefront
 

@@ -159,6 +159,10 @@ bool ScriptRunner::Execute(const std::string& line) {
         for (const auto& [k, v] : engine.prefs->Entries()) out_ << k << '=' << PrefsStore::ToText(v) << '\n';
     } else if (cmd == "shown") {
         out_ << (NodeAt(engine, rest()).IsShown() ? 1 : 0) << '\n';
+    } else if (cmd == "clipboard") {
+        out_ << Quote(engine.device.Clipboard()) << '\n';
+    } else if (cmd == "awake") {
+        out_ << (engine.device.ScreenKeptAwake() ? 1 : 0) << '\n';
     } else if (cmd == "tree") {
         PrintTree(engine, rest(), out_);
     } else if (cmd == "screenshot") {

@@ -4,10 +4,28 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <utility>
 
 extern char** environ;
 
 namespace idlefront {
+
+void Device::SetClipboard(std::string text) {
+    clipboard_ = std::move(text);
+    if (backend_.setClipboard) backend_.setClipboard(clipboard_);
+}
+
+void Device::KeepScreenAwake(bool awake) {
+    screenKeptAwake_ = awake;
+    if (backend_.keepScreenAwake) backend_.keepScreenAwake(awake);
+}
+
+void Device::UseBackend(DeviceBackend backend) {
+    backend_ = std::move(backend);
+    // An empty clipboard was never asked for: the desktop's own text stays.
+    if (backend_.setClipboard && !clipboard_.empty()) backend_.setClipboard(clipboard_);
+    if (backend_.keepScreenAwake) backend_.keepScreenAwake(screenKeptAwake_);
+}
 
 bool Device::OpenLink(const std::string& url) {
     openedLinks.push_back(url);

@@ -1,10 +1,18 @@
 #pragma once
-// The device's services: its language, the clipboard, links, quitting, keeping awake.
+// The device's services: its language, the clipboard, links, quitting, keeping the screen awake.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace idlefront {
+
+// How the window reaches the desktop's clipboard and screen saver. A run without a window has
+// none: the device then only remembers what the game asked for.
+struct DeviceBackend {
+    std::function<void(const std::string& text)> setClipboard;
+    std::function<void(bool awake)> keepScreenAwake;
+};
 
 class Device {
 public:
@@ -15,13 +23,15 @@ public:
 
     // The device language as a locale name ("ko_KR.UTF-8", "zh_TW", "en").
     std::string systemLanguage;
-    // The clipboard and the screen's sleep. Headless runs only record them.
-    void SetClipboard(std::string text) { clipboard = std::move(text); }
-    const std::string& Clipboard() const { return clipboard; }
-    void KeepScreenAwake(bool on) { keepScreenAwake = on; }
-    bool ScreenKeptAwake() const { return keepScreenAwake; }
-    std::string clipboard;
-    bool keepScreenAwake = false;
+    // The text the game last put on the clipboard, and whether it keeps the screen from sleeping.
+    void SetClipboard(std::string text);
+    const std::string& Clipboard() const { return clipboard_; }
+    void KeepScreenAwake(bool awake);
+    bool ScreenKeptAwake() const { return screenKeptAwake_; }
+    // The window installs its backend when it opens, and what the game asked for before then
+    // takes effect at once; it removes the backend again when it closes.
+    void UseBackend(DeviceBackend backend);
+    void DropBackend() { backend_ = {}; }
 
     // Opens a link with the desktop's opener, started with an argument vector (no shell) and
     // never waited for. Returns false when no opener could be started.
@@ -36,6 +46,9 @@ public:
 
 private:
     void ReapOpeners();
+    std::string clipboard_;
+    bool screenKeptAwake_ = false;
+    DeviceBackend backend_;
     bool quitRequested_ = false;
     std::vector<int> openers_;  // opener processes not yet reaped
 };

@@ -173,10 +173,23 @@ Window::Window(Engine& engine, Resources& resources) : impl_(std::make_unique<Im
     impl_->painter = std::make_unique<Painter>(impl_->renderer, resources);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0)
         impl_->audio = true;  // without sound the game simply plays silently
-    if (engine.device.keepScreenAwake) SDL_DisableScreenSaver();
+    engine.device.UseBackend({
+        .setClipboard =
+            [&engine](const std::string& text) {
+                if (SDL_SetClipboardText(text.c_str()) != 0)
+                    engine.Log(std::string("The clipboard could not be set: ") + SDL_GetError());
+            },
+        .keepScreenAwake =
+            [](bool awake) {
+                if (awake)
+                    SDL_DisableScreenSaver();
+                else
+                    SDL_EnableScreenSaver();
+            },
+    });
 }
 
-Window::~Window() = default;
+Window::~Window() { impl_->engine.device.DropBackend(); }
 
 bool Window::Frame() {
     Impl& s = *impl_;
@@ -195,7 +208,6 @@ bool Window::Frame() {
     s.firstFrame = false;
     s.last = now;
     s.engine.Frame(dt);
-    if (s.engine.device.keepScreenAwake) SDL_DisableScreenSaver();
     s.SyncMusic();
     s.Present();
     if (!s.vsync) {
