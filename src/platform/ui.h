@@ -87,6 +87,7 @@ struct ScrollView {
 struct Figure {
     std::string animationSet;
     bool playing = true;
+    bool flipX = false;  // mirrored: the art faces right, a walker going left faces left
     // Kept by the engine as the figure plays.
     std::string picture;  // the picture showing now
     float bob = 0.0f;     // vertical offset of the bob, canvas units
