@@ -6,8 +6,8 @@ IDLEFRONT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 IDLEFRONT_PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libsqlite3-dev libpugixml-dev nlohmann-json3-dev libfmt-dev
-  fonts-nanum fonts-wqy-microhei fontconfig
+  libsqlite3-dev libpugixml-dev nlohmann-json3-dev libfmt-dev libfontconfig1-dev
+  fonts-nanum fonts-wqy-microhei fonts-noto-cjk fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 

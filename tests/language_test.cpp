@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -67,6 +69,21 @@ TEST(Language, DeviceLanguagePicksTheTable) {
     for (const auto& c : cases) EXPECT_EQ(CountryFromLocale(c.locale), c.country) << c.locale;
 }
 
+TEST(Language, CodesAreMatchedInAnyCase) {
+    const struct {
+        const char* code;
+        std::optional<E_Country> country;
+    } cases[] = {
+        {"ko", E_Country::한국어}, {"EN", E_Country::영어},     {"Ja", E_Country::일본어},   {"zh", E_Country::중국어},
+        {"zh_TW", E_Country::중국어2}, {"ZH-tw", E_Country::중국어2}, {"fr", E_Country::프랑스어}, {"es", E_Country::스페인어},
+        {"ru", E_Country::러시아어}, {"DE", E_Country::독일어},   {"xx", std::nullopt},       {"", std::nullopt},
+        {"en_US", std::nullopt},  {"zh_HK", std::nullopt},   {"e", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CountryFromCode(c.code), c.country) << c.code;
+    // Every code names its own language.
+    for (int c = 0; c < kLanguageCount; ++c) EXPECT_EQ(CountryFromCode(kLanguageCodes[c]), static_cast<E_Country>(c));
+}
+
 TEST(Language, ReadsSizesAndPositions) {
     LanguageRig rig(kFixture, "pt_BR.UTF-8");
     rig.engine.Activate();
@@ -80,9 +97,10 @@ TEST(Language, ReadsSizesAndPositions) {
     EXPECT_EQ(l.GetText(2), "Long");  // pieces after the size are ignored
     EXPECT_EQ(l.GetFontSize(2), 30);
     EXPECT_EQ(l.GetFontSize(0), 0);
-    // A missing attribute is an empty text without a size.
+    // A text missing in a language is shown in English.
     l.SelectLanguage(8);
-    EXPECT_EQ(l.GetText(3), "");
+    EXPECT_EQ(l.GetText(0), "Hallo");
+    EXPECT_EQ(l.GetText(3), "English only");
     EXPECT_EQ(l.GetFontSize(3), 0);
     EXPECT_THROW(l.GetText(5), std::out_of_range);
     try {
@@ -92,13 +110,21 @@ TEST(Language, ReadsSizesAndPositions) {
     }
 }
 
-TEST(Language, OneParseEqualsNineReads) {
-    LanguageRig rig(kFixture);
+TEST(Language, ALanguageIsMadeWhenChosenAsAReadOfItGives) {
+    LanguageRig rig(kFixture, "ru_RU.UTF-8");
     rig.engine.Activate();
+    LanguageMng& l = *rig.lang;
+    // Only the language in use is made at start.
+    for (int c = 0; c < kLanguageCount; ++c)
+        EXPECT_EQ(l.countrylist.Of(static_cast<E_Country>(c)).empty(), c != static_cast<int>(E_Country::러시아어)) << c;
     const std::string xml = rig.resources.ReadTextAsset("Language");
+    // Picker positions in E_Country order: English comes first in the picker.
+    const int picks[kLanguageCount] = {1, 0, 2, 3, 4, 5, 6, 7, 8};
     for (int c = 0; c < kLanguageCount; ++c) {
+        l.SelectLanguage(picks[c]);
+        ASSERT_EQ(l.e_country, static_cast<E_Country>(c));
         const auto read = LanguageMng::Read(xml, "Language", kLanguageAttributes[c]);
-        const auto& list = rig.lang->countrylist.Of(static_cast<E_Country>(c));
+        const auto& list = l.Active();
         ASSERT_EQ(read.size(), list.size());
         for (std::size_t i = 0; i < read.size(); ++i) {
             EXPECT_EQ(read[i].Id, list[i].Id);
@@ -106,6 +132,66 @@ TEST(Language, OneParseEqualsNineReads) {
             EXPECT_EQ(read[i].fontsize, list[i].fontsize);
         }
     }
+}
+
+TEST(Language, MissingTextsAreNamedAtStartAndShownInEnglish) {
+    TempDir dir;
+    std::ofstream(dir.path() / "Language.xml")
+        << "<Language>"
+           "<T ID=\"0\" Korean=\"가\" English=\"A\" Japanese=\"あ\" Chinese=\"甲\" Chinese2=\"甲\" French=\"A\" "
+           "Spanish=\"A\" Russian=\"А\" German=\"A\"/>"
+           "<T ID=\"1\" Korean=\"나\" English=\"B@30\" Chinese=\"乙\" Chinese2=\"乙\" French=\"B\" Spanish=\"@24\" "
+           "Russian=\"Б\" German=\"B\"/>"
+           "<T ID=\"2\" Korean=\"다\" Japanese=\"う\"/>"
+           "</Language>";
+    LanguageRig rig(dir.path(), "ja_JP.UTF-8");
+    rig.engine.log().SetSink([](const std::string&) {});
+    rig.engine.Activate();
+    const auto& lines = rig.engine.log().Lines();
+    const std::vector<std::string> expected = {
+        "Language.xml: entry 1 has no text in Japanese, Spanish (shown in English instead)",
+        "Language.xml: entry 2 has no text in English, Chinese, Chinese2, French, Spanish, Russian, German (shown empty)",
+    };
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), expected);
+    LanguageMng& l = *rig.lang;
+    const struct {
+        int pick, id;
+        const char* text;
+        int size;
+    } cases[] = {{2, 0, "あ", 0}, {2, 1, "B", 30}, {2, 2, "う", 0}, {6, 1, "B", 30}, {5, 1, "B", 0},
+                 {8, 2, "", 0},   {0, 2, "", 0},   {1, 2, "다", 0}};
+    for (const auto& c : cases) {
+        l.SelectLanguage(c.pick);
+        EXPECT_EQ(l.GetText(c.id), c.text) << c.pick << " " << c.id;
+        EXPECT_EQ(l.GetFontSize(c.id), c.size) << c.pick << " " << c.id;
+    }
+}
+
+TEST(Language, EachLanguageIsDrawnWithTheFaceItsReadersExpect) {
+    LanguageRig rig(kFixture);
+    Text& bold = rig.Registered(0, true);
+    rig.engine.Activate();
+    LanguageMng& l = *rig.lang;
+    const struct {
+        int pick;
+        const char* face;  // null: the English face
+        bool emboldened;
+    } cases[] = {{0, nullptr, false},           {1, nullptr, false},           {2, "Noto Sans CJK JP", true},
+                 {3, "Noto Sans CJK SC", true}, {4, "Noto Sans CJK TC", true}, {5, nullptr, true},
+                 {6, nullptr, true},            {7, nullptr, true},            {8, nullptr, true}};
+    std::set<std::pair<std::string, int>> cjkFaces;
+    for (const auto& c : cases) {
+        l.SelectLanguage(c.pick);
+        ASSERT_NE(bold.font, nullptr);
+        EXPECT_EQ(bold.font->name, c.face ? c.face : l.fontDefault->name) << c.pick;
+        EXPECT_EQ(bold.bold, c.emboldened) << c.pick;
+        if (c.face) {
+            cjkFaces.insert({bold.font->file.string(), bold.font->faceIndex});
+            EXPECT_FALSE(bold.font->boldFile.empty()) << "a real bold face for " << c.face;
+        }
+    }
+    // Japanese and the two Chinese each draw with their own glyph forms.
+    EXPECT_EQ(cjkFaces.size(), 3u);
 }
 
 TEST(Language, PickerOrderPutsEnglishFirst) {
@@ -220,6 +306,87 @@ TEST(Language, ChangeTextSizesByLanguage) {
     rig.lang->SelectLanguage(2);
     EXPECT_TRUE(eight.textSelect->bold);
     EXPECT_EQ(eight.textSelect->content, "こんにちは");
+}
+
+TEST(Fonts, EveryFaceIsFoundWithItsBoldWhereOneIsInstalled) {
+    Resources res(kFixture);
+    const struct {
+        const char* name;
+        bool bold;
+    } cases[] = {{"NanumGothic", true},      {"NanumBarunGothic", true}, {"Arial.ttf", false},
+                 {"Noto Sans CJK JP", true}, {"Noto Sans CJK SC", true}, {"Noto Sans CJK TC", true}};
+    for (const auto& c : cases) {
+        const Font& f = res.GetFont(c.name);
+        EXPECT_TRUE(std::filesystem::is_regular_file(f.file)) << c.name << ": " << f.file;
+        EXPECT_EQ(!f.boldFile.empty(), c.bold) << c.name;
+        if (c.bold) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(f.boldFile)) << c.name;
+        }
+        EXPECT_EQ(&res.GetFont(c.name), &f) << "looked up once";
+    }
+    EXPECT_THROW(res.GetFont("Comic Sans"), std::runtime_error);
+}
+
+// Points fontconfig at a folder of our own for as long as it lives.
+class FontFolder {
+public:
+    explicit FontFolder(const std::vector<std::filesystem::path>& fonts) {
+        std::filesystem::create_directories(dir_.path() / "fonts");
+        for (const auto& f : fonts) std::filesystem::create_symlink(f, dir_.path() / "fonts" / f.filename());
+        const auto conf = dir_.path() / "fonts.conf";
+        std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir_.path() / "fonts").string()
+                            << "</dir><cachedir>" << (dir_.path() / "cache").string() << "</cachedir></fontconfig>\n";
+        if (const char* old = std::getenv("FONTCONFIG_FILE")) old_ = old;
+        setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    }
+    ~FontFolder() {
+        if (old_)
+            setenv("FONTCONFIG_FILE", old_->c_str(), 1);
+        else
+            unsetenv("FONTCONFIG_FILE");
+    }
+    FontFolder(const FontFolder&) = delete;
+    FontFolder& operator=(const FontFolder&) = delete;
+
+private:
+    TempDir dir_;
+    std::optional<std::string> old_;
+};
+
+TEST(Fonts, AMissingFaceNamesItsPackageAndTheLanguageFallsBackToTheBuiltInFace) {
+    Resources installed(kFixture);
+    const Font nanum = installed.GetFont("NanumGothic");
+    const Font barun = installed.GetFont("NanumBarunGothic");
+    const Font builtin = installed.GetFont("Arial.ttf");
+    const FontFolder folder({nanum.file, nanum.boldFile, barun.file, builtin.file});
+
+    LanguageRig rig(kFixture, "ja_JP.UTF-8");
+    rig.engine.log().SetSink([](const std::string&) {});
+    EXPECT_EQ(rig.resources.FindFont("Noto Sans CJK JP"), nullptr);
+    try {
+        rig.resources.GetFont("Noto Sans CJK JP");
+        ADD_FAILURE() << "no error for a font that is not installed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("apt-get install fonts-noto-cjk"), std::string::npos) << e.what();
+    }
+    Text& t = rig.Registered(0, true);
+    rig.engine.Activate();
+    LanguageMng& l = *rig.lang;
+    EXPECT_EQ(t.content, "こんにちは");
+    ASSERT_NE(t.font, nullptr);
+    EXPECT_EQ(t.font->name, "Arial.ttf");
+    EXPECT_TRUE(t.bold);
+    l.SelectLanguage(0);
+    l.SelectLanguage(2);  // told once, however often the language is chosen
+    l.SelectLanguage(5);
+    EXPECT_EQ(t.font, l.fontDefault);  // French needs no font of its own
+    int told = 0;
+    for (const std::string& line : rig.engine.log().Lines()) {
+        if (line.find("Noto Sans CJK JP") == std::string::npos) continue;
+        ++told;
+        EXPECT_NE(line.find("apt-get install fonts-noto-cjk"), std::string::npos) << line;
+    }
+    EXPECT_EQ(told, 1);
 }
 
 TEST(Language, ContentErrorsNameFileEntryAndAttribute) {

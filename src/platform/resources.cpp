@@ -1,61 +1,108 @@
 #include "platform/resources.h"
 
-#include <array>
-#include <fstream>
+#include <fontconfig/fontconfig.h>
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <tuple>
+
+#include <nlohmann/json.hpp>
 
 namespace idlefront {
 
 namespace {
 
+// The faces the game draws with: a fontconfig family, and the Debian package that ships it.
 struct KnownFont {
     std::string_view name;
-    std::string_view file;
-    std::string_view boldFile;
-    int face;
+    std::string_view family;
     std::string_view package;
 };
 
 constexpr std::array kKnownFonts{
-    KnownFont{"NanumGothic", "NanumGothic.ttf", "NanumGothicBold.ttf", 0, "fonts-nanum"},
-    KnownFont{"NanumBarunGothic", "NanumBarunGothic.ttf", "NanumBarunGothicBold.ttf", 0, "fonts-nanum"},
-    KnownFont{"Arial.ttf", "wqy-microhei.ttc", "", 0, "fonts-wqy-microhei"},
+    KnownFont{"NanumGothic", "NanumGothic", "fonts-nanum"},
+    KnownFont{"NanumBarunGothic", "NanumBarunGothic", "fonts-nanum"},
+    KnownFont{"Arial.ttf", "WenQuanYi Micro Hei", "fonts-wqy-microhei"},
+    KnownFont{"Noto Sans CJK JP", "Noto Sans CJK JP", "fonts-noto-cjk"},
+    KnownFont{"Noto Sans CJK SC", "Noto Sans CJK SC", "fonts-noto-cjk"},
+    KnownFont{"Noto Sans CJK TC", "Noto Sans CJK TC", "fonts-noto-cjk"},
 };
 
-constexpr std::array<std::string_view, 4> kFontRoots{
-    "/usr/share/fonts/truetype", "/usr/share/fonts", "/usr/local/share/fonts", "~/.local/share/fonts"};
-
-std::filesystem::path Expand(std::string_view root) {
-    if (root.starts_with("~/")) {
-        const char* home = std::getenv("HOME");
-        if (!home) return {};
-        return std::filesystem::path(home) / root.substr(2);
-    }
-    return root;
+const KnownFont& Known(std::string_view name) {
+    for (const KnownFont& k : kKnownFonts)
+        if (k.name == name) return k;
+    throw std::runtime_error("Unknown font " + std::string(name));
 }
 
-std::filesystem::path FindFontFile(std::string_view file) {
-    std::error_code ec;
-    for (std::string_view r : kFontRoots) {
-        const auto root = Expand(r);
-        if (root.empty() || !std::filesystem::is_directory(root, ec)) continue;
-        for (auto it = std::filesystem::recursive_directory_iterator(
-                 root, std::filesystem::directory_options::skip_permission_denied, ec);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (ec) break;
-            if (it->path().filename() == file) return it->path();
-        }
+struct PatternFree {
+    void operator()(FcPattern* p) const noexcept { FcPatternDestroy(p); }
+};
+struct ObjectSetFree {
+    void operator()(FcObjectSet* s) const noexcept { FcObjectSetDestroy(s); }
+};
+struct FontSetFree {
+    void operator()(FcFontSet* s) const noexcept { FcFontSetDestroy(s); }
+};
+
+struct Face {
+    std::filesystem::path file;
+    int index = 0;
+    int weight = 0;
+};
+
+// The upright faces of one family, ordered by file so that two copies of a font always
+// resolve the same way.
+std::vector<Face> UprightFaces(FcConfig* config, std::string_view family) {
+    const std::unique_ptr<FcPattern, PatternFree> pattern(FcPatternCreate());
+    const std::string name(family);
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    const std::unique_ptr<FcObjectSet, ObjectSetFree> objects(
+        FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, static_cast<char*>(nullptr)));
+    const std::unique_ptr<FcFontSet, FontSetFree> set(FcFontList(config, pattern.get(), objects.get()));
+    std::vector<Face> faces;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcPattern* p = set->fonts[i];
+        FcChar8* file = nullptr;
+        int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch) continue;
+        FcPatternGetInteger(p, FC_INDEX, 0, &index);
+        FcPatternGetInteger(p, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(p, FC_SLANT, 0, &slant);
+        if (slant != FC_SLANT_ROMAN) continue;
+        faces.push_back({reinterpret_cast<const char*>(file), index, weight});
     }
-    return {};
+    std::sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) {
+        return std::tie(a.file, a.index) < std::tie(b.file, b.index);
+    });
+    return faces;
+}
+
+// The face of `faces` nearest to `weight`, among those at least `atLeast` heavy.
+const Face* Nearest(const std::vector<Face>& faces, int weight, int atLeast) {
+    const Face* best = nullptr;
+    for (const Face& f : faces)
+        if (f.weight >= atLeast && (!best || std::abs(f.weight - weight) < std::abs(best->weight - weight))) best = &f;
+    return best;
 }
 
 }  // namespace
 
+// One fontconfig configuration of our own, so the game leaves the library's shared default alone.
+struct Resources::FontConfig {
+    struct Free {
+        void operator()(FcConfig* c) const noexcept { FcConfigDestroy(c); }
+    };
+    std::unique_ptr<FcConfig, Free> config{FcInitLoadConfigAndFonts()};
+};
+
 Resources::Resources(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+
+Resources::~Resources() = default;
 
 std::string Resources::ReadTextAsset(std::string_view name) const {
     const auto path = contentDir_ / (std::string(name) + ".xml");
@@ -73,20 +120,38 @@ std::filesystem::path Resources::ArtPath(std::string_view picture) const {
 
 std::filesystem::path Resources::AudioPath(std::string_view clip) const { return contentDir_ / "audio" / clip; }
 
-const Font& Resources::GetFont(std::string_view name) {
+const Font* Resources::FindFont(std::string_view name) {
     for (const Font& f : fonts_)
-        if (f.name == name) return f;
-    for (const KnownFont& k : kKnownFonts) {
-        if (k.name != name) continue;
-        Font f{std::string(k.name), FindFontFile(k.file), {}, k.face, std::string(k.package)};
-        if (f.file.empty())
-            throw std::runtime_error("The font " + std::string(k.file) + " is not installed: install the Debian package " +
-                                     std::string(k.package) + " (apt-get install " + std::string(k.package) + ")");
-        if (!k.boldFile.empty()) f.boldFile = FindFontFile(k.boldFile);
-        fonts_.push_back(std::move(f));
-        return fonts_.back();
+        if (f.name == name) return &f;
+    const KnownFont& k = Known(name);
+    if (std::find(missingFonts_.begin(), missingFonts_.end(), name) != missingFonts_.end()) return nullptr;
+    if (!fontConfig_) fontConfig_ = std::make_unique<FontConfig>();
+    const auto faces = UprightFaces(fontConfig_->config.get(), k.family);
+    const Face* regular = Nearest(faces, FC_WEIGHT_REGULAR, 0);
+    if (!regular) {
+        missingFonts_.emplace_back(name);
+        return nullptr;
     }
-    throw std::runtime_error("Unknown font " + std::string(name));
+    Font f{std::string(k.name), regular->file, {}, regular->index, std::string(k.package)};
+    // The renderer opens the bold file at the regular face's index; a bold face stored at
+    // another index is left out, and the regular face is emboldened instead.
+    const Face* bold = Nearest(faces, FC_WEIGHT_BOLD, FC_WEIGHT_DEMIBOLD);
+    if (bold && bold->index == regular->index && bold->weight > regular->weight) f.boldFile = bold->file;
+    fonts_.push_back(std::move(f));
+    return &fonts_.back();
+}
+
+const Font& Resources::GetFont(std::string_view name) {
+    if (const Font* f = FindFont(name)) return *f;
+    const KnownFont& k = Known(name);
+    throw std::runtime_error("The font " + std::string(k.family) + " is not installed: install the Debian package " +
+                             std::string(k.package) + " (apt-get install " + std::string(k.package) + ")");
+}
+
+std::string_view Resources::PackageOf(std::string_view name) {
+    for (const KnownFont& k : kKnownFonts)
+        if (k.name == name) return k.package;
+    return {};
 }
 
 const AnimationSet* Resources::Animation(std::string_view name) {

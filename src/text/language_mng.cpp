@@ -45,26 +45,98 @@ void CheckChildren(pugi::xml_node root, std::string_view asset) {
                                      " of \"Language\" is not an element");
 }
 
-Language MakeEntry(pugi::xml_node child, std::size_t index, std::string_view asset, std::string_view lng) {
-    Language entry;
+constexpr std::string_view kFallbackAttribute = "English";
+// Enough lines to find the gaps, not so many that a half-translated table floods the log.
+constexpr int kMaxMissingReports = 20;
+
+// The text part of a value ("text@28" -> "text").
+std::string_view TextPart(std::string_view value) { return value.substr(0, value.find('@')); }
+
+bool HasText(pugi::xml_node child, std::string_view lng) {
+    const pugi::xml_attribute a = child.attribute(std::string(lng).c_str());
+    return a && !TextPart(a.value()).empty();
+}
+
+int EntryId(pugi::xml_node child, std::size_t index, std::string_view asset) {
     const pugi::xml_attribute id = child.attribute("ID");
     if (!id) ContentError(asset, index, "ID", "missing");
-    if (!ParseDecimal(id.value(), entry.Id))
+    int out = 0;
+    if (!ParseDecimal(id.value(), out))
         ContentError(asset, index, "ID", "\"" + std::string(id.value()) + "\" is not a decimal integer");
-    const std::string_view value = child.attribute(std::string(lng).c_str()).value();
+    return out;
+}
+
+// "text", "text@28" or "text@28@anything": the first piece is the text, the second its size.
+void ReadValue(std::string_view value, std::size_t index, std::string_view asset, std::string_view lng, Language& entry) {
     const auto at = value.find('@');
-    if (at == std::string_view::npos) {
-        entry.Content = std::string(value);
-        return entry;
-    }
-    // "text@28" or "text@28@anything": the first piece is the text, the second its size.
     entry.Content = std::string(value.substr(0, at));
-    std::string_view rest = value.substr(at + 1);
+    entry.fontsize = 0;
+    if (at == std::string_view::npos) return;
+    const std::string_view rest = value.substr(at + 1);
     const std::string_view size = rest.substr(0, rest.find('@'));
     if (!ParseDecimal(size, entry.fontsize))
         ContentError(asset, index, lng, "font size \"" + std::string(size) + "\" is not a decimal integer");
+}
+
+Language MakeEntry(pugi::xml_node child, std::size_t index, std::string_view asset, std::string_view lng) {
+    Language entry;
+    entry.Id = EntryId(child, index, asset);
+    // A text not yet translated is better read in English than not at all.
+    const std::string_view from = HasText(child, lng) ? lng : kFallbackAttribute;
+    ReadValue(child.attribute(std::string(from).c_str()).value(), index, asset, from, entry);
     return entry;
 }
+
+std::vector<Language> MakeList(pugi::xml_node root, std::string_view asset, std::string_view lng) {
+    std::vector<Language> list;
+    std::size_t i = 0;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling(), ++i)
+        list.push_back(MakeEntry(child, i, asset, lng));
+    return list;
+}
+
+// One pass over the whole asset at start: every content error of every language is found
+// before the player sees a screen, and every missing text is named, without making a list.
+void CheckAsset(pugi::xml_node root, std::string_view asset, const std::function<void(const std::string&)>& log) {
+    CheckChildren(root, asset);
+    std::size_t i = 0;
+    int reported = 0, unreported = 0;
+    Language scratch;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling(), ++i) {
+        EntryId(child, i, asset);
+        std::string missing;
+        bool englishMissing = false;
+        for (std::string_view lng : kLanguageAttributes) {
+            if (HasText(child, lng)) {
+                ReadValue(child.attribute(std::string(lng).c_str()).value(), i, asset, lng, scratch);
+                continue;
+            }
+            englishMissing = englishMissing || lng == kFallbackAttribute;
+            missing += (missing.empty() ? "" : ", ") + std::string(lng);
+        }
+        if (missing.empty()) continue;
+        if (reported == kMaxMissingReports) {
+            ++unreported;
+            continue;
+        }
+        ++reported;
+        log(std::string(asset) + ".xml: entry " + std::to_string(i) + " has no text in " + missing +
+            (englishMissing ? " (shown empty)" : " (shown in English instead)"));
+    }
+    if (unreported > 0)
+        log(std::string(asset) + ".xml: " + std::to_string(unreported) + " more entries have missing texts");
+}
+
+constexpr std::string_view kBuiltinFace = "Arial.ttf";
+constexpr std::string_view kEnglishFace = "";
+// The face of each language that does not use the Korean and English font (font_arial).
+// Japanese, simplified and traditional Chinese get the glyph forms their readers learnt; the
+// other Latin and Cyrillic languages take the English face, so that they all look alike.
+constexpr std::array<std::string_view, kLanguageCount> kFaces{
+    kBuiltinFace, kBuiltinFace, "Noto Sans CJK JP", "Noto Sans CJK SC", "Noto Sans CJK TC",
+    kEnglishFace, kEnglishFace, kEnglishFace,       kEnglishFace};
+constexpr std::array<std::string_view, kLanguageCount> kLanguageNames{
+    "Korean", "English", "Japanese", "simplified Chinese", "traditional Chinese", "French", "Spanish", "Russian", "German"};
 
 pugi::xml_document Parse(std::string_view xml, std::string_view asset) {
     pugi::xml_document doc;
@@ -112,19 +184,31 @@ E_Country CountryFromLocale(std::string_view locale) {
     return E_Country::영어;
 }
 
+std::optional<E_Country> CountryFromCode(std::string_view code) {
+    std::string s(code);
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::replace(s.begin(), s.end(), '-', '_');
+    for (std::size_t c = 0; c < kLanguageCodes.size(); ++c) {
+        std::string known(kLanguageCodes[c]);
+        std::transform(known.begin(), known.end(), known.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        if (s == known) return static_cast<E_Country>(c);
+    }
+    return std::nullopt;
+}
+
 std::vector<Language> LanguageMng::Read(std::string_view xml, std::string_view assetName, std::string_view lng) {
     const pugi::xml_document doc = Parse(xml, assetName);
     const pugi::xml_node root = LanguageElement(doc, assetName);
     CheckChildren(root, assetName);
-    std::vector<Language> list;
-    std::size_t i = 0;
-    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling(), ++i)
-        list.push_back(MakeEntry(child, i, assetName, lng));
-    return list;
+    return MakeList(root, assetName, lng);
 }
 
+LanguageMng::LanguageMng() = default;
+
+LanguageMng::~LanguageMng() = default;
+
 void LanguageMng::Created() {
-    font_arial = &engine().resources->GetFont("Arial.ttf");
+    font_arial = &engine().resources->GetFont(kBuiltinFace);
     CheckLanguage();
     SetLanguage();
     ChangeLanguage();
@@ -133,18 +217,37 @@ void LanguageMng::Created() {
 void LanguageMng::CheckLanguage() { e_country = CountryFromLocale(engine().device.systemLanguage); }
 
 void LanguageMng::SetLanguage() {
-    // One parse fills all nine lists; each list is what a read of its own language gives.
     const std::string xml = engine().resources->ReadTextAsset(kAssetName);
-    const pugi::xml_document doc = Parse(xml, kAssetName);
-    const pugi::xml_node root = LanguageElement(doc, kAssetName);
-    CheckChildren(root, kAssetName);
-    for (int c = 0; c < kLanguageCount; ++c) {
-        std::vector<Language> list;
-        std::size_t i = 0;
-        for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling(), ++i)
-            list.push_back(MakeEntry(child, i, kAssetName, kLanguageAttributes[c]));
-        countrylist.Of(static_cast<E_Country>(c)) = std::move(list);
+    auto doc = std::make_unique<pugi::xml_document>(Parse(xml, kAssetName));
+    CheckAsset(LanguageElement(*doc, kAssetName), kAssetName, [this](const std::string& line) { engine().Log(line); });
+    asset_ = std::move(doc);
+    built_ = {};
+    for (int c = 0; c < kLanguageCount; ++c) countrylist.Of(static_cast<E_Country>(c)).clear();
+}
+
+std::vector<Language>& LanguageMng::Built(E_Country c) {
+    std::vector<Language>& list = countrylist.Of(c);
+    const auto at = static_cast<std::size_t>(c);
+    if (asset_ && at < built_.size() && !built_[at]) {
+        list = MakeList(LanguageElement(*asset_, kAssetName), kAssetName, kLanguageAttributes[at]);
+        built_[at] = true;
     }
+    return list;
+}
+
+const Font* LanguageMng::FaceOf(E_Country c) {
+    const auto at = static_cast<std::size_t>(c);
+    const Font* builtin = &engine().resources->GetFont(kBuiltinFace);
+    if (at >= kFaces.size() || kFaces[at] == kBuiltinFace) return builtin;
+    if (kFaces[at] == kEnglishFace) return fontDefault ? fontDefault : builtin;
+    if (const Font* f = engine().resources->FindFont(kFaces[at])) return f;
+    if (!faceReported_[at]) {
+        faceReported_[at] = true;
+        engine().Log("The " + std::string(kLanguageNames[at]) + " font " + std::string(kFaces[at]) +
+                     " is not installed (apt-get install " + std::string(Resources::PackageOf(kFaces[at])) +
+                     "); " + std::string(kLanguageNames[at]) + " is drawn with " + builtin->name + " instead");
+    }
+    return builtin;
 }
 
 void LanguageMng::AddObserver(const void* owner, EventHandler handler) {
@@ -177,7 +280,8 @@ void LanguageMng::SelectLanguage(int nSelect) {
 }
 
 void LanguageMng::ChangeLanguage() {
-    SetLanguageList = &countrylist.Of(e_country);
+    SetLanguageList = &Built(e_country);
+    font_arial = FaceOf(e_country);
     const bool latinKorean = e_country == E_Country::한국어 || e_country == E_Country::영어;
     fontUsed = latinKorean ? fontDefault : font_arial;
 

@@ -1,15 +1,23 @@
 #pragma once
 // The language table: nine lists of texts read from the "Language" asset, one active at a
 // time. A change of language re-texts every registered UI text, then tells every subscriber.
+// The asset is read and checked once, at start; a language's list is made the first time that
+// language is chosen.
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/ui.h"
+
+namespace pugi {
+class xml_document;
+}
 
 namespace idlefront {
 
@@ -31,6 +39,9 @@ inline constexpr int kLanguageCount = 9;
 // The asset attribute of each language, in E_Country order.
 inline constexpr std::array<std::string_view, kLanguageCount> kLanguageAttributes{
     "Korean", "English", "Japanese", "Chinese", "Chinese2", "French", "Spanish", "Russian", "German"};
+// The code a player names a language by (--lang), in E_Country order.
+inline constexpr std::array<std::string_view, kLanguageCount> kLanguageCodes{"ko", "en", "ja", "zh", "zh_TW",
+                                                                             "fr", "es", "ru", "de"};
 
 struct Language {
     int Id = 0;
@@ -95,6 +106,9 @@ public:
 
 // Which language a device locale ("ko_KR.UTF-8", "zh_Hant_TW", "pt_BR") asks for.
 E_Country CountryFromLocale(std::string_view locale);
+// The language of one of kLanguageCodes, in any case and with "-" for "_" ("EN", "zh-tw");
+// nothing for a code the game does not speak.
+std::optional<E_Country> CountryFromCode(std::string_view code);
 
 class LanguageMng : public Component {
 public:
@@ -111,6 +125,9 @@ public:
     TextList _textlist;
     E_Country e_country = E_Country::영어;
 
+    LanguageMng();
+    ~LanguageMng() override;
+
     // Set by the scene: the device locale is read from the engine's device layer.
     void Created() override;
 
@@ -126,13 +143,20 @@ public:
 
     // The active list (outside the nine: English).
     const std::vector<Language>& Active() const { return *SetLanguageList; }
-    // Parses one language of an asset; throws std::runtime_error on a content error.
+    // Parses one language of an asset, as the game shows it: a text missing in that language
+    // is the English one. Throws std::runtime_error on a content error.
     static std::vector<Language> Read(std::string_view xml, std::string_view assetName, std::string_view lng);
 
 private:
     void CheckLanguage();
     void SetLanguage();
+    std::vector<Language>& Built(E_Country c);
+    const Font* FaceOf(E_Country c);
     const Language& Entry(int id) const;
+
+    std::unique_ptr<pugi::xml_document> asset_;  // parsed once, at start
+    std::array<bool, kLanguageCount> built_{};
+    std::array<bool, kLanguageCount> faceReported_{};  // a missing font is told once
 };
 
 }  // namespace idlefront
