@@ -16,6 +16,7 @@ namespace idlefront {
 namespace {
 
 using test::TempDir;
+using namespace std::string_literals;
 
 struct Result {
     int code = -1;
@@ -66,17 +67,85 @@ std::filesystem::path WriteScript(const TempDir& d, const std::string& body) {
     return p;
 }
 
+// Nothing the game prints about bad input may carry a raw control byte to the terminal.
+bool HasRawControlBytes(const std::string& s) {
+    for (unsigned char c : s)
+        if ((c < 0x20 && c != '\n') || c == 0x7f) return true;
+    return false;
+}
+
 TEST(CommandLine, HelpAndBadOptions) {
     TempDir d;
     Result help = RunGame(d, {"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
     EXPECT_NE(help.out.find("--data-dir"), std::string::npos);
-    Result bad = RunGame(d, {"--frobnicate"});
-    EXPECT_EQ(bad.code, 2);
-    EXPECT_NE(bad.err.find("unknown option --frobnicate"), std::string::npos);
-    EXPECT_EQ(RunGame(d, {"--seed", "x"}).code, 2);
     EXPECT_EQ(RunGame(d, {"--version"}).out.rfind("Idle Front ", 0), 0u);
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--frobnicate"}, "unknown option --frobnicate (try --help)"},
+        {{"--seed", "x"}, "--seed needs a whole number from 0 to 18446744073709551615, not \"x\""},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, not \"-1\""},
+        {{"--seed=18446744073709551616"}, "from 0 to 18446744073709551615, not \"18446744073709551616\""},
+        {{"--seed", "+5"}, "not \"+5\""},
+        {{"--lang", "xx"}, "--lang needs one of ko, en, ja, zh, zh_TW, fr, es, ru, de, not \"xx\""},
+        {{"--lang=pt_BR"}, "--lang needs one of ko, en, ja, zh, zh_TW, fr, es, ru, de, not \"pt_BR\""},
+        {{"--lang"}, "--lang needs a value"},
+        {{"--lang="}, "--lang needs a value"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--script", d.path().string()}, "is a folder; --script needs a file"},
+        {{"--script", (d.path() / "missing.txt").string()}, "cannot read the script"},
+        {{"--lang", "\x1b[2J"}, "not \"\\x1b[2J\""},
+        {{"--\x1b[2J"}, "unknown option --\\x1b[2J"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless", "--data-dir", (d.path() / "save").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = RunGame(d, args, "frames 1\n");
+        EXPECT_EQ(r.code, 2) << c.args[0];
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(HasRawControlBytes(r.err)) << r.err;
+    }
+}
+
+TEST(CommandLine, OptionsTakeTheirValueEitherWayAndLanguageCodesInAnyCase) {
+    TempDir d;
+    const auto script = WriteScript(d, "print Canvas/ETCCanvas/Quit/Title\n");
+    const struct {
+        std::vector<std::string> args;
+        const char* title;
+    } cases[] = {
+        {{"--lang=JA", "--script=" + script.string(), "--seed=4"}, "ゲームを終了しますか？"},
+        {{"--lang", "zh-tw", "--script", script.string()}, "要離開遊戲嗎？"},
+        {{"--lang=De", "--script", script.string()}, "Spiel beenden?"},
+        {{"--lang=en", "--content-dir=" + test::SourceContent().string(), "--script", script.string()}, "Quit the game?"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless", "--data-dir=" + (d.path() / "save").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = RunGame(d, args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, std::string(c.title) + "\n");
+    }
+}
+
+TEST(CommandLine, ANotificationThatDoesNotParseIsReportedAndIgnored) {
+    TempDir d;
+    const struct {
+        const char* notification;
+        bool ignored;
+    } cases[] = {{"{bad", true}, {"[1, 2]", true}, {"", true}, {"{\"reward\": 3}", false}, {"{}", false}};
+    for (const auto& c : cases) {
+        Result r = RunGame(d, {"--headless", "--data-dir", (d.path() / "save").string(), "--notification", c.notification},
+                           "frames 1\nkey diamond\n");
+        EXPECT_EQ(r.code, 0) << c.notification << ": " << r.err;
+        EXPECT_EQ(r.out, "0\n") << "the game ran on";
+        EXPECT_EQ(r.err.find("the notification is not a JSON object; it is ignored") != std::string::npos, c.ignored)
+            << c.notification << ": " << r.err;
+    }
 }
 
 TEST(CommandLine, HeadlessScriptReadsTheGameAndTheSave) {
@@ -125,25 +194,63 @@ TEST(CommandLine, HeadlessScriptReadsTheGameAndTheSave) {
 TEST(CommandLine, BadScriptLinesStopWithExitCodeTwo) {
     TempDir d;
     const auto data = d.path() / "save";
+    const std::string noFolder = (d.path() / "no-such-folder" / "shot.png").string();
     const struct {
-        const char* script;
-        const char* message;
+        std::string script;
+        std::string message;
     } cases[] = {
         {"frames 1\nexplode\n", "line 2: unknown command \"explode\""},
         {"print Canvas/Nowhere\n", "no screen object at Canvas/Nowhere"},
         {"click Canvas/TopBar/Gold/Value\n", "is not a button"},
-        {"frames -3\n", "frames needs a whole number"},
+        {"frames -3\n", "frames needs a whole number, not \"-3\""},
+        {"frames\n", "frames needs an argument"},
         {"tap 100000000000\n", "tap takes at most 100 touches"},
         {"click Canvas/ETCCanvas/Quit/Confirm\n", "is not shown"},
         {"back\nframes 1\nclick Canvas/TopBar/Options\n",
          "line 3: Canvas/TopBar/Options is covered by Canvas/ETCCanvas/Backdrop"},
+        // Extra words are a slip, not something to ignore.
+        {"frames 10 20\n", "line 1: frames takes one argument; remove \"20\""},
+        {"quit now\n", "line 1: quit takes no argument; remove \"now\""},
+        {"key gold diamond\n", "key takes one argument; remove \"diamond\""},
+        {"back twice over\n", "back takes no argument; remove \"twice over\""},
+        {"dump all\n", "dump takes no argument"},
+        // A year of play is the most a script can mean.
+        {"frames 99999999999\n", "frames takes at most 1892160000 frames (a year of play)"},
+        {"frames 99999999999999999999999\n", "frames takes at most 1892160000 frames (a year of play)"},
+        {"wait 31536001\n", "wait takes at most 31536000 seconds (a year of play)"},
+        {"wait 1e400\n", "wait takes at most 31536000 seconds (a year of play)"},
+        {"wait soon\n", "wait needs a number of seconds, not \"soon\""},
+        // Screenshots name the path the player gave.
+        {"screenshot\n", "line 1: screenshot needs a file name"},
+        {"screenshot " + noFolder + "\n", "screenshot cannot write \"" + noFolder + "\": the folder \"" +
+                                               (d.path() / "no-such-folder").string() + "\" does not exist"},
+        {"screenshot " + d.path().string() + "\n", "screenshot cannot write \"" + d.path().string() + "\": it is a folder"},
+        // Bytes that are not text are escaped, never echoed raw.
+        {"frames 1\nfr\xff" "ames 1\n", "line 2: not valid UTF-8: \"fr\\xff" "ames 1\""},
+        {"\xc0\xaf\n", "line 1: not valid UTF-8: \"\\xc0\\xaf\""},
+        {"frames 1\nfra\0mes 1\n"s, "line 2: a NUL byte in \"fra\\x00mes 1\""},
+        {"\x1b[31mboom\n", "line 1: unknown command \"\\x1b[31mboom\""},
+        {"print Canvas/\x07" "Bell\n", "no screen object at Canvas/\\x07" "Bell"},
     };
     for (const auto& c : cases) {
         Result r = RunGame(d, {"--headless", "--data-dir", data.string(), "--script", WriteScript(d, c.script).string()});
         EXPECT_EQ(r.code, 2) << c.script;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(".part"), std::string::npos) << r.err;
+        EXPECT_FALSE(HasRawControlBytes(r.err)) << r.err;
     }
-    EXPECT_EQ(RunGame(d, {"--headless", "--script", (d.path() / "missing.txt").string()}).code, 2);
+}
+
+TEST(CommandLine, AByteOrderMarkAndWindowsLineEndsAreRead) {
+    TempDir d;
+    const auto shot = d.path() / "shot.png";
+    Result r = RunGame(d, {"--headless", "--data-dir", (d.path() / "save").string(), "--script",
+                           WriteScript(d, "\xEF\xBB\xBF" "frames 2\r\nkey diamond\r\n# a note\r\nscreenshot " +
+                                              shot.string() + "\r\nquit\r\n")
+                               .string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "0\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(shot));
 }
 
 TEST(CommandLine, HeadlessReadsCommandsFromStandardInput) {

@@ -1,9 +1,39 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <limits>
 #include <stdexcept>
 
+#include "app/printable.h"
+#include "text/language_mng.h"
+
 namespace idlefront {
+
+namespace {
+
+std::string LanguageCodeList() {
+    std::string list;
+    for (std::string_view code : kLanguageCodes) list += (list.empty() ? "" : ", ") + std::string(code);
+    return list;
+}
+
+std::uint64_t Seed(const std::string& v) {
+    std::uint64_t seed = 0;
+    const bool digits = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
+    const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+    if (!digits || ec != std::errc{} || p != v.data() + v.size())
+        throw std::invalid_argument("--seed needs a whole number from 0 to " +
+                                    std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not " + Quoted(v));
+    return seed;
+}
+
+std::string LanguageCode(const std::string& v) {
+    const auto country = CountryFromCode(v);
+    if (!country) throw std::invalid_argument("--lang needs one of " + LanguageCodeList() + ", not " + Quoted(v));
+    return std::string(kLanguageCodes[static_cast<std::size_t>(*country)]);
+}
+
+}  // namespace
 
 std::string UsageText() {
     return R"(Usage: idlefront [options]
@@ -14,51 +44,62 @@ Options:
   --headless           run without a window, on simulated clocks, as fast as it goes
                        (reads script commands from standard input unless --script is given)
   --script FILE        run the commands in FILE (one per line; see the README)
-  --seed N             seed the random generator (repeatable runs)
+  --seed N             seed the random generator (repeatable runs), 0 to 18446744073709551615
   --data-dir DIR       keep the save in DIR (default: $XDG_DATA_HOME/idlefront,
                        or ~/.local/share/idlefront)
   --content-dir DIR    read the game content from DIR
   --lang CODE          play in this language instead of the system's (ko, en, ja, zh,
-                       zh_TW, fr, es, ru, de)
-  --notification JSON  the notification the game was launched from
+                       zh_TW, fr, es, ru, de; in any case)
+  --notification JSON  the notification the game was launched from (a JSON object)
   --help               print this help and exit
   --version            print the version and exit
+
+An option that takes a value also takes it as --option=VALUE.
 )";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
-    auto value = [&](std::size_t& i) -> const std::string& {
-        if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
-        return args[++i];
-    };
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--script") {
-            o.script = value(i);
-        } else if (a == "--seed") {
-            const std::string& v = value(i);
-            std::uint64_t seed = 0;
-            const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
-            if (ec != std::errc{} || p != v.data() + v.size())
-                throw std::invalid_argument("--seed needs a whole number, not \"" + v + "\"");
-            o.seed = seed;
-        } else if (a == "--data-dir") {
-            o.dataDir = value(i);
-        } else if (a == "--content-dir") {
-            o.contentDir = value(i);
-        } else if (a == "--lang") {
-            o.lang = value(i);
-        } else if (a == "--notification") {
-            o.notification = value(i);
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
+        // "--lang=ja" is "--lang ja".
+        std::string name = args[i];
+        std::optional<std::string> attached;
+        if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+            attached = name.substr(eq + 1);
+            name.erase(eq);
+        }
+        auto value = [&]() -> std::string {
+            if (attached) {
+                if (attached->empty()) throw std::invalid_argument(name + " needs a value");
+                return *attached;
+            }
+            if (i + 1 >= args.size()) throw std::invalid_argument(name + " needs a value");
+            return args[++i];
+        };
+        auto flag = [&] {
+            if (attached) throw std::invalid_argument(name + " takes no value");
+            return true;
+        };
+        if (name == "--headless") {
+            o.headless = flag();
+        } else if (name == "--script") {
+            o.script = value();
+        } else if (name == "--seed") {
+            o.seed = Seed(value());
+        } else if (name == "--data-dir") {
+            o.dataDir = value();
+        } else if (name == "--content-dir") {
+            o.contentDir = value();
+        } else if (name == "--lang") {
+            o.lang = LanguageCode(value());
+        } else if (name == "--notification") {
+            o.notification = value();
+        } else if (name == "--help" || name == "-h") {
+            o.help = flag();
+        } else if (name == "--version") {
+            o.version = flag();
         } else {
-            throw std::invalid_argument("unknown option " + a + " (try --help)");
+            throw std::invalid_argument("unknown option " + Printable(name) + " (try --help)");
         }
     }
     return o;

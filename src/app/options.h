@@ -15,7 +15,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
-    std::optional<std::string> lang;
+    std::optional<std::string> lang;  // one of kLanguageCodes, as the game spells it
     std::optional<std::string> notification;
     bool help = false;
     bool version = false;

@@ -4,13 +4,25 @@
 #include <iostream>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "app/game.h"
 #include "app/options.h"
+#include "app/printable.h"
 #include "app/script.h"
 #include "platform/device.h"
 #include "platform/sdl/frontend.h"
 
 namespace idlefront {
+
+namespace {
+
+bool IsNotification(const std::string& text) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    return !json.is_discarded() && json.is_object();
+}
+
+}  // namespace
 
 int RunIdleFront(const std::vector<std::string>& args, const std::filesystem::path& executable, std::ostream& out,
                  std::ostream& err) {
@@ -31,11 +43,21 @@ int RunIdleFront(const std::vector<std::string>& args, const std::filesystem::pa
     }
     std::ifstream scriptFile;
     if (opt.script) {
-        scriptFile.open(*opt.script);
-        if (!scriptFile) {
-            err << "idlefront: cannot read the script " << opt.script->string() << '\n';
+        std::error_code ec;
+        if (std::filesystem::is_directory(*opt.script, ec)) {
+            err << "idlefront: the script " << Printable(opt.script->string()) << " is a folder; --script needs a file\n";
             return 2;
         }
+        scriptFile.open(*opt.script, std::ios::binary);
+        if (!scriptFile) {
+            err << "idlefront: cannot read the script " << Printable(opt.script->string()) << '\n';
+            return 2;
+        }
+    }
+    // A phone drops a notification it cannot read and starts the game as usual.
+    if (opt.notification && !IsNotification(*opt.notification)) {
+        err << "idlefront: the notification is not a JSON object; it is ignored\n";
+        opt.notification.reset();
     }
 
     try {
@@ -71,7 +93,7 @@ int RunIdleFront(const std::vector<std::string>& args, const std::filesystem::pa
             else if (opt.headless)
                 running = runner.Run(std::cin);
         } catch (const ScriptError& e) {
-            err << "idlefront: " << (opt.script ? opt.script->string() + ", " : std::string()) << e.what() << '\n';
+            err << "idlefront: " << (opt.script ? Printable(opt.script->string()) + ", " : std::string()) << e.what() << '\n';
             return 2;
         }
         if (window && running && !game.engine().device.QuitRequested()) window->RunUntilQuit();

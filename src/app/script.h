@@ -39,6 +39,8 @@ public:
     static void PrintTree(const Engine& engine, const std::string& path, std::ostream& out);
 
 private:
+    void Screenshot(const std::string& file);
+
     ScriptHost host_;
     std::ostream& out_;
     int nextTouchId_ = 1000;
