@@ -85,13 +85,13 @@ TEST(MainFrame, TapsTrainEveryBuiltBarracks) {
     TempDir dir;
     auto game = MakeGame(dir.path());
     auto& b = game->scene().barracks;
+    game->Frame();
     b[0]->count = 1;
     b[0]->trainingPoint_Max = 10.0f;
     b[1]->count = 0;
     b[2]->count = 3;
     b[2]->trainingPoint = 0.95f;
     b[2]->trainingPoint_Max = 1.0f;
-    game->Frame();
     const Vec2 at = game->scene().playArea->WorldBox().Centre();
     auto& in = game->engine().input;
     in.PressDown(1, at);

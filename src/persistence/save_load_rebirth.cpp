@@ -11,16 +11,22 @@
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/prefs_store.h"
+#include "production/barrack_item.h"
 #include "production/barracks.h"
+#include "production/factory.h"
+#include "production/item_upgrade_barracks.h"
 #include "production/soldier_and_weapon.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
+#include "upgrades/item_upgrade.h"
 #include "war/map.h"
 #include "war/war.h"
 
 namespace idlefront {
 
 namespace {
+
+constexpr int kTextAuto = 575;
 
 // What a new game holds in a key whose component keeps nothing of it in memory yet.
 std::int32_t FreshInt(const keys::Info& info) { return static_cast<std::int32_t>(info.fresh); }
@@ -51,8 +57,13 @@ void SaveLoadRebirth::OnResume() {
 }
 
 void SaveLoadRebirth::LangInit() {
-    if (mngLang && canvasETC && canvasETC->txtError && canvasETC->txtError->text)
-        canvasETC->txtError->text->font = mngLang->fontUsed;
+    if (!mngLang) return;
+    if (canvasETC && canvasETC->txtError && canvasETC->txtError->text) canvasETC->txtError->text->font = mngLang->fontUsed;
+    for (Factory* f : factory)
+        if (f && f->txtAuto) {
+            f->txtAuto->font = mngLang->fontUsed;
+            f->txtAuto->content = mngLang->GetText(kTextAuto);
+        }
 }
 
 void SaveLoadRebirth::FirstCheck() {
@@ -63,6 +74,12 @@ void SaveLoadRebirth::FirstCheck() {
     } else {
         isFirst = true;
         keys::season2.Set(p, 1);
+        // The upgrades' effects hold from the first moment, whether or not their tab has been
+        // opened yet: a war upgrade at level 0 is a factor of 1 for the battle.
+        for (ItemUpgrade* u : itemUpgrade)
+            if (u) u->UpdateEffect();
+        for (ItemUpgradeBarracks* u : iub)
+            if (u) u->UpdateItemEffect();
         Save();
     }
     keys::FirstGame.Set(p, 1);
@@ -71,21 +88,29 @@ void SaveLoadRebirth::FirstCheck() {
 void SaveLoadRebirth::Save() {
     PrefsStore& p = prefs();
     for (int i = 0; i < 3; ++i) {
-        const Barracks* b = bar[static_cast<std::size_t>(i)];
+        const auto at = static_cast<std::size_t>(i);
+        const BarrackItem* b = barrackItem[at];
+        const FactoryItem* fi = factoryItem[at];
+        const Factory* f = factory[at];
         keys::barrackItemCount.Set(p, i, b ? b->count : FreshInt(keys::barrackItemCount.info));
         keys::heroItemCode.Set(p, i, FreshInt(keys::heroItemCode.info));
         keys::heroItemSoldOut.Set(p, i, keys::heroItemSoldOut.info.fresh != 0.0);
-        keys::factoryItemCount.Set(p, i, FreshInt(keys::factoryItemCount.info));
-        keys::factoryItemLevel.Set(p, i, FreshInt(keys::factoryItemLevel.info));
-        keys::factoryWaiting.Set(p, i, FreshInt(keys::factoryWaiting.info));
-        // A start time is written only for a factory with weapons waiting; a new one has none.
+        keys::factoryItemCount.Set(p, i, fi ? fi->count : FreshInt(keys::factoryItemCount.info));
+        keys::factoryItemLevel.Set(p, i, fi ? fi->factoryLevel : FreshInt(keys::factoryItemLevel.info));
+        keys::factoryWaiting.Set(p, i, f ? f->waiting : FreshInt(keys::factoryWaiting.info));
+        if (f && f->waiting > 0) keys::factoryStartTrainingTime.Set(p, i, ClockSecond(f->startTrainingTime));
         keys::premiumItemCount.Set(p, i, FreshInt(keys::premiumItemCount.info));
         keys::premiumItemStartBuffTime.Set(p, i, FreshInt(keys::premiumItemStartBuffTime.info));
     }
     for (int s = 0; s < keys::equipHeroCode.info.count; ++s) keys::equipHeroCode.Set(p, s, -1);
-    for (int i = 0; i < keys::iubCount.info.count; ++i) keys::iubCount.Set(p, i, FreshInt(keys::iubCount.info));
-    for (int i = 0; i < keys::itemUpgradeCount.info.count; ++i)
-        keys::itemUpgradeCount.Set(p, i, FreshInt(keys::itemUpgradeCount.info));
+    for (int i = 0; i < keys::iubCount.info.count; ++i) {
+        const ItemUpgradeBarracks* u = iub[static_cast<std::size_t>(i)];
+        keys::iubCount.Set(p, i, u ? u->count : FreshInt(keys::iubCount.info));
+    }
+    for (int i = 0; i < keys::itemUpgradeCount.info.count; ++i) {
+        const ItemUpgrade* u = itemUpgrade[static_cast<std::size_t>(i)];
+        keys::itemUpgradeCount.Set(p, i, u ? u->count : FreshInt(keys::itemUpgradeCount.info));
+    }
     for (int i = 0; i <= keys::systemUpgradeCount.info.newGame.last; ++i)
         keys::systemUpgradeCount.Set(p, i, FreshInt(keys::systemUpgradeCount.info));
     for (int i = 0; i <= keys::heroLevel.info.newGame.last; ++i) keys::heroLevel.Set(p, i, FreshInt(keys::heroLevel.info));
@@ -196,10 +221,36 @@ const std::deque<std::string>& SaveLoadRebirth::queueLog() const { return engine
 void SaveLoadRebirth::ClickStory1() { Enqueue("EventTutorialBegin"); }
 
 void SaveLoadRebirth::UsualLogin() {
-    // Marked first, so that a catch-up that fails half-way is never run a second time for the
-    // same absence. What the absence brings in is worked out by the login reward.
-    isFirst = true;
+    PrefsStore& p = prefs();
+    time = keys::timeNow.Get(p);
     timeNow = engine().clock().Now();
+    // Marked first, so that a catch-up that fails half-way is never run a second time for the
+    // same absence.
+    isFirst = true;
+    nErrIdx = 0;
+    try {
+        if (war) war->startBattleTime = std::min(static_cast<double>(keys::startBattleTime.Get(p)), timeNow);
+        ++nErrIdx;
+        // The factory queues kept working while the game was away.
+        for (int i = 0; i < 3; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            Factory* f = factory[at];
+            FactoryItem* item = factoryItem[at];
+            if (!f || !item) continue;
+            nErrIdx = 10 + i;
+            const double start = keys::factoryStartTrainingTime.Get(p, i);
+            f->startTrainingTime = start < timeNow ? start : timeNow;
+            item->count = keys::factoryItemCount.Get(p, i);
+            item->UpdateEffect();
+            f->waiting = keys::factoryWaiting.Get(p, i);
+            factoryPop[at] = f->waiting > 0 ? f->RestartGameTrainingWeapon() : 0;
+        }
+    } catch (const std::exception& e) {
+        Enqueue("UsualLogin_Error:" + std::to_string(nErrIdx) + "," + e.what());
+    }
+    if (main && main->space > 0)
+        for (Factory* f : factory)
+            if (f) f->StartTrainingSpaceWeapon();
 }
 
 void SaveLoadRebirth::ValidateShopCodes(PrefsStore& p, int& marker) const {
@@ -240,14 +291,38 @@ void SaveLoadRebirth::MakeLoadSteps() {
          [this](int& marker) {
              for (int i = 0; i < 3; ++i) {
                  marker = i;
-                 if (Barracks* b = bar[static_cast<std::size_t>(i)]) b->count = keys::barrackItemCount.Get(prefs(), i);
+                 const auto at = static_cast<std::size_t>(i);
+                 if (FactoryItem* f = factoryItem[at]) {
+                     f->factoryLevel = keys::factoryItemLevel.Get(prefs(), i);
+                     f->CalculateWeaponPow();
+                 }
+                 if (BarrackItem* b = barrackItem[at]) {
+                     b->count = keys::barrackItemCount.Get(prefs(), i);
+                     b->UpdateEffect();
+                 }
              }
              ValidateShopCodes(prefs(), marker);
          }},
         {"Load Error 6 : ", true, [this](int& marker) { ValidateEquipmentCodes(prefs(), marker); }},
-        {"Load Error 7 : ", true, [](int&) {}},
+        {"Load Error 7 : ", true,
+         [this](int& marker) {
+             for (int i = 0; i < static_cast<int>(itemUpgrade.size()); ++i) {
+                 marker = i;
+                 if (ItemUpgrade* u = itemUpgrade[static_cast<std::size_t>(i)]) {
+                     u->count = keys::itemUpgradeCount.Get(prefs(), i);
+                     u->UpdateEffect();
+                 }
+             }
+         }},
         {"Load Error 8 : ", true,
          [this](int& marker) {
+             for (int i = 0; i < static_cast<int>(iub.size()); ++i) {
+                 marker = i;
+                 if (ItemUpgradeBarracks* u = iub[static_cast<std::size_t>(i)]) {
+                     u->count = keys::iubCount.Get(prefs(), i);
+                     u->UpdateItemEffect();
+                 }
+             }
              if (saw) saw->LoadPopulation(prefs(), marker);
              if (war)
                  for (int m = 0; m < kPopulationSlots; ++m) {
@@ -284,11 +359,20 @@ void SaveLoadRebirth::MakeLoadSteps() {
              main->space = keys::space.Get(prefs());
          }},
         {"Load Error 16 : ", true,
-         [this](int&) {
+         [this](int& marker) {
+             for (int i = 0; i < 3; ++i) {
+                 marker = i;
+                 if (FactoryAdd* f = factoryAdd[static_cast<std::size_t>(i)]) f->count = keys::FactoryAddCount.Get(prefs(), i);
+             }
              if (!isFirst) UsualLogin();
          }},
         {"Load Error 17 : ", true,
-         [this](int&) {
+         [this](int& marker) {
+             if (main && main->space > 0)
+                 for (int i = 0; i < 3; ++i) {
+                     marker = i;
+                     if (Factory* f = factory[static_cast<std::size_t>(i)]) f->StartTrainingSpaceWeapon();
+                 }
              if (main) main->DisplaySoldier();
              keys::timeNow.Set(prefs(), ClockSecond(timeNow));
          }},

@@ -15,7 +15,13 @@
 
 namespace idlefront {
 
+class BarrackItem;
 class Barracks;
+class Factory;
+class FactoryAdd;
+class FactoryItem;
+class ItemUpgrade;
+class ItemUpgradeBarracks;
 class Calculator;
 class ETCCanvas;
 class LanguageMng;
@@ -41,6 +47,12 @@ public:
 
     ETCCanvas* canvasETC = nullptr;
     std::array<Barracks*, 3> bar{};
+    std::array<BarrackItem*, 3> barrackItem{};
+    std::array<ItemUpgradeBarracks*, 2> iub{};
+    std::array<ItemUpgrade*, 13> itemUpgrade{};
+    std::array<Factory*, 3> factory{};
+    std::array<FactoryItem*, 3> factoryItem{};
+    std::array<FactoryAdd*, 3> factoryAdd{};
     SoldierAndWeapon* saw = nullptr;
     War* war = nullptr;
     Map* map = nullptr;
@@ -51,6 +63,7 @@ public:
     Node* etcCanvas = nullptr;  // pushed before an overlay
 
     double timeNow = 0.0;  // the clock when the load (or the catch-up) ran
+    std::array<int, 3> factoryPop{};  // weapons the queues delivered while the game was away
     int firstGame = 0;     // "FirstGame" as read at start: 1 = a saved game exists
     bool rebirth = false;  // a reload after a rebirth is running
     // True on a new game, and once the offline catch-up has run since the app started.

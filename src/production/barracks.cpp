@@ -1,9 +1,113 @@
 #include "production/barracks.h"
 
+#include <cstdint>
+#include <limits>
+
+#include "common/random_number.h"
+#include "common/save_keys.h"
+#include "core/main.h"
+#include "heroes/hero_store.h"
+#include "platform/engine.h"
+#include "platform/node.h"
+#include "platform/prefs_store.h"
+#include "production/item_upgrade_barracks.h"
+#include "production/soldier_and_weapon.h"
+#include "text/calculator.h"
+
 namespace idlefront {
 
+namespace {
+
+// Populations are 32-bit counts: a batch that would pass the top stops there instead of
+// wrapping round to a negative army.
+std::int32_t AddPopulation(std::int32_t pop, long long added) {
+    const long long sum = static_cast<long long>(pop) + added;
+    return static_cast<std::int32_t>(std::min<long long>(sum, std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+void Barracks::OnEnable() { StartRoutine("ProgressCheck", ProgressCheck()); }
+
+void Barracks::StartTraining() {
+    trainingPoint = 0.0f;
+    StopTraining();
+    UpdateItemEffect();
+    DecideGrade();
+    StartRoutine("Training", Training());
+}
+
+void Barracks::StopTraining() { StopRoutine("Training"); }
+
+void Barracks::UpdateItemEffect() {
+    const float speed = iub ? 1.0f - static_cast<float>(iub->effectPerLevel) * static_cast<float>(iub->count) : 1.0f;
+    const float heroes = static_cast<float>((heroStore ? heroStore->training : 0.0) + 1.0);
+    trainingPoint_Max = heroSkillEffect * (baseTrainingPoint * speed) / heroes;
+}
+
+Routine Barracks::Training() {
+    for (;;) {
+        co_await wfsWait;
+        trainingPoint += 0.3f;
+        if (trainingPoint_Max <= trainingPoint) TrainingSoldier();
+    }
+}
+
+Routine Barracks::ProgressCheck() {
+    for (;;) {
+        if (trainingProgress) trainingProgress->SetValue(trainingPoint / trainingPoint_Max);
+        co_await NextFrame{};
+    }
+}
+
+void Barracks::DecideTrainingSoldier1() {
+    number = Random::RandomNumber(engine().random, 10000);
+    const float n = static_cast<float>(number);
+    if (n < rate * 10000.0f)
+        soldierType = 3;
+    else if (n < rate * 20000.0f)
+        soldierType = 2;
+    else if (n < rate * 30000.0f)
+        soldierType = 1;
+    else
+        soldierType = 0;
+}
+
+void Barracks::DecideTrainingSoldier2() {
+    number = Random::RandomNumber(engine().random, 10000);
+    const float n = static_cast<float>(number);
+    if (n < rate * 10000.0f)
+        soldierType = 2;
+    else if (n < rate * 20000.0f)
+        soldierType = 1;
+    else
+        soldierType = 0;
+}
+
 void Barracks::TrainingSoldier() {
-    while (trainingPoint_Max > 0.0f && trainingPoint >= trainingPoint_Max) trainingPoint -= trainingPoint_Max;
+    if (!(trainingPoint_Max > 0.0f) || trainingPoint < trainingPoint_Max) return;
+    // The new batch appears on the barracks with its grade.
+    if (soldier) soldier->SetActive(false);
+    const std::string& badge = gradeSprite[static_cast<std::size_t>(soldierType)];
+    if (grade1) grade1->picture = badge;
+    if (grade2) grade2->picture = badge;
+    if (soldier) soldier->SetActive(true);
+
+    const auto k = static_cast<int>(trainingPoint / trainingPoint_Max);
+    const int slot = Slot(soldierType);
+    const auto s = static_cast<std::size_t>(slot);
+    const long long soldiers = static_cast<long long>(k) * count;
+    if (saw) {
+        if (main) main->power += static_cast<double>(soldiers) * static_cast<double>(saw->soldierPow[s]);
+        saw->soldierPop[s] = AddPopulation(saw->soldierPop[s], soldiers);
+        saw->DisplaySoldier(slot);
+        if (PrefsStore* prefs = engine().prefs) keys::soldierPop.Set(*prefs, slot, saw->soldierPop[s]);
+    }
+    numberTextBuilder = "+ " + std::to_string(count);
+    if (k != 1) numberTextBuilder += " X " + std::to_string(k);
+    if (numberText) numberText->content = numberTextBuilder;
+    trainingPoint -= trainingPoint_Max * static_cast<float>(k);
+    DecideGrade();
 }
 
 }  // namespace idlefront

@@ -1,20 +1,68 @@
 #pragma once
-// One of the three barracks. Time and taps fill its training points; a full bar trains a
-// batch. The batch itself (grades, roster, power) is trained by TrainingSoldier.
+// One of the three barracks. Time and taps fill its training points; each full bar completes a
+// batch of `count` soldiers of one grade, which join the population slot of the barracks' line
+// and grade and add to the army power.
+
+#include <array>
+#include <string>
 
 #include "platform/component.h"
+#include "platform/routine.h"
 
 namespace idlefront {
 
+class HeroStore;
+class ItemUpgradeBarracks;
+class Main;
+class Node;
+class ProgressBar;
+class SoldierAndWeapon;
+struct Image;
+struct Text;
+
 class Barracks : public Component {
 public:
-    int count = 0;  // barracks level; 0 = not built
+    Main* main = nullptr;
+    SoldierAndWeapon* saw = nullptr;
+    ItemUpgradeBarracks* iub = nullptr;  // the training-speed upgrade
+    HeroStore* heroStore = nullptr;
+    float rate = 0.0f;  // chance of each upper grade band per batch
+    float baseRate = 0.0f;
+    float heroSkillEffect = 1.0f;
     float trainingPoint = 0.0f;
     float trainingPoint_Max = 1.0f;
-    float heroSkillEffect = 1.0f;
+    float baseTrainingPoint = 1.0f;
+    int count = 0;  // level = soldiers per batch; 0 = not built
+    int barrackType = 0;
+    int soldierType = 0;  // grade of the batch in progress
+    int number = 0;       // the last grade roll, 0 to 9999
+    Node* soldier = nullptr;  // the soldier figure on the barracks
+    Image* grade1 = nullptr;
+    Image* grade2 = nullptr;
+    Text* numberText = nullptr;
+    std::array<std::string, 4> gradeSprite{};
+    ProgressBar* trainingProgress = nullptr;
 
-    // Completes as many batches as the points pay for; what is left over carries into the next.
+    void OnEnable() override;
+
+    void StartTraining();
+    void StopTraining();
+    // Completes the batches the collected points pay for (call with trainingPoint >= max).
     void TrainingSoldier();
+    void UpdateItemEffect();
+
+    // The population slot a batch of `grade` goes to.
+    int Slot(int grade) const { return barrackType * 4 + grade; }
+
+private:
+    void DecideTrainingSoldier1();
+    void DecideTrainingSoldier2();
+    void DecideGrade() { barrackType == 2 ? DecideTrainingSoldier2() : DecideTrainingSoldier1(); }
+    Routine Training();
+    Routine ProgressCheck();
+
+    Seconds wfsWait{0.3};  // one wait, reused by every step of the time routine
+    std::string numberTextBuilder;
 };
 
 }  // namespace idlefront

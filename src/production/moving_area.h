@@ -1,15 +1,59 @@
 #pragma once
-// The soldiers that walk about the base. `x` counts the walkers on screen.
+// The soldiers that walk about the base: up to three, chosen from the highest ranks the army
+// holds. `x` counts the walkers on screen.
+
+#include <array>
+#include <memory>
+#include <string>
 
 #include "platform/component.h"
+#include "platform/geometry.h"
+#include "platform/routine.h"
 
 namespace idlefront {
 
+class Node;
+class SoldierAndWeapon;
+struct Motion;
+class SoldierMoving;
+struct Figure;
+struct Image;
+
+inline constexpr int kWalkers = 3;
+inline constexpr int kWalkingGroups = 5;
+
+// Walks one soldier about the base: a pause, a random point in the walking box, facing the way
+// it goes, at a steady pace drawn anew for every leg.
+class SoldierMoving : public Component {
+public:
+    float targetX = 0.0f;
+    float targetY = 0.0f;
+    // The box the walkers keep to, in the base's units around its centre.
+    Box area{{-280.0f, -120.0f}, {280.0f, 150.0f}};
+    bool facingRight = true;
+    std::shared_ptr<Motion> moveTween;  // the leg being walked
+
+    void StartMoving();
+
+private:
+    Routine Walk();
+};
+
 class MovingArea : public Component {
 public:
-    int x = 0;
-    // Picks the next walkers from the highest ranks of the army (none walk yet).
-    void SelectSoldier() {}
+    SoldierAndWeapon* saw = nullptr;
+    std::array<std::string, 18> grade{};  // rank badge pictures, by rank
+    std::array<Node*, kWalkers> soldier{};
+    std::array<Image*, kWalkers> gradeImage{};  // one badge per walker
+    std::array<std::string, kWalkingGroups> ani{};  // walking animation per walking group
+    int x = 0;  // walkers shown
+    std::array<Vec2, kWalkingGroups> gradeCoordinate{};  // badge place per group, on the walker
+    std::array<SoldierMoving*, kWalkers> soldierMovings{};
+
+    void Created() override;
+    void SelectSoldier();
+    void DeleteSoldier();
+    void SoldierSetting(int n, int gr);
 };
 
 }  // namespace idlefront

@@ -1,5 +1,7 @@
 #pragma once
-// The army's 21 population slots: eighteen soldier ranks and three weapons (slots 14, 18, 20).
+// The army's 21 population slots: eighteen soldier ranks and three weapons (slots 14, 18, 20),
+// with the roster list that shows them in two sections, soldiers and weapons, each of which
+// folds away under its header.
 
 #include <array>
 #include <cstdint>
@@ -9,15 +11,41 @@
 
 namespace idlefront {
 
+class Calculator;
+class Node;
 class PrefsStore;
 
 inline constexpr int kPopulationSlots = 21;
 
+// Weapons are counted in three slots; every other slot is a soldier rank.
+constexpr bool IsWeaponSlot(int slot) { return slot == 14 || slot == 18 || slot == 20; }
+// The rank of a soldier slot: its number with the weapon slots left out (slot 19 is rank 17).
+constexpr int RankOfSlot(int slot) { return slot < 14 ? slot : slot < 18 ? slot - 1 : slot - 2; }
+
 class SoldierAndWeapon : public Component {
 public:
+    Calculator* calculator = nullptr;
     std::array<std::int32_t, kPopulationSlots> soldierPop{};
     std::array<std::int32_t, kPopulationSlots> soldierPow{};
     std::array<Text*, kPopulationSlots> soldierPopText{};
+    std::array<Text*, kPopulationSlots> soldierPowText{};
+    Node* soldierGrid = nullptr;
+    Node* weaponGrid = nullptr;
+    bool soldierGridOpen = true;
+    bool weaponGridOpen = true;
+    // The list the two sections stand in, and their headers; the sections stack from `rosterTop`.
+    Node* content = nullptr;
+    Node* soldierHeader = nullptr;
+    Node* weaponHeader = nullptr;
+    float rosterTop = 0.0f;
+
+    void Start() override;
+    // The cells of slot i: power per unit and population.
+    void DisplaySoldier(int i);
+    void ClickForStretch();
+    void ClickForStretch2();
+    // Stacks the headers and the open sections and sizes the list to them.
+    void Relayout();
 
     // Restoring the army from the save (the load); `marker` follows the slot being read.
     void LoadPopulation(const PrefsStore& prefs, int& marker);

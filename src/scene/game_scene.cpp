@@ -1,10 +1,14 @@
 #include "scene/game_scene.h"
 
+#include "common/balance.h"
 #include "core/main.h"
 #include "heroes/hero_store.h"
 #include "persistence/save_load_rebirth.h"
 #include "platform/resources.h"
+#include "production/barrack_item.h"
 #include "production/barracks.h"
+#include "production/factory.h"
+#include "production/item_upgrade_barracks.h"
 #include "production/moving_area.h"
 #include "production/soldier_and_weapon.h"
 #include "progression/tutorial.h"
@@ -13,6 +17,7 @@
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
 #include "upgrades/build.h"
+#include "upgrades/item_upgrade.h"
 #include "war/map.h"
 #include "war/war.h"
 
@@ -23,6 +28,9 @@ using namespace scene;
 GameScene BuildGameScene(Engine& engine) {
     GameScene s;
     Resources& res = *engine.resources;
+    // The balance first: a damaged table stops the start before anything is built.
+    const balance::Production production = balance::LoadProduction(res.ContentDir());
+    const balance::WarUpgrades warUpgrades = balance::LoadWarUpgrades(res.ContentDir());
 
     // Managers come first: the language table must be read before anyone asks for a text.
     Node& managers = engine.Root().AddChild("Managers");
@@ -61,7 +69,10 @@ GameScene BuildGameScene(Engine& engine) {
     m.bar = s.barracks;
     m.movingArea = s.movingArea;
     BuildWarTimer(canvas, m);
+    s.movingArea->saw = s.saw;
     BuildBottomPanel(canvas, *s.language, s.upgradeMenu);
+    BuildProductionTab(*canvas.Find("BottomPanel/Lists/Production"), s, production);
+    BuildUpgradeTab(*canvas.Find("BottomPanel/Lists/War"), s, production, warUpgrades);
     BuildTopBar(canvas, m, *s.upgradeMenu);
     BuildEffects(canvas, m);
 
@@ -75,6 +86,12 @@ GameScene BuildGameScene(Engine& engine) {
     SaveLoadRebirth& slr = *s.slr;
     slr.canvasETC = s.etc;
     slr.bar = s.barracks;
+    slr.barrackItem = s.barrackItems;
+    slr.iub = s.iub;
+    slr.itemUpgrade = s.itemUpgrades;
+    slr.factory = s.factories;
+    slr.factoryItem = s.factoryItems;
+    slr.factoryAdd = s.factoryAdds;
     slr.saw = s.saw;
     slr.war = s.war;
     slr.map = s.map;

@@ -22,6 +22,12 @@ class War;
 class Build;
 class Tutorial;
 class HeroStore;
+class BarrackItem;
+class ItemUpgradeBarracks;
+class ItemUpgrade;
+class Factory;
+class FactoryItem;
+class FactoryAdd;
 
 struct GameScene {
     LanguageMng* language = nullptr;
@@ -33,6 +39,12 @@ struct GameScene {
     UpgradeMenuControll* upgradeMenu = nullptr;
     SoldierAndWeapon* saw = nullptr;
     std::array<Barracks*, 3> barracks{};
+    std::array<BarrackItem*, 3> barrackItems{};
+    std::array<ItemUpgradeBarracks*, 2> iub{};
+    std::array<ItemUpgrade*, 13> itemUpgrades{};
+    std::array<Factory*, 3> factories{};
+    std::array<FactoryItem*, 3> factoryItems{};
+    std::array<FactoryAdd*, 3> factoryAdds{};
     MovingArea* movingArea = nullptr;
     Map* map = nullptr;
     War* war = nullptr;

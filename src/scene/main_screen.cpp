@@ -3,6 +3,7 @@
 
 #include "core/main.h"
 #include "production/barracks.h"
+#include "production/factory.h"
 #include "production/moving_area.h"
 #include "scene/game_scene.h"
 #include "scene/screens.h"
@@ -70,15 +71,118 @@ Node& BuildBase(Node& canvas, GameScene& s) {
     bg.picture = "bg_base_0";
     bg.preserveAspect = false;
     base.pressArea.emplace().onPress = [m = s.main] { m->CheckFinger(); };
-    for (int i = 0; i < 3; ++i) {
-        Node& b = base.AddChild("Barracks" + std::to_string(i));
-        b.rect = RectLayout::At({0.5f, 0.5f}, {-220.0f + 220.0f * static_cast<float>(i), 60.0f}, {200.0f, 180.0f});
-        s.barracks[static_cast<std::size_t>(i)] = &b.AddComponent<Barracks>();
+    for (int i = 0; i < 3; ++i) BuildBarracks(base, s, i);
+    for (int i = 0; i < 3; ++i) BuildFactory(base, s, i);
+    BuildWalkers(base, s);
+    return base;
+}
+
+void BuildBarracks(Node& base, GameScene& s, int i) {
+    const auto at = static_cast<std::size_t>(i);
+    // Hidden until it is built.
+    Node& b = base.AddChild("Barracks" + std::to_string(i), false);
+    b.rect = RectLayout::At({0.5f, 0.5f}, {-230.0f + 230.0f * static_cast<float>(i), 178.0f}, {200.0f, 180.0f});
+    b.MakeImage().picture = "barracks_" + std::to_string(i);
+    Barracks& bar = b.AddComponent<Barracks>();
+    s.barracks[at] = &bar;
+
+    Node& soldier = b.AddChild("Soldier");
+    soldier.rect = RectLayout::At({0.5f, 0.0f}, {62.0f, 36.0f}, {52.0f, 78.0f});
+    soldier.MakeImage().picture = "soldier_" + std::to_string(i);
+    Node& g1 = Icon(soldier, "Grade1", RectLayout::At({0.0f, 1.0f}, {0.0f, -4.0f}, {30.0f, 30.0f}), "grade_0");
+    Node& g2 = Icon(soldier, "Grade2", RectLayout::At({1.0f, 1.0f}, {0.0f, -4.0f}, {30.0f, 30.0f}), "grade_0");
+    bar.soldier = &soldier;
+    bar.grade1 = &*g1.image;
+    bar.grade2 = &*g2.image;
+    for (std::size_t g = 0; g < 4; ++g) bar.gradeSprite[g] = "grade_" + std::to_string(g);
+
+    Node& track = Panel(b, "Progress", RectLayout::At({0.5f, 0.0f}, {0.0f, -14.0f}, {170.0f, 18.0f}), palette::Sand, 9.0f);
+    track.image.reset();
+    bar.trainingProgress = &track.bar.emplace();
+    Node& label = Label(b, "Batch", RectLayout::At({0.5f, 1.0f}, {0.0f, 16.0f}, {190.0f, 34.0f}), "", 26, true,
+                        palette::White);
+    label.text->outline = palette::Ink;
+    bar.numberText = &*label.text;
+}
+
+void BuildFactory(Node& base, GameScene& s, int i) {
+    const auto at = static_cast<std::size_t>(i);
+    // The slot stays; the building, the lock and the automatic badge take turns in it.
+    Node& slot = base.AddChild("Factory" + std::to_string(i));
+    slot.rect = RectLayout::At({0.5f, 0.5f}, {-230.0f + 230.0f * static_cast<float>(i), -236.0f}, {200.0f, 180.0f});
+    Factory& f = slot.AddComponent<Factory>();
+    s.factories[at] = &f;
+    Node& building = slot.AddChild("Building", false);
+    building.rect = RectLayout::Fill();
+    Node& look = Icon(building, "Picture", RectLayout::Fill(), "factory_0");
+    f.factoryImage = &*look.image;
+    f.factoryOn = f.factoryOff = "factory_0";
+    Node& lock = Panel(slot, "Lock", RectLayout::Centre({0.0f, 0.0f}, {150.0f, 130.0f}), Color::Hex(0x1d2640, 90), 24.0f,
+                       false);
+    Icon(lock, "Icon", RectLayout::Centre({0.0f, 0.0f}, {84.0f, 84.0f}), "icon_lock");
+    f.lockImage = &lock;
+    Node& autoBadge = Panel(slot, "Auto", RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {150.0f, 40.0f}), palette::Sky, 20.0f);
+    Icon(autoBadge, "Icon", RectLayout::At({0.0f, 0.5f}, {20.0f, 0.0f}, {34.0f, 34.0f}), "icon_auto");
+    Node& autoText = Label(autoBadge, "Text", RectLayout::At({0.0f, 0.5f}, {40.0f, 0.0f}, {104.0f, 32.0f}, {0.0f, 0.5f}),
+                           "AUTO", 24, true, palette::White);
+    f.txtAuto = &*autoText.text;
+    f.autoImage = &autoBadge;
+    autoBadge.SetActive(false);
+
+    Node& queue = slot.AddChild("Queue");
+    queue.rect = RectLayout::At({0.5f, 1.0f}, {0.0f, 8.0f}, {190.0f, 36.0f});
+    static constexpr const char* kWeaponPictures[] = {"weapon_0", "weapon_2", "weapon_3"};
+    for (std::size_t w = 0; w < kFactoryQueue; ++w) {
+        Node& pic = Icon(queue, "Weapon" + std::to_string(w),
+                         RectLayout::At({0.0f, 0.5f}, {19.0f + 38.0f * static_cast<float>(w), 0.0f}, {36.0f, 26.0f}),
+                         kWeaponPictures[at]);
+        pic.SetActive(false);
+        f.weaponImage[w] = &pic;
     }
+    Node& progress = Panel(slot, "Progress", RectLayout::At({0.5f, 0.0f}, {0.0f, -4.0f}, {170.0f, 16.0f}), palette::Sand, 8.0f);
+    progress.image.reset();
+    f.trainingProgressBar = &progress.bar.emplace();
+    Node& autoProgress = Panel(slot, "AutoProgress", RectLayout::At({0.5f, 0.0f}, {0.0f, -4.0f}, {170.0f, 16.0f}),
+                               palette::Sand, 8.0f);
+    autoProgress.image.reset();
+    autoProgress.bar.emplace().fill = palette::Sky;
+    autoProgress.SetActive(false);
+    f.trainingProgress = &autoProgress;
+    Node& flash = Icon(slot, "Weapon", RectLayout::At({0.5f, 0.5f}, {0.0f, 30.0f}, {72.0f, 48.0f}), kWeaponPictures[at]);
+    flash.AddComponent<FloatingGain>();
+    flash.SetActive(false);
+    f.weapon = &flash;
+    Node& label = Label(slot, "Label", RectLayout::At({0.5f, 0.5f}, {0.0f, 70.0f}, {180.0f, 32.0f}), "", 24, true,
+                        palette::White);
+    label.text->outline = palette::Ink;
+    f.numberText = &*label.text;
+    Node& order = TextButton(slot, "Order", RectLayout::At({1.0f, 0.0f}, {-8.0f, 40.0f}, {96.0f, 56.0f}, {1.0f, 0.0f}),
+                             "+1", palette::Olive, [&f] { f.PurchasedItem(); }, 24);
+    order.SetActive(false);
+    f.trainingButton = &order;
+}
+
+void BuildWalkers(Node& base, GameScene& s) {
     Node& walkers = base.AddChild("Walkers");
     walkers.rect = RectLayout::Fill();
-    s.movingArea = &walkers.AddComponent<MovingArea>();
-    return base;
+    MovingArea& area = walkers.AddComponent<MovingArea>();
+    s.movingArea = &area;
+    for (std::size_t w = 0; w < kWalkers; ++w) {
+        Node& walker = walkers.AddChild("Walker" + std::to_string(w));
+        walker.rect = RectLayout::Centre({-120.0f + 120.0f * static_cast<float>(w), 0.0f}, {52.0f, 78.0f});
+        walker.figure.emplace().animationSet = "walker_0";
+        Node& badge = Icon(walker, "Rank", RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {28.0f, 28.0f}), "rank_0");
+        area.soldier[w] = &walker;
+        area.gradeImage[w] = &*badge.image;
+        walker.AddComponent<SoldierMoving>();
+    }
+    for (std::size_t r = 0; r < area.grade.size(); ++r) area.grade[r] = "rank_" + std::to_string(r);
+    // Each walking group wears the uniform of its ranks; the badge sits on the chest.
+    static constexpr const char* kGroupLooks[] = {"walker_0", "walker_1", "walker_2", "walker_4", "walker_5"};
+    for (std::size_t g = 0; g < kWalkingGroups; ++g) {
+        area.ani[g] = kGroupLooks[g];
+        area.gradeCoordinate[g] = {0.5f, 0.62f};
+    }
 }
 
 void BuildEffects(Node& canvas, Main& main) {

@@ -14,7 +14,13 @@ class LanguageMng;
 class Main;
 class Node;
 class UpgradeMenuControll;
+struct Image;
+struct Text;
 struct GameScene;
+namespace balance {
+struct Production;
+struct WarUpgrades;
+}  // namespace balance
 
 namespace scene {
 
@@ -40,6 +46,24 @@ inline constexpr int Quit = 51;
 inline constexpr int TabTitles[] = {52, 53, 54, 55};
 inline constexpr int PleaseWait = 573;
 inline constexpr int LoadErrorTitle = 616;
+inline constexpr int Buildings = 59;
+inline constexpr int Army = 61;
+inline constexpr int Soldiers = 62;
+inline constexpr int Weapons = 63;
+inline constexpr int BarracksName[] = {64, 65, 66};
+inline constexpr int BarracksEffect = 67;
+inline constexpr int FactoryBuildEffect = 70;  // + the factory's index
+inline constexpr int FactoryLevelEffect = 73;
+inline constexpr int PowerEach = 87;
+inline constexpr int Units = 88;
+inline constexpr int FactoryName = 407;  // + the factory's index
+inline constexpr int UpgradeName = 181;  // + the war upgrade's index
+inline constexpr int BarracksUpgradeName = 200;  // + the barracks upgrade's index
+inline constexpr int BarracksUpgradeLabel = 202;  // + the barracks upgrade's index
+inline constexpr int BulkTen = 204;
+inline constexpr int BulkTwenty = 205;
+inline constexpr int WarUpgrades = 218;
+inline constexpr int BarracksUpgrades = 219;
 }  // namespace text_id
 
 // Registers a UI text with the language table: it follows every change of language.
@@ -51,9 +75,29 @@ Node& Popup(Node& parent, std::string name, Vec2 size);
 void BuildTopBar(Node& canvas, Main& main, UpgradeMenuControll& upgradeMenu);
 void BuildWarTimer(Node& canvas, Main& main);
 Node& BuildBase(Node& canvas, GameScene& s);
+void BuildBarracks(Node& base, GameScene& s, int index);
+void BuildFactory(Node& base, GameScene& s, int index);
+void BuildWalkers(Node& base, GameScene& s);
 void BuildEffects(Node& canvas, Main& main);
 // The bottom panel: the tabs and their lists.
 void BuildBottomPanel(Node& canvas, LanguageMng& lang, UpgradeMenuControll*& upgradeMenuOut);
+// One shop row: icon, name, level, effect and a buy button that shows the price.
+struct ShopRow {
+    Node* panel = nullptr;
+    Image* icon = nullptr;
+    Text* name = nullptr;
+    Text* level = nullptr;
+    Text* effect = nullptr;
+    Node* buy = nullptr;
+    Text* price = nullptr;
+    Image* coin = nullptr;
+};
+ShopRow MakeShopRow(Node& content, const std::string& name, float top, float height, const std::string& icon);
+
+// The production tab (buildings and the army roster) and the war-upgrade tab.
+void BuildProductionTab(Node& list, GameScene& s, const balance::Production& production);
+void BuildUpgradeTab(Node& list, GameScene& s, const balance::Production& production,
+                     const balance::WarUpgrades& war);
 // The world map screen and the war result panel.
 void BuildMapScreen(Node& canvas, GameScene& s);
 // The overlay canvas (quit, waiting, advert wait, load error) and the cloud panel.

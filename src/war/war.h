@@ -24,6 +24,8 @@ public:
     double startBattleTime = 0.0;  // clock second at which the war in progress began
     double battleTime = 0.0;       // its length in seconds
     std::array<std::int32_t, kWarPopulationSlots> popBefore{};  // the army as it marched out
+    // The war upgrades' effects (0 to 12) and the heroes' healing (13).
+    std::array<double, 14> itemEffect{};
     Node* objResult = nullptr;     // the war result panel
     Node* duringTheWar = nullptr;  // what the screen shows while a war runs
 

@@ -1,0 +1,176 @@
+#include "common/balance.h"
+
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace idlefront::balance {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// One balance file, with the path of the value being read for the error messages.
+class File {
+public:
+    File(const std::filesystem::path& contentDir, const std::string& name)
+        : shown_("content/balance/" + name) {
+        const auto path = contentDir / "balance" / name;
+        std::ifstream in(path);
+        if (!in) throw std::runtime_error(shown_ + " is missing (looked for " + path.string() + ")");
+        try {
+            root_ = Json::parse(in);
+        } catch (const Json::parse_error& e) {
+            throw std::runtime_error(shown_ + " is not valid JSON: " + e.what());
+        }
+        if (!root_.is_object()) throw std::runtime_error(shown_ + ": the file must hold one JSON object");
+    }
+
+    const Json& root() const { return root_; }
+
+    [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
+        throw std::runtime_error(shown_ + ": \"" + field + "\" " + what);
+    }
+
+    const Json& At(const Json& parent, const std::string& parentField, const std::string& key) const {
+        const std::string field = parentField.empty() ? key : parentField + "." + key;
+        if (!parent.is_object() || !parent.contains(key)) Fail(field, "is missing");
+        return parent.at(key);
+    }
+
+    double Number(const Json& parent, const std::string& parentField, const std::string& key, double lo,
+                  double hi) const {
+        const std::string field = parentField.empty() ? key : parentField + "." + key;
+        const Json& v = At(parent, parentField, key);
+        if (!v.is_number()) Fail(field, "must be a number");
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d < lo || d > hi)
+            Fail(field, "is " + v.dump() + ", outside " + Json(lo).dump() + " to " + Json(hi).dump());
+        return d;
+    }
+
+    int Whole(const Json& parent, const std::string& parentField, const std::string& key, int lo, int hi) const {
+        const std::string field = parentField.empty() ? key : parentField + "." + key;
+        const Json& v = At(parent, parentField, key);
+        if (!v.is_number_integer()) Fail(field, "must be a whole number");
+        const long long n = v.get<long long>();
+        if (n < lo || n > hi) Fail(field, "is " + v.dump() + ", outside " + std::to_string(lo) + " to " + std::to_string(hi));
+        return static_cast<int>(n);
+    }
+
+    const Json& List(const Json& parent, const std::string& parentField, const std::string& key,
+                     std::size_t size) const {
+        const std::string field = parentField.empty() ? key : parentField + "." + key;
+        const Json& v = At(parent, parentField, key);
+        if (!v.is_array() || v.size() != size)
+            Fail(field, "must be a list of " + std::to_string(size) + " entries");
+        return v;
+    }
+
+    // A price table: `free` levels at no cost, then `first` growing by `ratio` per level.
+    Prices PriceTable(const Json& parent, const std::string& parentField, const std::string& key, int levels) const {
+        const std::string field = parentField.empty() ? key : parentField + "." + key;
+        const Json& spec = At(parent, parentField, key);
+        const int free = spec.contains("free") ? Whole(spec, field, "free", 0, levels) : 0;
+        const double first = Number(spec, field, "first", 0, 1e300);
+        const double ratio = Number(spec, field, "ratio", 1, 10);
+        Prices prices(static_cast<std::size_t>(levels), 0.0);
+        double price = first;
+        for (int level = free; level < levels; ++level) {
+            prices[static_cast<std::size_t>(level)] = std::round(price);
+            price *= ratio;
+        }
+        if (!std::isfinite(price)) Fail(field, "grows past the largest number over " + std::to_string(levels) + " levels");
+        return prices;
+    }
+
+    Upgrade ReadUpgrade(const Json& item, const std::string& field, double maxEffect) const {
+        Upgrade u;
+        u.effectPerLevel = Number(item, field, "effectPerLevel", 0, maxEffect);
+        u.maxCount = Whole(item, field, "maxCount", 1, 100000);
+        u.cost = PriceTable(item, field, "cost", u.maxCount);
+        return u;
+    }
+
+private:
+    std::string shown_;
+    Json root_;
+};
+
+std::string Index(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
+
+// The soldier slots, in rank order: the weapon slots 14, 18 and 20 are left out.
+constexpr std::array<int, 18> kSoldierSlots{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 19};
+constexpr std::array<int, 3> kWeaponSlots{14, 18, 20};
+
+}  // namespace
+
+Production LoadProduction(const std::filesystem::path& contentDir) {
+    const File f(contentDir, "production.json");
+    Production p;
+    const Json& barracks = f.List(f.root(), "", "barracks", 3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string field = Index("barracks", i);
+        BarracksLine& b = p.barracks[i];
+        b.barrackType = static_cast<int>(i);
+        b.baseTrainingPoint = static_cast<float>(f.Number(barracks[i], field, "baseTrainingPoint", 0.01, 1e6));
+        b.baseRate = static_cast<float>(f.Number(barracks[i], field, "baseRate", 0, 1));
+        b.maxCount = f.Whole(barracks[i], field, "maxCount", 1, 100000);
+        b.cost = f.PriceTable(barracks[i], field, "cost", b.maxCount);
+    }
+    const Json& pow = f.List(f.root(), "", "soldierPow", kSoldierSlots.size());
+    for (std::size_t r = 0; r < kSoldierSlots.size(); ++r) {
+        if (!pow[r].is_number_integer() || pow[r].get<long long>() < 1 || pow[r].get<long long>() > 1'000'000'000)
+            f.Fail(Index("soldierPow", r), "must be a whole number from 1 to 1000000000");
+        p.soldierPow[static_cast<std::size_t>(kSoldierSlots[r])] = pow[r].get<int>();
+    }
+    const Json& factories = f.List(f.root(), "", "factories", 3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string field = Index("factories", i);
+        const Json& j = factories[i];
+        FactoryLine& fl = p.factories[i];
+        fl.weaponType = f.Whole(j, field, "weaponType", 14, 20);
+        if (fl.weaponType != kWeaponSlots[0] && fl.weaponType != kWeaponSlots[1] && fl.weaponType != kWeaponSlots[2])
+            f.Fail(field + ".weaponType", "must be one of the weapon slots 14, 18 and 20");
+        for (std::size_t k = 0; k < i; ++k)
+            if (p.factories[k].weaponType == fl.weaponType) f.Fail(field + ".weaponType", "is used by another factory");
+        fl.trainingTime = f.Number(j, field, "trainingTime", 0.1, 1e7);
+        fl.cost = f.Number(j, field, "cost", 0, 1e300);
+        fl.buildCost = f.Number(j, field, "buildCost", 0, 1e300);
+        const Json& levels = f.List(j, field, "levelDiamonds", 2);
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (!levels[k].is_number_integer() || levels[k].get<long long>() < 0 || levels[k].get<long long>() > 1'000'000)
+                f.Fail(Index(field + ".levelDiamonds", k), "must be a whole number of diamonds");
+            fl.levelDiamonds[k] = levels[k].get<double>();
+        }
+        fl.basePow = f.Whole(j, field, "basePow", 1, 250'000'000);
+        fl.addMaxCount = f.Whole(j, field, "addMaxCount", 0, 70);
+        fl.addCost = f.PriceTable(j, field, "addCost", fl.addMaxCount);
+    }
+    const Json& upgrades = f.List(f.root(), "", "barracksUpgrades", 2);
+    for (std::size_t i = 0; i < 2; ++i) p.barracksUpgrades[i] = f.ReadUpgrade(upgrades[i], Index("barracksUpgrades", i), 1);
+    // The training-speed upgrade shortens the time per batch linearly: at its top level the time
+    // must still be above zero.
+    const Upgrade& speed = p.barracksUpgrades[0];
+    if (speed.effectPerLevel * speed.maxCount >= 1.0)
+        f.Fail("barracksUpgrades[0]", "effectPerLevel x maxCount must stay below 1, or a batch would take no time");
+    return p;
+}
+
+WarUpgrades LoadWarUpgrades(const std::filesystem::path& contentDir) {
+    const File f(contentDir, "war_upgrades.json");
+    WarUpgrades w;
+    const Json& items = f.List(f.root(), "", "items", w.items.size());
+    for (std::size_t i = 0; i < w.items.size(); ++i) {
+        // Items 5 and 6 are healing fractions that add up: together they must stay below 1.
+        const bool fraction = i == 5 || i == 6;
+        w.items[i] = f.ReadUpgrade(items[i], Index("items", i), fraction ? 1.0 : 10.0);
+        if (fraction && w.items[i].effectPerLevel * w.items[i].maxCount >= 1.0)
+            f.Fail(Index("items", i), "effectPerLevel x maxCount must stay below 1 for a healing item");
+    }
+    return w;
+}
+
+}  // namespace idlefront::balance

@@ -1,0 +1,356 @@
+#include "production/factory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "common/number_format.h"
+#include "common/save_keys.h"
+#include "common/spend.h"
+#include "core/main.h"
+#include "heroes/hero_store.h"
+#include "platform/engine.h"
+#include "platform/node.h"
+#include "platform/prefs_store.h"
+#include "production/item_upgrade_barracks.h"
+#include "production/soldier_and_weapon.h"
+#include "text/calculator.h"
+#include "text/language_mng.h"
+
+namespace idlefront {
+
+namespace {
+
+// Text ids of the factory rows.
+constexpr int kTextWorksAfterNorth = 406;
+constexpr int kTextFactoryName = 407;
+constexpr int kTextSecondsPerWeapon = 410;
+
+void SetShown(Node* n, bool shown) {
+    if (n) n->SetActive(shown);
+}
+
+void Enable(Node* button, bool on) {
+    if (button && button->button) button->button->enabled = on;
+}
+
+PrefsStore* Prefs(Engine& e) { return e.prefs; }
+
+}  // namespace
+
+// ---- Factory -------------------------------------------------------------------------------
+
+bool Factory::Automatic() const { return main && main->space >= 1; }
+
+bool Factory::CanOrder() const {
+    return main && count > 0 && !Automatic() && waiting < kFactoryQueue && CanAfford(main->gold, cost);
+}
+
+void Factory::ButtonInteractable() { Enable(trainingButton, CanOrder()); }
+
+void Factory::PurchasedItem() {
+    if (!main || count <= 0 || Automatic() || waiting >= kFactoryQueue || !main->SpendGold(cost)) return;
+    SetShown(weaponImage[static_cast<std::size_t>(waiting)], true);
+    waiting += 1;
+    if (PrefsStore* prefs = Prefs(engine())) keys::factoryWaiting.Set(*prefs, itemNumber, waiting);
+    if (waiting == 1) {
+        startTrainingTime = engine().clock().Now();
+        StartTrainingWeapon();
+        if (PrefsStore* prefs = Prefs(engine()))
+            keys::factoryStartTrainingTime.Set(*prefs, itemNumber, ClockSecond(startTrainingTime));
+    }
+    if (main->goldDisplay && cal) main->goldDisplay->content = cal->ChangeNumber(main->gold);
+}
+
+void Factory::StartTrainingWeapon() {
+    StopTrainingWeapon();
+    StartRoutine("TrainingWeapon", QueueRoutine());
+}
+
+void Factory::StopTrainingWeapon() { StopRoutine("TrainingWeapon"); }
+
+void Factory::AddWeapons(long long n) {
+    if (!saw || n <= 0) return;
+    const auto s = static_cast<std::size_t>(weaponType);
+    const long long sum = static_cast<long long>(saw->soldierPop[s]) + n;
+    saw->soldierPop[s] = static_cast<std::int32_t>(std::min<long long>(sum, std::numeric_limits<std::int32_t>::max()));
+    if (main) main->power += static_cast<double>(n) * static_cast<double>(saw->soldierPow[s]);
+}
+
+void Factory::SaveQueue() {
+    PrefsStore* prefs = Prefs(engine());
+    if (!prefs) return;
+    keys::factoryWaiting.Set(*prefs, itemNumber, waiting);
+    if (waiting > 0) keys::factoryStartTrainingTime.Set(*prefs, itemNumber, ClockSecond(startTrainingTime));
+}
+
+void Factory::DeliverOne() {
+    startTrainingTime += trainingTime;
+    waiting -= 1;
+    SaveQueue();
+    SetShown(weaponImage[static_cast<std::size_t>(std::max(waiting, 0))], false);
+    AddWeapons(1);
+    if (saw) saw->DisplaySoldier(weaponType);
+    if (trainingProgressBar) trainingProgressBar->SetValue(0.0f);
+    if (PrefsStore* prefs = Prefs(engine()); prefs && saw)
+        keys::soldierPop.Set(*prefs, weaponType, saw->soldierPop[static_cast<std::size_t>(weaponType)]);
+}
+
+Routine Factory::QueueRoutine() {
+    if (factoryImage) factoryImage->picture = factoryOn;
+    for (;;) {
+        if (waiting <= 0) {
+            if (factoryImage) factoryImage->picture = factoryOff;
+            co_return;
+        }
+        timeNow = main ? main->timeNow : engine().clock().Now();
+        const double progress = std::clamp((timeNow - startTrainingTime) / trainingTime, 0.0, 1.0);
+        if (trainingProgressBar) trainingProgressBar->SetValue(static_cast<float>(progress));
+        // One weapon a step: a backlog is worked off a weapon a second; a stay away is caught
+        // up at once by RestartGameTrainingWeapon.
+        if (progress >= 1.0) DeliverOne();
+        co_await Seconds{1.0};
+    }
+}
+
+int Factory::RestartGameTrainingWeapon() {
+    timeNow = engine().clock().Now();
+    const double elapsed = std::floor((timeNow - startTrainingTime) / trainingTime);
+    const int n = elapsed > 0 ? static_cast<int>(std::min<double>(elapsed, waiting)) : 0;
+    for (int i = 0; i < n; ++i) {
+        waiting -= 1;
+        startTrainingTime += trainingTime;
+        SetShown(weaponImage[static_cast<std::size_t>(waiting)], false);
+        AddWeapons(1);
+    }
+    SaveQueue();
+    if (waiting > 0) {
+        ShowQueue();
+        StartTrainingWeapon();
+    }
+    if (saw) {
+        saw->DisplaySoldier(weaponType);
+        if (PrefsStore* prefs = Prefs(engine()))
+            keys::soldierPop.Set(*prefs, weaponType, saw->soldierPop[static_cast<std::size_t>(weaponType)]);
+    }
+    return n;
+}
+
+void Factory::ShowQueue() {
+    for (int i = 0; i < kFactoryQueue; ++i) SetShown(weaponImage[static_cast<std::size_t>(i)], i < waiting);
+}
+
+void Factory::ImageSetActiveFalse() {
+    if (!Automatic() && factoryImage) factoryImage->picture = factoryOff;
+    for (Node* w : weaponImage) SetShown(w, false);
+}
+
+void Factory::StartTrainingSpaceWeapon() {
+    if (count <= 0) return;
+    SetShown(lockImage, false);
+    SetShown(autoImage, true);
+    Enable(trainingButton, false);
+    SetShown(trainingButton, false);
+    StopTrainingWeapon();
+    // The queue is delivered at once on the switch; automatic production owes nothing more.
+    AddWeapons(waiting);
+    waiting = 0;
+    if (saw) saw->DisplaySoldier(weaponType);
+    if (trainingProgressBar) trainingProgressBar->SetValue(0.0f);
+    if (PrefsStore* prefs = Prefs(engine())) {
+        keys::factoryWaiting.Set(*prefs, itemNumber, 0);
+        if (saw) keys::soldierPop.Set(*prefs, weaponType, saw->soldierPop[static_cast<std::size_t>(weaponType)]);
+    }
+    if (factoryAdd) factoryAdd->UpdateItemEffect();
+    SetShown(trainingProgress, true);
+    StartRoutine("TrainingWeapon", AutomaticRoutine());
+    ImageSetActiveFalse();
+}
+
+Routine Factory::AutomaticRoutine() {
+    if (factoryImage) factoryImage->picture = factoryOn;
+    for (;;) {
+        co_await wait_;
+        trainingPoint += static_cast<double>(0.3f);
+        if (trainingProgress && trainingProgress->bar)
+            trainingProgress->bar->SetValue(static_cast<float>(trainingPoint / trainingPoint_Max));
+        if (trainingPoint >= trainingPoint_Max) ProduceWeapon();
+    }
+}
+
+void Factory::ProduceWeapon() {
+    if (!(trainingPoint_Max > 0.0) || trainingPoint < trainingPoint_Max) return;
+    if (weapon) {
+        weapon->SetActive(false);
+        weapon->SetActive(true);
+    }
+    const auto k = static_cast<long long>(trainingPoint / trainingPoint_Max);
+    AddWeapons(k);
+    if (saw) {
+        saw->DisplaySoldier(weaponType);
+        if (PrefsStore* prefs = Prefs(engine()))
+            keys::soldierPop.Set(*prefs, weaponType, saw->soldierPop[static_cast<std::size_t>(weaponType)]);
+    }
+    numberTextBuilder = k == 1 ? "+ 1" : "+ 1 X " + std::to_string(k);
+    if (numberText) numberText->content = numberTextBuilder;
+    trainingPoint -= trainingPoint_Max * static_cast<double>(k);
+}
+
+// ---- FactoryItem ---------------------------------------------------------------------------
+
+void FactoryItem::Created() {
+    if (mngLang) mngLang->AddObserver(this, [this] { LangInit(); });
+}
+
+void FactoryItem::Start() { LangInit(); }
+
+bool FactoryItem::CanBuild() const { return main && count == 0 && CanAfford(main->gold, cost[0]); }
+
+bool FactoryItem::CanLevel() const {
+    return main && count > 0 && factoryLevel <= 1 &&
+           CanAfford(main->diamond, static_cast<int>(cost[static_cast<std::size_t>(factoryLevel + 1)]));
+}
+
+void FactoryItem::InteractableButton_Factory() {
+    Enable(purchasedButton, CanBuild());
+    Enable(levelButton, CanLevel());
+}
+
+void FactoryItem::PurchasedFactory() {
+    if (!main) return;
+    if (count == 0) {
+        if (!main->SpendGold(cost[0])) return;
+        count = 1;
+        UpdateEffect();
+        if (main->goldDisplay && cal) main->goldDisplay->content = cal->ChangeNumber(main->gold);
+        if (PrefsStore* prefs = Prefs(engine())) keys::factoryItemCount.Set(*prefs, itemNumber, count);
+        return;
+    }
+    if (factoryLevel > 1) return;
+    if (!main->SpendDiamond(static_cast<int>(cost[static_cast<std::size_t>(factoryLevel + 1)]))) return;
+    factoryLevel += 1;
+    UpdateEffect();
+    main->DisplaySoldier();
+    if (PrefsStore* prefs = Prefs(engine())) keys::factoryItemLevel.Set(*prefs, itemNumber, factoryLevel);
+}
+
+void FactoryItem::UpdateEffect() {
+    if (count == 0) {
+        if (costText && cal) costText->content = cal->ChangeNumber(cost[0]);
+        if (coinDiamond) coinDiamond->picture = coin;
+        if (increaseEffectText) increaseEffectText->content = count0String;
+        SetShown(factory, false);
+        if (fac) {
+            SetShown(fac->lockImage, true);
+            SetShown(fac->autoImage, false);
+        }
+        SetShown(purchasedButton, true);
+        SetShown(levelButton, false);
+    } else {
+        if (fac) {
+            SetShown(fac->lockImage, false);
+            fac->count = count;
+            if (fac->Automatic()) fac->StartTrainingSpaceWeapon();
+            SetShown(fac->trainingButton, !fac->Automatic());
+        }
+        if (coinDiamond) coinDiamond->picture = diamond;
+        SetShown(factory, true);
+        SetShown(purchasedButton, false);
+        SetShown(levelButton, true);
+        Text* price = levelCostText ? levelCostText : costText;
+        if (factoryLevel >= 2) {
+            if (increaseEffectText) increaseEffectText->content = "MAX";
+            if (price) price->content = "MAX";
+            Enable(levelButton, false);
+        } else {
+            if (increaseEffectText) increaseEffectText->content = count1String;
+            if (price) price->content = FormatN0(cost[static_cast<std::size_t>(factoryLevel + 1)]);
+        }
+    }
+    CalculateWeaponPow();
+}
+
+void FactoryItem::CalculateWeaponPow() {
+    if (!saw || factoryType < 0 || factoryType >= kPopulationSlots) return;
+    // 1x, 2x and 4x the base power at levels 0, 1 and 2.
+    const long long pow = factoryLevel == 0 ? basePow : static_cast<long long>(basePow) * factoryLevel * 2;
+    saw->soldierPow[static_cast<std::size_t>(factoryType)] =
+        static_cast<std::int32_t>(std::min<long long>(pow, std::numeric_limits<std::int32_t>::max()));
+    saw->DisplaySoldier(factoryType);
+}
+
+void FactoryItem::LangInit() {
+    if (mngLang) {
+        if (costText) costText->font = mngLang->fontUsed;
+        if (levelCostText) levelCostText->font = mngLang->fontUsed;
+        if (increaseEffectText) increaseEffectText->font = mngLang->fontUsed;
+        count0String = mngLang->GetText(count1_Id);
+        count1String = mngLang->GetText(count2_Id);
+    }
+    UpdateEffect();
+}
+
+// ---- FactoryAdd ----------------------------------------------------------------------------
+
+void FactoryAdd::Created() {
+    if (mngLang) mngLang->AddObserver(this, [this] { LangInit(); });
+}
+
+void FactoryAdd::Start() { LangInit(); }
+
+bool FactoryAdd::CanBuild() const {
+    return main && factory && factory->Automatic() && count < maxCount &&
+           static_cast<std::size_t>(count) < cost.size() && CanAfford(main->gold, cost[static_cast<std::size_t>(count)]);
+}
+
+void FactoryAdd::InteractableButton_Barracks() { Enable(purchasedButton, CanBuild()); }
+
+void FactoryAdd::BuildAdditionalFactories() {
+    if (!main || !factoryItem || factoryItem->count <= 0 || count > 69 || count >= maxCount ||
+        static_cast<std::size_t>(count) >= cost.size())
+        return;
+    // Strictly more gold than the price, though the button is enabled from equality.
+    const double price = cost[static_cast<std::size_t>(count)];
+    if (!(main->gold > price) || !main->SpendGold(price)) return;
+    count += 1;
+    UpdateItemEffect();
+    if (PrefsStore* prefs = Prefs(engine())) keys::FactoryAddCount.Set(*prefs, factoryNumber, count);
+}
+
+void FactoryAdd::UpdateItemEffect() {
+    if (factoryItem && factoryItem->count > 0 && factory) {
+        const float f = iub ? 1.0f - static_cast<float>(iub->effectPerLevel) * static_cast<float>(iub->count) : 1.0f;
+        const auto h = static_cast<float>((heroStore ? heroStore->training : 0.0) + 1.0);
+        factory->trainingPoint_Max =
+            (factory->trainingTime / (count + 1)) * static_cast<double>(f) * static_cast<double>(heroSkillEffect) /
+            static_cast<double>(h);
+    }
+    UpdateEffect();
+}
+
+void FactoryAdd::UpdateEffect() {
+    if (costText)
+        costText->content = count < maxCount && static_cast<std::size_t>(count) < cost.size() && cal
+                                ? cal->ChangeNumber(cost[static_cast<std::size_t>(count)])
+                                : "MAX";
+    if (effectText && mngLang) {
+        effectText->content = factory && factory->Automatic()
+                                  ? FormatF(factory->trainingPoint_Max, 1) + " " + mngLang->GetText(kTextSecondsPerWeapon)
+                                  : mngLang->GetText(kTextWorksAfterNorth);
+    }
+    if (countText) countText->content = " Lv. " + std::to_string(count);
+}
+
+void FactoryAdd::LangInit() {
+    if (mngLang) {
+        for (Text* t : {txtName, costText, countText, effectText})
+            if (t) t->font = mngLang->fontUsed;
+        if (txtName) {
+            txtName->bold = mngLang->IsArial();
+            txtName->content = mngLang->GetText(kTextFactoryName + factoryNumber);
+        }
+    }
+    UpdateEffect();
+}
+
+}  // namespace idlefront

@@ -1,0 +1,79 @@
+#pragma once
+// The purchase every gold upgrade shares: one level at a time, and, after three purchases in
+// quick succession (each within 11 seconds of the one before), an offer of 10 and 20 levels at
+// once that stays while the player keeps buying and goes 11 seconds after the last purchase.
+
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/routine.h"
+
+namespace idlefront {
+
+class Calculator;
+class LanguageMng;
+class Main;
+class Node;
+struct Text;
+namespace keys {
+class IntKeys;
+}
+
+class BulkUpgrade : public Component {
+public:
+    Main* main = nullptr;
+    Calculator* calculator = nullptr;
+    LanguageMng* mngLang = nullptr;
+    std::vector<double> cost;  // price of the next level, by the current level
+    double effectPerLevel = 0.0;
+    int count = 0;
+    int itemNumber = 0;
+    int maxCount = 0;
+    Text* countText = nullptr;
+    Text* costText = nullptr;
+    Text* effectText = nullptr;
+    Text* increaseEffectText = nullptr;
+    Node* purchasedButton = nullptr;
+    Node* purchasedButton10 = nullptr;
+    Node* purchasedButton20 = nullptr;
+    double cost10 = 0.0;
+    double cost20 = 0.0;
+    Text* costText10 = nullptr;
+    Text* costText20 = nullptr;
+    int timeFlag = 0;   // single purchases in the current window
+    int timer = 0;      // seconds left in the window or the offer
+    int checkState = 0;  // 0 idle, 1 window running, 2 offer shown
+    Node* objEffect = nullptr;
+
+    void Created() override;
+    void Start() override;
+    void OnDisable() override;
+    void FixedUpdate() override { ButtonInteractable(); }
+
+    bool CanBuy() const;
+    bool CanBuy10() const;
+    bool CanBuy20() const;
+    void PurchasedItem_Gold();
+    void PurchasedItem_Gold10();
+    void PurchasedItem_Gold20();
+    void ButtonInteractable();
+    void LangInit();
+
+    // Applies the level: texts and the effect on the game.
+    virtual void UpdateEffect() = 0;
+
+protected:
+    virtual const keys::IntKeys& LevelKey() const = 0;
+    // The texts every upgrade shows below and at its top level.
+    void LevelTexts();
+
+private:
+    void AfterPurchase();
+    void CalculatePurchase1020();
+    bool BuyLevels(int levels, double price);
+    Routine CheckButtonTime();
+    Routine ActivateButton();
+    void ShowBulk(bool shown);
+};
+
+}  // namespace idlefront

@@ -1,0 +1,26 @@
+#pragma once
+// A war upgrade: one of thirteen gold items, each raising one battle quantity of the army by
+// writing its effect into the war's `itemEffect`.
+
+#include "upgrades/bulk_upgrade.h"
+
+namespace idlefront {
+
+class War;
+
+inline constexpr int kItemUpgrades = 13;
+
+class ItemUpgrade : public BulkUpgrade {
+public:
+    War* war = nullptr;
+
+    void UpdateEffect() override;
+    // The effect of `count` levels: items 5 and 6 add up (healing fractions); the others
+    // compound per block of 100 levels.
+    static double Effect(int itemNumber, double effectPerLevel, int count);
+
+protected:
+    const keys::IntKeys& LevelKey() const override;
+};
+
+}  // namespace idlefront
