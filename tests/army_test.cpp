@@ -273,7 +273,7 @@ TEST(Factories, AQueueDeliversOneWeaponPerTrainingTimeAndHoldsFive) {
     EXPECT_EQ(f.count, 1);
     EXPECT_TRUE(game->engine().Find("Canvas/Base/Factory0/Building")->IsShown());
     EXPECT_FALSE(f.lockImage->IsShown());
-    for (int i = 0; i < 3; ++i) Press(*game, "Canvas/Base/Factory0/Order");
+    for (int i = 0; i < 3; ++i) Press(*game, "Canvas/Base/Factory0/Building/Order");
     EXPECT_EQ(f.waiting, 3);
     EXPECT_EQ(keys::factoryWaiting.Get(game->prefs(), 0), 3);
     const int slot = f.weaponType;
@@ -284,7 +284,7 @@ TEST(Factories, AQueueDeliversOneWeaponPerTrainingTimeAndHoldsFive) {
     EXPECT_TRUE(f.weaponImage[0]->IsShown());
     EXPECT_FALSE(f.weaponImage[1]->IsShown());
 
-    for (int i = 0; i < 4; ++i) Press(*game, "Canvas/Base/Factory0/Order");
+    for (int i = 0; i < 4; ++i) Press(*game, "Canvas/Base/Factory0/Building/Order");
     EXPECT_EQ(f.waiting, 5);
     const double gold = m.gold;
     f.PurchasedItem();  // a sixth does not fit and costs nothing
@@ -438,7 +438,7 @@ TEST(Army, AQuitAndARestartBringBackLevelsPopulationsUpgradesAndQueues) {
         Press(*game, kBarrackBuy);
         Press(*game, "Canvas/BottomPanel/Lists/Production/Content/FactoryItem0/Buy");
         Press(*game, "Canvas/BottomPanel/Lists/Production/Content/FactoryItem0/BuyLevel");
-        for (int i = 0; i < 3; ++i) Press(*game, "Canvas/Base/Factory0/Order");
+        for (int i = 0; i < 3; ++i) Press(*game, "Canvas/Base/Factory0/Building/Order");
         Press(*game, "Canvas/BottomPanel/Tabs/War");
         Press(*game, "Canvas/BottomPanel/Lists/War/Content/ItemUpgrade4/Buy");
         s.iub[0]->count = 3;  // as the load would have it

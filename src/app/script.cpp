@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -161,6 +162,17 @@ bool ScriptRunner::Execute(const std::string& line) {
         const PressCheck check = engine.Click(n);
         if (!check.Ok()) throw ScriptError(check.Why(n));
         host_.runFrame();
+        host_.runFrame();
+    } else if (cmd == "scroll") {
+        // The list drags until the object's centre is in its view, as a player's finger would.
+        Node& n = NodeAt(engine, path());
+        Node* list = n.Parent();
+        while (list && !list->scroll) list = list->Parent();
+        if (!list) throw ScriptError(n.Path() + " is not in a list");
+        ScrollView& view = *list->scroll;
+        const float visible = list->WorldBox().Height();
+        const float most = std::max(0.0f, view.contentHeight - visible);
+        view.offset = std::clamp(view.offset + list->WorldBox().Centre().y - n.WorldBox().Centre().y, 0.0f, most);
         host_.runFrame();
     } else if (cmd == "tap") {
         const long long count = WholeNumber(arg(), "tap", kMaxTouchesPerTap, "touches");

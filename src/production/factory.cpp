@@ -40,6 +40,14 @@ PrefsStore* Prefs(Engine& e) { return e.prefs; }
 
 // ---- Factory -------------------------------------------------------------------------------
 
+void Factory::Created() {
+    if (mngLang) mngLang->AddObserver(this, [this] { ShowPrice(); });
+}
+
+void Factory::ShowPrice() {
+    if (costText && cal) costText->content = cal->ChangeNumber(cost);
+}
+
 bool Factory::Automatic() const { return main && main->space >= 1; }
 
 bool Factory::CanOrder() const {

@@ -58,7 +58,11 @@ public:
     Node* weapon = nullptr;  // flashed on each automatic delivery
     Text* numberText = nullptr;
     Node* trainingProgress = nullptr;  // the automatic progress, shown from the switch on
+    LanguageMng* mngLang = nullptr;
+    Text* costText = nullptr;  // the price of a queued weapon, on the order button
 
+    void Created() override;
+    void Start() override { ShowPrice(); }
     void FixedUpdate() override { ButtonInteractable(); }
 
     bool CanOrder() const;
@@ -73,6 +77,7 @@ public:
     bool Automatic() const;
 
 private:
+    void ShowPrice();
     Routine QueueRoutine();
     Routine AutomaticRoutine();
     void DeliverOne();

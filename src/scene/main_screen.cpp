@@ -89,8 +89,9 @@ void BuildBarracks(Node& base, GameScene& s, int i) {
     Node& soldier = b.AddChild("Soldier");
     soldier.rect = RectLayout::At({0.5f, 0.0f}, {62.0f, 36.0f}, {52.0f, 78.0f});
     soldier.MakeImage().picture = "soldier_" + std::to_string(i);
-    Node& g1 = Icon(soldier, "Grade1", RectLayout::At({0.0f, 1.0f}, {0.0f, -4.0f}, {30.0f, 30.0f}), "grade_0");
-    Node& g2 = Icon(soldier, "Grade2", RectLayout::At({1.0f, 1.0f}, {0.0f, -4.0f}, {30.0f, 30.0f}), "grade_0");
+    // The grade of the batch in training, worn on both shoulders.
+    Node& g1 = Icon(soldier, "Grade1", RectLayout::At({0.0f, 0.5f}, {2.0f, 6.0f}, {24.0f, 24.0f}), "grade_0");
+    Node& g2 = Icon(soldier, "Grade2", RectLayout::At({1.0f, 0.5f}, {-2.0f, 6.0f}, {24.0f, 24.0f}), "grade_0");
     bar.soldier = &soldier;
     bar.grade1 = &*g1.image;
     bar.grade2 = &*g2.image;
@@ -129,7 +130,7 @@ void BuildFactory(Node& base, GameScene& s, int i) {
     f.autoImage = &autoBadge;
     autoBadge.SetActive(false);
 
-    Node& queue = slot.AddChild("Queue");
+    Node& queue = building.AddChild("Queue");
     queue.rect = RectLayout::At({0.5f, 1.0f}, {0.0f, 8.0f}, {190.0f, 36.0f});
     static constexpr const char* kWeaponPictures[] = {"weapon_0", "weapon_2", "weapon_3"};
     for (std::size_t w = 0; w < kFactoryQueue; ++w) {
@@ -139,25 +140,30 @@ void BuildFactory(Node& base, GameScene& s, int i) {
         pic.SetActive(false);
         f.weaponImage[w] = &pic;
     }
-    Node& progress = Panel(slot, "Progress", RectLayout::At({0.5f, 0.0f}, {0.0f, -4.0f}, {170.0f, 16.0f}), palette::Sand, 8.0f);
+    Node& progress = Panel(building, "Progress", RectLayout::At({0.5f, 0.0f}, {0.0f, -4.0f}, {170.0f, 16.0f}), palette::Sand, 8.0f);
     progress.image.reset();
     f.trainingProgressBar = &progress.bar.emplace();
-    Node& autoProgress = Panel(slot, "AutoProgress", RectLayout::At({0.5f, 0.0f}, {0.0f, -4.0f}, {170.0f, 16.0f}),
+    Node& autoProgress = Panel(building, "AutoProgress", RectLayout::At({0.5f, 0.0f}, {0.0f, -4.0f}, {170.0f, 16.0f}),
                                palette::Sand, 8.0f);
     autoProgress.image.reset();
     autoProgress.bar.emplace().fill = palette::Sky;
     autoProgress.SetActive(false);
     f.trainingProgress = &autoProgress;
-    Node& flash = Icon(slot, "Weapon", RectLayout::At({0.5f, 0.5f}, {0.0f, 30.0f}, {72.0f, 48.0f}), kWeaponPictures[at]);
+    Node& flash = Icon(building, "Weapon", RectLayout::At({0.5f, 0.5f}, {0.0f, 30.0f}, {72.0f, 48.0f}), kWeaponPictures[at]);
     flash.AddComponent<FloatingGain>();
     flash.SetActive(false);
     f.weapon = &flash;
-    Node& label = Label(slot, "Label", RectLayout::At({0.5f, 0.5f}, {0.0f, 70.0f}, {180.0f, 32.0f}), "", 24, true,
+    Node& label = Label(building, "Label", RectLayout::At({0.5f, 0.5f}, {0.0f, 70.0f}, {180.0f, 32.0f}), "", 24, true,
                         palette::White);
     label.text->outline = palette::Ink;
     f.numberText = &*label.text;
-    Node& order = TextButton(slot, "Order", RectLayout::At({1.0f, 0.0f}, {-8.0f, 40.0f}, {96.0f, 56.0f}, {1.0f, 0.0f}),
-                             "+1", palette::Olive, [&f] { f.PurchasedItem(); }, 24);
+    // Queue one more weapon: the price on the button.
+    Node& order = TextButton(building, "Order", RectLayout::At({1.0f, 0.0f}, {4.0f, 36.0f}, {120.0f, 56.0f}, {1.0f, 0.0f}),
+                             "", palette::Olive, [&f] { f.PurchasedItem(); }, 22);
+    Icon(order, "Coin", RectLayout::At({0.0f, 0.5f}, {20.0f, 0.0f}, {28.0f, 28.0f}), "icon_gold");
+    Node& price = *order.Child("Label");
+    price.rect = RectLayout::At({0.0f, 0.5f}, {36.0f, 0.0f}, {78.0f, 34.0f}, {0.0f, 0.5f});
+    f.costText = &*price.text;
     order.SetActive(false);
     f.trainingButton = &order;
 }

@@ -144,7 +144,7 @@ void BuildProductionTab(Node& list, GameScene& s, const balance::Production& pro
         f.cost = line.cost;
         f.weaponType = line.weaponType;
         f.itemNumber = i;
-        if (Node* order = f.trainingButton; order && order->Child("Label")) order->Child("Label")->text->content = "+1";
+        f.mngLang = s.language;
     }
 
     for (int i = 0; i < 3; ++i) {
