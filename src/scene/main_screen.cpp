@@ -177,7 +177,7 @@ void BuildWalkers(Node& base, GameScene& s) {
         Node& walker = walkers.AddChild("Walker" + std::to_string(w));
         walker.rect = RectLayout::Centre({-120.0f + 120.0f * static_cast<float>(w), 0.0f}, {52.0f, 78.0f});
         walker.figure.emplace().animationSet = "walker_0";
-        Node& badge = Icon(walker, "Rank", RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {28.0f, 28.0f}), "rank_0");
+        Node& badge = Icon(walker, "Rank", RectLayout::At({0.5f, 0.36f}, {0.0f, 0.0f}, {22.0f, 22.0f}), "rank_0");
         area.soldier[w] = &walker;
         area.gradeImage[w] = &*badge.image;
         walker.AddComponent<SoldierMoving>();
@@ -187,7 +187,7 @@ void BuildWalkers(Node& base, GameScene& s) {
     static constexpr const char* kGroupLooks[] = {"walker_0", "walker_1", "walker_2", "walker_4", "walker_5"};
     for (std::size_t g = 0; g < kWalkingGroups; ++g) {
         area.ani[g] = kGroupLooks[g];
-        area.gradeCoordinate[g] = {0.5f, 0.62f};
+        area.gradeCoordinate[g] = {0.5f, 0.36f};
     }
 }
 
