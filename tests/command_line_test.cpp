@@ -32,7 +32,7 @@ std::string Slurp(const std::filesystem::path& p) {
 
 // Runs the game binary with arguments (no shell), capturing both streams.
 Result RunGame(const TempDir& scratch, std::vector<std::string> args, const std::string& stdinText = "",
-               bool window = false) {
+               bool window = false, std::string bin = IDLEFRONT_BINARY) {
     const auto outFile = scratch.path() / "out.txt", errFile = scratch.path() / "err.txt", inFile = scratch.path() / "in.txt";
     std::ofstream(inFile) << stdinText;
     const pid_t pid = fork();
@@ -49,7 +49,6 @@ Result RunGame(const TempDir& scratch, std::vector<std::string> args, const std:
         // in sanitizer builds the leak check would blame them on us. Headless runs stay checked.
         if (window) setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
         std::vector<char*> argv;
-        std::string bin = IDLEFRONT_BINARY;
         argv.push_back(bin.data());
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -284,6 +283,35 @@ TEST(CommandLine, TheWindowRunsTheSameScript) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "1\n");
     EXPECT_GT(std::filesystem::file_size(shot), 10000u);
+}
+
+TEST(CommandLine, AMovedGameFindsItsContentBesideItOrInItsShareFolder) {
+    // Each place holds its own copy of the content with a marked title, so a game that still
+    // read the tree it was built from would print the shipped one.
+    TempDir d;
+    const struct {
+        const char* binary;
+        const char* content;
+    } layouts[] = {{"flat/idlefront", "flat/content"}, {"usr/bin/idlefront", "usr/share/idlefront/content"}};
+    for (const auto& l : layouts) {
+        const auto binary = d.path() / l.binary, content = d.path() / l.content;
+        std::filesystem::create_directories(binary.parent_path());
+        std::filesystem::create_directories(content.parent_path());
+        std::error_code linked;
+        std::filesystem::create_hard_link(IDLEFRONT_BINARY, binary, linked);
+        if (linked) std::filesystem::copy_file(IDLEFRONT_BINARY, binary);
+        std::filesystem::copy(test::SourceContent(), content, std::filesystem::copy_options::recursive);
+        std::string table = Slurp(content / "Language.xml");
+        const std::string shipped = "English=\"Quit the game?\"";
+        ASSERT_NE(table.find(shipped), std::string::npos);
+        table.replace(table.find(shipped), shipped.size(), "English=\"Quit from " + std::string(l.content) + "?\"");
+        std::ofstream(content / "Language.xml", std::ios::binary | std::ios::trunc) << table;
+
+        Result r = RunGame(d, {"--headless", "--lang", "en", "--data-dir", (d.path() / "save").string()},
+                           "print Canvas/ETCCanvas/Quit/Title\n", false, binary.string());
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, "Quit from " + std::string(l.content) + "?\n");
+    }
 }
 
 TEST(CommandLine, AbsenceAndWaitMoveTheClocks) {
