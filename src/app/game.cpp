@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <set>
 
 namespace idlefront {
 
@@ -8,13 +9,32 @@ std::unique_ptr<GameClock> MakeClock(const GameConfig& c) {
     if (c.simulatedClock) return std::make_unique<SimulatedGameClock>(c.clockStart.value_or(SystemGameClockNow()));
     return std::make_unique<RealGameClock>();
 }
+
+// The damaged saves kept in the folder: "prefs.sqlite.damaged-DATE-TIME", without the log
+// files SQLite keeps beside each.
+std::set<std::filesystem::path> DamagedSaves(const std::filesystem::path& dir) {
+    std::set<std::filesystem::path> found;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const bool side = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+        if (name.starts_with("prefs.sqlite.damaged-") && !side) found.insert(it->path());
+    }
+    return found;
+}
 }  // namespace
 
 Game::Game(const GameConfig& config)
     : lock_(config.dataDir),
-      prefs_(std::make_unique<PrefsStore>(config.dataDir, [this](const std::string& m) { log_.Write(m); })),
       resources_(std::make_unique<Resources>(config.contentDir)),
       engine_(std::make_unique<Engine>(MakeClock(config), config.seed)) {
+    // The store reports a damaged save it moved aside in its log line; the player also needs to
+    // see where it went, so the file it left behind is looked for directly.
+    const auto damagedBefore = DamagedSaves(config.dataDir);
+    prefs_ = std::make_unique<PrefsStore>(config.dataDir, [this](const std::string& m) { log_.Write(m); });
+    for (const auto& p : DamagedSaves(config.dataDir))
+        if (!damagedBefore.contains(p)) saveMovedAside_ = p;
     engine_->UseLog(log_);
     engine_->prefs = prefs_.get();
     engine_->resources = resources_.get();

@@ -45,10 +45,15 @@ public:
 
     GameLog& log() { return log_; }
 
+    // Where the save was moved when it proved damaged at this start (a new game began), so the
+    // player can be told once; nothing when the save opened as it was.
+    const std::optional<std::filesystem::path>& SaveMovedAside() const { return saveMovedAside_; }
+
 private:
     GameLog log_;  // first: the save store reports into it from its first moment
     DataDirLock lock_;
     std::unique_ptr<PrefsStore> prefs_;
+    std::optional<std::filesystem::path> saveMovedAside_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Engine> engine_;
     GameScene scene_;
