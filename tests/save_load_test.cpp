@@ -356,6 +356,7 @@ TEST(Crash, AGameKilledAtAnyMomentStartsAgainFromItsLastFlushedFrame) {
     const auto script = dir.path() / "run.txt";
     std::ofstream(script) << "wait 100000\n";
     std::mt19937 rng(11);
+    double lastGold = 5000;
     for (int round = 0; round < 6; ++round) {
         const pid_t pid = fork();
         if (pid == 0) {
@@ -376,8 +377,11 @@ TEST(Crash, AGameKilledAtAnyMomentStartsAgainFromItsLastFlushedFrame) {
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended on its own in round " << round;
 
+        // The liberated region pays every second: the gold on disk only ever grows, frame by frame.
         const auto onDisk = FileRows(dir.path());
-        ASSERT_EQ(onDisk.at("gold"), "5000") << round;
+        const double gold = std::stod(onDisk.at("gold"));
+        ASSERT_GE(gold, lastGold) << round;
+        lastGold = gold;
         ASSERT_EQ(onDisk.at("diamond"), "12");
         ASSERT_EQ(onDisk.at("soldierPop0"), "33");
         ASSERT_EQ(onDisk.at("independence0"), "1");
@@ -389,7 +393,8 @@ TEST(Crash, AGameKilledAtAnyMomentStartsAgainFromItsLastFlushedFrame) {
     game->Frame();
     EXPECT_TRUE(game->scene().slr->Loaded());
     EXPECT_EQ(game->scene().slr->time, std::stod(before.at("timeNow")));
-    EXPECT_EQ(game->scene().main->gold, 5000.0);
+    EXPECT_EQ(game->scene().main->gold, std::stod(before.at("gold")));
+    EXPECT_GT(game->scene().main->gold, 5000.0);
     EXPECT_EQ(game->scene().main->diamond, 12);
     EXPECT_EQ(game->scene().saw->soldierPop[0], 33);
     EXPECT_TRUE(game->scene().map->region[0].independence);

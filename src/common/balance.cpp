@@ -173,4 +173,26 @@ WarUpgrades LoadWarUpgrades(const std::filesystem::path& contentDir) {
     return w;
 }
 
+World LoadWorld(const std::filesystem::path& contentDir) {
+    const File f(contentDir, "world.json");
+    World w;
+    const Json& c = f.At(f.root(), "", "combat");
+    w.combat.pow = f.Number(c, "combat", "pow", 1e-9, 1e9);
+    w.combat.def = f.Number(c, "combat", "def", 0, 1e9);
+    w.combat.accuracy = f.Number(c, "combat", "accuracy", 1e-9, 1e9);
+    w.combat.attackSpeed = f.Number(c, "combat", "attackSpeed", 1e-9, 1e9);
+    w.combat.stamina = f.Number(c, "combat", "stamina", 1e-9, 1e9);
+    // The defence bonus raises the factor on the defence towards 5: the attack must stay above
+    // it, or the defenders' rate turns negative and the war has no solution.
+    if (!(w.combat.pow > 5 * w.combat.def)) f.Fail("combat.pow", "must be more than 5 x combat.def");
+    const Json& regions = f.List(f.root(), "", "regions", w.regions.size());
+    for (std::size_t i = 0; i < w.regions.size(); ++i) {
+        const std::string field = Index("regions", i);
+        w.regions[i].economy = f.Number(regions[i], field, "economy", 0, 1e300);
+        w.regions[i].enemyDefensivePow = f.Number(regions[i], field, "enemyDefensivePow", 1e-9, 1e300);
+        w.regions[i].infraCost = f.Number(regions[i], field, "infraCost", 0, 1e300);
+    }
+    return w;
+}
+
 }  // namespace idlefront::balance

@@ -49,8 +49,25 @@ struct WarUpgrades {
     std::array<Upgrade, 13> items;
 };
 
+// The base combat constants, the same for both sides of every war.
+struct Combat {
+    double pow = 10, def = 1, accuracy = 1, attackSpeed = 1, stamina = 1;
+};
+
+struct RegionLine {
+    double economy = 0;            // gold per second while independent
+    double enemyDefensivePow = 1;  // the defenders' strength
+    double infraCost = 0;          // base price of the region's infrastructure
+};
+
+struct World {
+    Combat combat;
+    std::array<RegionLine, 216> regions;
+};
+
 // Throws std::runtime_error naming the file and the field on anything missing or malformed.
 Production LoadProduction(const std::filesystem::path& contentDir);
 WarUpgrades LoadWarUpgrades(const std::filesystem::path& contentDir);
+World LoadWorld(const std::filesystem::path& contentDir);
 
 }  // namespace idlefront::balance

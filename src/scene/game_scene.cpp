@@ -31,6 +31,7 @@ GameScene BuildGameScene(Engine& engine) {
     // The balance first: a damaged table stops the start before anything is built.
     const balance::Production production = balance::LoadProduction(res.ContentDir());
     const balance::WarUpgrades warUpgrades = balance::LoadWarUpgrades(res.ContentDir());
+    const balance::World world = balance::LoadWorld(res.ContentDir());
 
     // Managers come first: the language table must be read before anyone asks for a text.
     Node& managers = engine.Root().AddChild("Managers");
@@ -76,12 +77,11 @@ GameScene BuildGameScene(Engine& engine) {
     BuildTopBar(canvas, m, *s.upgradeMenu);
     BuildEffects(canvas, m);
 
-    BuildMapScreen(canvas, s);
+    BuildMapScreen(canvas, s, world);
     BuildCloudPanel(canvas, s);
 
     BuildEtcCanvas(canvas, s);
     s.popups->_etcCanvas = s.etc;
-    s.war->duringTheWar = canvas.Child("WarTimer");
 
     SaveLoadRebirth& slr = *s.slr;
     slr.canvasETC = s.etc;

@@ -20,6 +20,7 @@ struct GameScene;
 namespace balance {
 struct Production;
 struct WarUpgrades;
+struct World;
 }  // namespace balance
 
 namespace scene {
@@ -63,6 +64,22 @@ inline constexpr int BarracksUpgradeLabel = 202;  // + the barracks upgrade's in
 inline constexpr int BulkTen = 204;
 inline constexpr int BulkTwenty = 205;
 inline constexpr int WarUpgrades = 218;
+inline constexpr int WarInProgress = 48;
+inline constexpr int StartWar = 140;
+inline constexpr int Forecast = 142;
+inline constexpr int EnemyStrength = 145;
+inline constexpr int RegionIncome = 146;
+inline constexpr int ArmyStrength = 147;
+inline constexpr int TechRatio = 148;
+inline constexpr int TotalStrength = 149;
+inline constexpr int TimeLeft = 150;
+inline constexpr int EndNow = 151;
+inline constexpr int WarResult = 152;
+inline constexpr int LockedContinent = 390;
+inline constexpr int Sent = 586;
+inline constexpr int Lost = 587;
+inline constexpr int Promoted = 588;
+inline constexpr int Returned = 589;
 inline constexpr int BarracksUpgrades = 219;
 }  // namespace text_id
 
@@ -99,7 +116,7 @@ void BuildProductionTab(Node& list, GameScene& s, const balance::Production& pro
 void BuildUpgradeTab(Node& list, GameScene& s, const balance::Production& production,
                      const balance::WarUpgrades& war);
 // The world map screen and the war result panel.
-void BuildMapScreen(Node& canvas, GameScene& s);
+void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world);
 // The overlay canvas (quit, waiting, advert wait, load error) and the cloud panel.
 void BuildEtcCanvas(Node& canvas, GameScene& s);
 void BuildCloudPanel(Node& canvas, GameScene& s);

@@ -1,7 +1,17 @@
 #include "war/map.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/save_keys.h"
+#include "common/spend.h"
+#include "core/main.h"
+#include "platform/engine.h"
+#include "platform/node.h"
+#include "text/calculator.h"
 #include "text/language_mng.h"
+#include "ui/popup_manager.h"
+#include "war/war.h"
 
 namespace idlefront {
 
@@ -10,12 +20,61 @@ namespace {
 // after other texts, so they continue further down.
 int CountryText(int c) { return c < 52 ? 225 + c : 385 + c; }
 int RegionText(int r) { return r < 104 ? 277 + r : 345 + r; }
+// Diamonds to end a war at once: one for every started 300 seconds left.
+constexpr int kSecondsPerDiamond = 300;
+
+void Show(Node* n, bool shown) {
+    if (n) n->SetActive(shown);
+}
 }  // namespace
+
+int Map::ContinentNameText(int c) {
+    static constexpr int kNames[kContinentCount] = {381, 382, 383, 384, 385, 386, 387, 388, 447, 441, 442, 443, 445, 446};
+    return kNames[std::clamp(c, 0, kContinentCount - 1)];
+}
+
+int Map::CountryOf(int continent, int slot) {
+    if (continent <= 5) return 8 * continent + slot;
+    switch (continent) {
+        case 6: return 48 + slot;
+        case 7: return slot < 4 ? 52 : 53;
+        case 8: return slot < 4 ? 54 : 55;
+        case 9: return 56;
+        case 10: return 57;
+        case 11: return slot < 7 ? 58 : 59;
+        case 12: return 60;
+        default: return 61;
+    }
+}
 
 void Map::Created() {
     if (!mngLang) return;
-    mngLang->AddObserver(this, [this] { SetCoutnry_Region_Name(); });
+    mngLang->AddObserver(this, [this] {
+        LangInit();
+        SetCoutnry_Region_Name();
+    });
+    LangInit();
     SetCoutnry_Region_Name();
+}
+
+void Map::LangInit() {
+    if (!mngLang) return;
+    const bool bold = mngLang->IsArial();
+    for (Text* t : countryNameText)
+        if (t) {
+            t->font = mngLang->fontUsed;
+            t->bold = bold;
+        }
+    for (Text* t : regionNameText)
+        if (t) {
+            t->font = mngLang->fontUsed;
+            t->bold = bold;
+        }
+    for (Text* t : {selectCityPowText, economyText})
+        if (t) t->font = mngLang->fontUsed;
+    if (war)
+        for (Text* t : {war->soldierPowerText, war->technicalPowerText, war->sumPowerText, war->deciderText})
+            if (t) t->font = mngLang->fontUsed;
 }
 
 void Map::SetCoutnry_Region_Name() {
@@ -24,6 +83,168 @@ void Map::SetCoutnry_Region_Name() {
     for (std::size_t r = 0; r < region.size(); ++r) {
         region[r].regionName = mngLang->GetText(RegionText(static_cast<int>(r)));
         region[r].nIdx = static_cast<int>(r);
+    }
+    SelectContinent();
+}
+
+bool Map::Locked(int c) const {
+    if (c <= 0 || c >= kContinentCount) return false;
+    int first = 0, last = 0;
+    if (c == 7) {
+        first = 96;
+        last = 103;
+    } else if (c <= 6) {
+        first = 16 * c - 16;
+        last = 16 * c - 1;
+    } else {
+        first = 16 * c - 24;
+        last = 16 * c - 9;
+    }
+    for (int r = first; r <= last; ++r)
+        if (!region[static_cast<std::size_t>(r)].independence) return true;
+    return false;
+}
+
+void Map::SelectContinent() {
+    continent = std::clamp(continent, 0, kContinentCount - 1);
+    if (continent != 0)
+        ContinentLock();
+    else
+        Show(lockImage, false);
+    for (std::size_t i = 4; i < kCountrySlots; ++i)
+        if (selectCityMapFrame[i]) selectCityMapFrame[i]->color.a = continent == 6 ? 0 : 255;
+    if (continent < 6)
+        ContinentSetting(8);
+    else if (continent == 6)
+        ContinentSetting(4);
+    else
+        SpaceSetting();
+    if (war && war->Running()) CalculateCost();
+    if (titleText && mngLang) titleText->content = mngLang->GetText(ContinentNameText(continent));
+    for (int c = 0; c < kContinentCount; ++c)
+        if (Toggle* t = continentToggle[static_cast<std::size_t>(c)]) t->isOn = c == continent;
+}
+
+void Map::ContinentLock() { Show(lockImage, Locked(continent)); }
+
+void Map::SetButtons(int first, int count) {
+    for (int b = 0; b < kRegionButtons; ++b) {
+        const auto at = static_cast<std::size_t>(b);
+        // Continent 6 has only eight regions: its second half of the buttons stays away.
+        const bool used = b < count;
+        Show(warButton[at], used);
+        if (!used) continue;
+        const Region& r = region[static_cast<std::size_t>(first + b)];
+        if (regionNameText[at]) regionNameText[at]->content = r.regionName;
+        enemyDefensivePow[at] = r.enemyDefensivePow;
+        if (warButton[at] && warButton[at]->button) warButton[at]->button->enabled = !r.independence;
+    }
+}
+
+void Map::ContinentSetting(int n) {
+    for (int i = 0; i < kCountrySlots; ++i) {
+        const bool used = i < n;
+        if (land[static_cast<std::size_t>(i)]) land[static_cast<std::size_t>(i)]->color.a = used ? 255 : 0;
+        if (!used) {
+            if (flag[static_cast<std::size_t>(i)]) flag[static_cast<std::size_t>(i)]->color.a = 0;
+            if (countryNameText[static_cast<std::size_t>(i)]) countryNameText[static_cast<std::size_t>(i)]->content.clear();
+            continue;
+        }
+        LandFlagName(i, 8 * continent + i);
+        if (flag[static_cast<std::size_t>(i)]) flag[static_cast<std::size_t>(i)]->color.a = 255;
+    }
+    SetButtons(16 * continent, 2 * n);
+}
+
+void Map::SpaceSetting() {
+    for (int i = 0; i < kCountrySlots; ++i) {
+        LandFlagName(i, CountryOf(continent, i));
+        if (land[static_cast<std::size_t>(i)]) land[static_cast<std::size_t>(i)]->color.a = 255;
+        if (flag[static_cast<std::size_t>(i)]) flag[static_cast<std::size_t>(i)]->color.a = 0;
+    }
+    SetButtons(16 * continent - 8, kRegionButtons);
+}
+
+void Map::LandFlagName(int i, int a) {
+    if (i < 0 || i >= kCountrySlots || a < 0 || a >= kCountryCount) return;
+    const auto slot = static_cast<std::size_t>(i);
+    const Country& c = country[static_cast<std::size_t>(a)];
+    if (land[slot]) land[slot]->picture = c.land;
+    if (flag[slot]) flag[slot]->picture = c.flag;
+    if (countryNameText[slot]) countryNameText[slot]->content = c.countryName;
+    const int base = RegionIndex(continent, 2 * i);
+    int won = 0;
+    for (int r = base; r <= base + 1 && r < kRegionCount; ++r) won += region[static_cast<std::size_t>(r)].independence ? 1 : 0;
+    if (selectCityMapFrame[slot]) selectCityMapFrame[slot]->picture = mapFrame[static_cast<std::size_t>(won)];
+}
+
+void Map::CalculateCost() {
+    if (!main) return;
+    main->LeftTime();
+    cost = std::max(main->leftTime, 0) / kSecondsPerDiamond + 1;
+    if (costText) costText->content = std::to_string(cost);
+}
+
+bool Map::CanEndWarNow() const { return main && war && war->Running() && CanAfford(main->diamond, cost); }
+
+void Map::ImmediatelyEndWar() {
+    if (!main || !war || !war->Running()) return;
+    CalculateCost();
+    if (!main->SpendDiamond(cost)) return;
+    war->Survive();
+}
+
+void Map::ClickWarScene() {
+    if (!main || !war) return;
+    const auto now = static_cast<long long>(engine().clock().Now());
+    const auto start = static_cast<long long>(war->startBattleTime);
+    if (main->warOver)
+        war->Survive();
+    else
+        war->Battle(static_cast<double>(now - start));
+}
+
+void Map::SetActiveRegionInfo() {
+    const auto b = static_cast<std::size_t>(std::clamp(regionNumber, 0, kRegionButtons - 1));
+    const int index = RegionIndex(continent, regionNumber);
+    if (selectCountryNameText && regionNameText[b]) selectCountryNameText->content = regionNameText[b]->content;
+    if (selectCityPowText && cal) selectCityPowText->content = cal->ChangeNumber(enemyDefensivePow[b]);
+    if (war) war->enemyDefensivePow = enemyDefensivePow[b];
+    if (selectCityLand && land[b / 2]) selectCityLand->picture = land[b / 2]->picture;
+    if (economyText && cal && index >= 0 && index < kRegionCount)
+        economyText->content = cal->ChangeNumber(region[static_cast<std::size_t>(index)].economy);
+    const bool earth = continent <= 6;
+    for (Image* f : {selectCityFlag, resultCityFlag, duringCityFlag})
+        if (f) {
+            f->color.a = earth ? 255 : 0;
+            if (earth && flag[b / 2]) f->picture = flag[b / 2]->picture;
+        }
+    if (regionInformation && !regionInformation->IsShown()) PopupManager::_stackPush(regionInformation);
+}
+
+void Map::SetActiveDuringWarInfo() {
+    const auto b = static_cast<std::size_t>(std::clamp(regionNumber, 0, kRegionButtons - 1));
+    if (duringCityLand && land[b / 2]) duringCityLand->picture = land[b / 2]->picture;
+    if (duringCityFlag) {
+        const bool earth = continent <= 6;
+        duringCityFlag->color.a = earth ? 255 : 0;
+        if (earth && flag[b / 2]) duringCityFlag->picture = flag[b / 2]->picture;
+    }
+}
+
+void Map::SetActiveResultInfo() {
+    if (!war) return;
+    const int r = std::clamp(war->region, 0, kRegionCount - 1);
+    const int c = ContinentOf(r);
+    const Country& record = country[static_cast<std::size_t>(CountryOf(c, ButtonOf(r) / 2))];
+    if (resultCityNameText) {
+        resultCityNameText->content = region[static_cast<std::size_t>(r)].regionName;
+        if (mngLang) resultCityNameText->font = mngLang->fontUsed;
+    }
+    if (resultCityLand) resultCityLand->picture = record.land;
+    if (resultCityFlag) {
+        resultCityFlag->color.a = c <= 6 ? 255 : 0;
+        if (c <= 6) resultCityFlag->picture = record.flag;
     }
 }
 
@@ -39,6 +260,20 @@ void Map::LoadInfrastructure(const PrefsStore& prefs, int& marker) {
         marker = static_cast<int>(k);
         infrastructure[k] = keys::infrastructure.Get(prefs, static_cast<int>(k));
     }
+}
+
+void ContinentToggle::ClickContinentToggle(bool on) {
+    if (!on || !map) return;
+    map->continent = continent;
+    map->SelectContinent();
+}
+
+void WarButton::SelectCity() {
+    if (!map || !war) return;
+    if (war->Running() || (war->duringTheWar && war->duringTheWar->IsShown())) return;
+    map->regionNumber = region;
+    war->Expect();
+    map->SetActiveRegionInfo();
 }
 
 }  // namespace idlefront

@@ -1,6 +1,10 @@
 #pragma once
-// The world: 216 regions in 62 countries on 14 continents.
+// The world map: 216 regions in 62 countries on 14 continents, shown a continent at a time with
+// eight country slots and sixteen region buttons. Choosing a region opens its information with
+// the forecast of a war; a won region is independent and pays its income; a continent whose
+// regions are all won opens the next one.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -8,9 +12,22 @@
 
 namespace idlefront {
 
+class Calculator;
+class LanguageMng;
+class Main;
+class Node;
+class PrefsStore;
+class War;
+struct Image;
+struct Text;
+struct Toggle;
+
 inline constexpr int kRegionCount = 216;
 inline constexpr int kCountryCount = 62;
+inline constexpr int kContinentCount = 14;
 inline constexpr int kInfrastructurePerRegion = 4;
+inline constexpr int kRegionButtons = 16;
+inline constexpr int kCountrySlots = 8;
 
 struct Region {
     std::string regionName;
@@ -26,25 +43,96 @@ struct Country {
     std::string flag;
 };
 
-class LanguageMng;
-class PrefsStore;
-
 class Map : public Component {
 public:
+    Calculator* cal = nullptr;
+    Main* main = nullptr;
+    War* war = nullptr;
     LanguageMng* mngLang = nullptr;
+    std::array<Node*, kRegionButtons> warButton{};
+    std::array<Image*, kCountrySlots> land{};
+    std::array<Image*, kCountrySlots> flag{};
+    std::array<Image*, kCountrySlots> selectCityMapFrame{};
+    std::array<Text*, kCountrySlots> countryNameText{};
+    Node* regionInformation = nullptr;
+    std::array<Text*, kRegionButtons> regionNameText{};
     std::vector<Country> country = std::vector<Country>(kCountryCount);
     std::vector<Region> region = std::vector<Region>(kRegionCount);
-    std::vector<bool> infrastructure = std::vector<bool>(kRegionCount * kInfrastructurePerRegion);
     int continent = 0;
+    std::array<double, kRegionButtons> enemyDefensivePow{};
+    int regionNumber = 0;
+    Text* selectCountryNameText = nullptr;
+    Text* selectCityPowText = nullptr;
+    Text* resultCityNameText = nullptr;
+    Text* economyText = nullptr;
+    Image* selectCityLand = nullptr;
+    Image* selectCityFlag = nullptr;
+    Image* resultCityLand = nullptr;
+    Image* resultCityFlag = nullptr;
+    Image* duringCityLand = nullptr;
+    Image* duringCityFlag = nullptr;
+    Node* lockImage = nullptr;
+    std::array<std::string, 3> mapFrame{};  // slot frame for 0, 1 and 2 won regions
+    std::vector<double> infraCost = std::vector<double>(kRegionCount);
+    std::vector<bool> infrastructure = std::vector<bool>(kRegionCount * kInfrastructurePerRegion);
+    Text* costText = nullptr;
+    int cost = 0;
+    // The continent tabs, by continent; and the objects the space stage swaps in.
+    std::array<Toggle*, kContinentCount> continentToggle{};
+    Image* background = nullptr;
+    Text* titleText = nullptr;  // the name of the continent shown
+
+    // The region index of button `button` on continent `continent`, and its inverse.
+    static int RegionIndex(int continent, int button) { return button + 16 * continent - (continent > 6 ? 8 : 0); }
+    static int ContinentOf(int region) { return region < 104 ? region / 16 : (region + 8) / 16; }
+    static int ButtonOf(int region) { return region < 104 ? region % 16 : (region + 8) % 16; }
+    // The country record shown in slot `slot` of `continent`.
+    static int CountryOf(int continent, int slot);
+    // The text of a continent's name; the space continents go by their first world.
+    static int ContinentNameText(int continent);
 
     // The names follow the language from the start.
     void Created() override;
-    // Takes every country and region name from the active language.
+    void LangInit();
+    // Takes every country and region name from the active language, then shows the continent.
     void SetCoutnry_Region_Name();
+    void SelectContinent();
+    void ContinentLock();
+    void ContinentSetting(int n);
+    void SpaceSetting();
+    void LandFlagName(int i, int a);
+    void CalculateCost();
+    bool CanEndWarNow() const;
+    void ImmediatelyEndWar();
+    void ClickWarScene();
+    void SetActiveRegionInfo();
+    void SetActiveDuringWarInfo();
+    void SetActiveResultInfo();
+    bool Locked(int continent) const;
 
     // Restoring the conquests from the save (the load); `marker` follows the region being read.
     void LoadIndependence(const PrefsStore& prefs, int& marker);
     void LoadInfrastructure(const PrefsStore& prefs, int& marker);
+
+private:
+    void SetButtons(int first, int count);
+};
+
+// A continent tab: switched on, it shows its continent.
+class ContinentToggle : public Component {
+public:
+    Map* map = nullptr;
+    int continent = 0;
+    void ClickContinentToggle(bool on);
+};
+
+// A region button: the forecast of a war for its region, unless a war runs already.
+class WarButton : public Component {
+public:
+    Map* map = nullptr;
+    War* war = nullptr;
+    int region = 0;  // the button's index, 0 to 15
+    void SelectCity();
 };
 
 }  // namespace idlefront

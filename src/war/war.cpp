@@ -4,12 +4,39 @@
 #include <cmath>
 #include <limits>
 
+#include "common/number_format.h"
 #include "common/save_keys.h"
+#include "core/main.h"
+#include "heroes/hero_store.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/prefs_store.h"
+#include "production/factory.h"
+#include "production/moving_area.h"
+#include "production/soldier_and_weapon.h"
+#include "text/calculator.h"
+#include "text/language_mng.h"
+#include "ui/popup_manager.h"
+#include "war/map.h"
 
 namespace idlefront {
+
+namespace {
+
+constexpr int kTextVictory = 141;
+constexpr int kTextDefeat = 144;
+constexpr double kDrawBand = 0.0001;
+constexpr double kMaxBattleSeconds = 15000.0;
+// The northern polar regions (winning them all switches the factories to automatic production)
+// and the southern ones (winning them all shows the way into space).
+constexpr int kFirstNorth = 96, kLastNorth = 103;
+constexpr int kFirstSouth = 104, kLastSouth = 119;
+
+std::int32_t ClampPop(long long v) {
+    return static_cast<std::int32_t>(std::clamp<long long>(v, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
 
 int War::LeftSeconds(double now) const {
     const double left = battleTime - (now - startBattleTime);
@@ -23,18 +50,284 @@ double War::Progress(double now) const {
     return std::clamp((now - startBattleTime) / battleTime, 0.0, 1.0);
 }
 
+void War::SetRegionFromMap() {
+    if (map) region = Map::RegionIndex(map->continent, map->regionNumber);
+}
+
+void War::CalculatePow() {
+    playerBasePow = 0.0;
+    if (!saw) return;
+    for (std::size_t i = 0; i < kWarPopulationSlots; ++i)
+        playerBasePow += static_cast<double>(popBefore[i]) * static_cast<double>(saw->soldierPow[i]);
+}
+
+void War::CalculateItemEffect() {
+    const auto& e = itemEffect;
+    heroPow = heroStore ? heroStore->attack : 0.0;
+    playerIncreasePow = e[0] * e[7] * e[10] - 1.0;
+    playerIncreaseAccuracy = e[1] * e[8] * e[11] - 1.0;
+    playerIncreaseAttackSpeed = e[2] * e[9] * e[12] - 1.0;
+    playerIncreaseDef = e[3] - 1.0;
+    playerIncreaseStamina = e[4] - 1.0;
+    itemEffect[13] = heroStore ? heroStore->healing : 0.0;
+    healing = 1.0 / ((1.0 - e[5]) * (1.0 - e[6]) * (1.0 - itemEffect[13])) - 1.0;
+}
+
+void War::Coefficient() {
+    const double P = playerIncreasePow, Ac = playerIncreaseAccuracy, Sp = playerIncreaseAttackSpeed;
+    const double Df = playerIncreaseDef, St = playerIncreaseStamina, H = healing, Hp = heroPow;
+    const double s0 = systemInducedPow[0], s1 = systemInducedPow[1], s2 = systemInducedPow[2];
+    attackCoefficient = (1 + Sp) * attackSpeed *
+                        ((1 + Ac) * accuracy * (1 + Hp) * (1 + s0) * (1 + s2) * (pow * (1 + P) - def) * 1.1) /
+                        (1 + 0.1 * attackSpeed * (1 + Sp));
+    defensiveCoefficient = attackSpeed * accuracy * (pow - def * (5 - 8 / (Df + 2))) / (stamina * (1 + St)) / (1 + H) /
+                           (1 + Hp) / ((1 + s1) * (1 + s2));
+    constantTimeValue = std::sqrt(attackCoefficient * defensiveCoefficient);
+    adjustedAttackerRatio = std::max(1.0, std::sqrt(attackCoefficient / defensiveCoefficient));
+}
+
+void War::CalculateConstant() {
+    const double r = adjustedAttackerRatio;
+    const double k = constantTimeValue;
+    const double A0 = playerBasePow;
+    enemyDefensivePow = map && region >= 0 && region < kRegionCount ? map->region[static_cast<std::size_t>(region)].enemyDefensivePow
+                                                                     : enemyDefensivePow;
+    x = std::min(A0, 2.0 * enemyDefensivePow / r);
+    for (;;) {
+        const double D0 = enemyDefensivePow;
+        constant1 = (A0 - D0 / r) / 2.0;
+        constant2 = (A0 + D0 / r) / 2.0;
+        decider = A0 * r / D0 - 1.0;
+        if (decider >= kDrawBand) {
+            victory = true;
+            battleTime1 = std::log(constant2 / constant1) / (2.0 * k);
+            break;
+        }
+        if (decider <= -kDrawBand) {
+            victory = false;
+            battleTime1 = std::log(-constant2 / constant1) / (2.0 * k);
+            break;
+        }
+        // Too close to call: the defenders give way a little and the war is a narrow win.
+        enemyDefensivePow = A0 * r / 1.001;
+    }
+    const double f = 0.5 * std::pow(0.025 * x, 0.7);
+    timeMax = f;
+    battleTime = f * battleTime1;
+    if (battleTime > kMaxBattleSeconds) {
+        battleTime = kMaxBattleSeconds;
+        timeMax = kMaxBattleSeconds / battleTime1;
+    }
+}
+
+void War::Battle(double seconds) {
+    const double u = seconds / timeMax;
+    const double k = constantTimeValue;
+    const double r = adjustedAttackerRatio;
+    attackerPow = constant1 * std::exp(k * u) + constant2 * std::exp(-k * u);
+    defenderPow = -r * (constant1 * std::exp(k * u) - constant2 * std::exp(-k * u));
+}
+
+void War::Expect() {
+    SetRegionFromMap();
+    if (saw) popBefore = saw->soldierPop;
+    CalculatePow();
+    CalculateItemEffect();
+    Coefficient();
+    CalculateConstant();
+    if (soldierPowerText && cal) soldierPowerText->content = cal->ChangeNumber(playerBasePow);
+    if (technicalPowerText) technicalPowerText->content = FormatF(adjustedAttackerRatio, 2);
+    if (sumPowerText && cal) sumPowerText->content = cal->ChangeNumber(playerBasePow * adjustedAttackerRatio);
+    if (deciderText && mngLang) {
+        deciderText->font = mngLang->fontUsed;
+        deciderText->content = mngLang->GetText(victory ? kTextVictory : kTextDefeat);
+    }
+}
+
+void War::DisplaySoldier() {
+    PrefsStore* prefs = engine().prefs;
+    if (!saw) return;
+    for (int i = 0; i < kWarPopulationSlots; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        popBefore[s] = saw->soldierPop[s];
+        saw->soldierPop[s] = 0;
+        if (prefs) {
+            keys::soldierPop.Set(*prefs, i, 0);
+            keys::popBefore.Set(*prefs, i, popBefore[s]);
+        }
+    }
+    if (main) main->DisplaySoldier();
+}
+
+void War::StartWar() {
+    SetRegionFromMap();
+    if (Running() || !main || !(main->power > 0.0)) return;
+    warOver = 1;
+    DisplaySoldier();
+    CalculatePow();
+    startBattleTime = engine().clock().Now();
+    CalculateItemEffect();
+    Coefficient();
+    CalculateConstant();
+    main->LeftTime();
+    if (map) {
+        map->CalculateCost();
+        map->SetActiveDuringWarInfo();
+    }
+    if (regionInfo && PopupManager::_checkTopStack(regionInfo))
+        PopupManager::_stackPop();
+    else if (regionInfo)
+        regionInfo->SetActive(false);
+    ShowDuringTheWar();
+    if (PrefsStore* prefs = engine().prefs) {
+        keys::adjustedAttackerRatio.Set(*prefs, static_cast<float>(adjustedAttackerRatio));
+        keys::warRegion.Set(*prefs, region);
+        keys::constantTimeValue.Set(*prefs, static_cast<float>(constantTimeValue));
+        keys::startBattleTime.Set(*prefs, ClockSecond(startBattleTime));
+        keys::warOver.Set(*prefs, warOver);
+    }
+}
+
+int War::PromotionTarget(int slot) {
+    if ((slot >= 0 && slot <= 12) || slot == 15 || slot == 16) return slot + 1;
+    if (slot == 13) return 15;
+    if (slot == 17) return 19;
+    return -1;
+}
+
+void War::SettleLosses() {
+    // The surviving share of the strength goes back slot by slot from the top, each rounded up
+    // from four tenths; what the rounding gave or took is carried down to the lower slots.
+    float q = static_cast<float>(attackerPow / playerBasePow);
+    double a = playerBasePow;
+    for (int j = kWarPopulationSlots - 1; j >= 0; --j) {
+        const auto s = static_cast<std::size_t>(j);
+        const float survivors = q * static_cast<float>(popBefore[s]) + 0.6f;
+        long long kept = std::isfinite(survivors) ? static_cast<long long>(std::clamp(survivors, 0.0f, 4.0e9f)) : 0;
+        kept = std::clamp<long long>(kept, 0, popBefore[s]);
+        popAfter[s] = static_cast<std::int32_t>(kept);
+        popDeath[s] = popBefore[s] - popAfter[s];
+        const double pow1 = saw ? static_cast<double>(saw->soldierPow[s]) : 0.0;
+        const double rest = a - pow1 * static_cast<double>(popBefore[s]);
+        if (j > 0)
+            q = (q * static_cast<float>(a) - static_cast<float>(popAfter[s]) * static_cast<float>(pow1)) /
+                static_cast<float>(rest);
+        a = rest;
+    }
+}
+
+void War::SettlePromotions() {
+    for (int j = 17; j >= 0; --j) {
+        const auto s = static_cast<std::size_t>(j);
+        popUpgrade[s] = 0;
+        const int t = PromotionTarget(j);
+        if (popBefore[s] == 0) {
+            popAfter[s] = 0;
+            if (t >= 0) popUpgrade[static_cast<std::size_t>(t)] = 0;
+            continue;
+        }
+        if (j == 14 || t < 0) continue;
+        const auto ts = static_cast<std::size_t>(t);
+        const float share = static_cast<float>(popAfter[s]) / static_cast<float>(popBefore[s]);
+        // A slot that lost a quarter or less promotes as many as it lost; one that lost more
+        // promotes a third of its survivors.
+        if (share >= 0.75f)
+            popUpgrade[ts] = popDeath[s];
+        else
+            popUpgrade[ts] = std::min((popBefore[s] - popDeath[s]) / 3, popAfter[s]);
+        popAfter[ts] = ClampPop(static_cast<long long>(popAfter[ts]) + popUpgrade[ts]);
+        popAfter[s] -= popUpgrade[ts];
+    }
+}
+
 void War::Survive() {
-    // The battle itself (losses, promotions, independence) is worked out by the battle model;
-    // what every settlement does is end the war and say so in the save.
-    warOver = 0;
+    const double duration = battleTime;
     battleTime = 0.0;
     startBattleTime = 0.0;
-    if (PrefsStore* prefs = engine().prefs) {
-        keys::startBattleTime.Set(*prefs, 0);
-        keys::warOver.Set(*prefs, 0);
+    PrefsStore* prefs = engine().prefs;
+    if (prefs) keys::startBattleTime.Set(*prefs, 0);
+    if (map) map->SetActiveResultInfo();
+    if (duringTheWar) duringTheWar->SetActive(false);
+    Battle(duration);  // the strengths at the end of the war
+    if (playerBasePow > 0.0) {
+        SettleLosses();
+        SettlePromotions();
+    } else {
+        popAfter.fill(0);
+        popDeath = popBefore;
+        popUpgrade.fill(0);
+    }
+    // The army comes home.
+    if (saw)
+        for (int k = 0; k < kWarPopulationSlots; ++k) {
+            const auto s = static_cast<std::size_t>(k);
+            if (popAfter[s] < 1) continue;
+            saw->soldierPop[s] = ClampPop(static_cast<long long>(saw->soldierPop[s]) + popAfter[s]);
+            saw->DisplaySoldier(k);
+            if (prefs) keys::soldierPop.Set(*prefs, k, saw->soldierPop[s]);
+        }
+    warOver = 0;
+    if (prefs) keys::warOver.Set(*prefs, 0);
+    if (map && region >= 0 && region < kRegionCount) {
+        map->region[static_cast<std::size_t>(region)].independence = victory;
+        map->SelectContinent();
+    }
+    if (victoryText && mngLang) {
+        victoryText->font = mngLang->fontUsed;
+        victoryText->content = mngLang->GetText(victory ? kTextVictory : kTextDefeat);
+    }
+    if (prefs && region >= 0 && region < kRegionCount) keys::independence.Set(*prefs, region, victory);
+    if (main) {
+        main->AutoGoldCalculator_Base();
+        main->AutoGoldCalculator_SystemHero();
+    }
+    if (afterPopToggle) afterPopToggle->isOn = true;
+    for (Toggle* t : etcToggle)
+        if (t) t->isOn = false;
+    if (main) main->DisplaySoldier();
+    ResultAfter();
+    if (movingArea) {
+        movingArea->DeleteSoldier();
+        movingArea->SelectSoldier();
     }
     ShowDuringTheWar();
+    if (objResult) objResult->SetActive(true);
+    if (main && main->space == 0)
+        ChangeNorthPole();
+    else if (main && main->space == 1 && region >= kFirstSouth && region <= kLastSouth)
+        CheckNorthSouthPole();
 }
+
+void War::ChangeNorthPole() {
+    if (!map || !main || region < kFirstNorth || region > kLastNorth) return;
+    for (int r = kFirstNorth; r <= kLastNorth; ++r)
+        if (!map->region[static_cast<std::size_t>(r)].independence) return;
+    main->space = 1;
+    if (PrefsStore* prefs = engine().prefs) keys::space.Set(*prefs, 1);
+    for (Factory* f : factory)
+        if (f) f->StartTrainingSpaceWeapon();
+}
+
+void War::CheckNorthSouthPole() {
+    if (!map) return;
+    for (int r = kFirstSouth; r <= kLastSouth; ++r)
+        if (!map->region[static_cast<std::size_t>(r)].independence) return;
+    if (goSpace) goSpace->SetActive(true);
+}
+
+void War::ChangeSpace() {
+    if (region >= kFirstSouth && region <= kLastSouth) CheckNorthSouthPole();
+}
+
+void War::ResultTexts(const std::array<std::int32_t, kWarPopulationSlots>& values) {
+    for (std::size_t i = 0; i < kWarPopulationSlots; ++i)
+        if (afterPop[i]) afterPop[i]->content = FormatN0(values[i]);
+}
+
+void War::ResultBefore() { ResultTexts(popBefore); }
+void War::ResultDeath() { ResultTexts(popDeath); }
+void War::ResultUpgrade() { ResultTexts(popUpgrade); }
+void War::ResultAfter() { ResultTexts(popAfter); }
 
 void War::LoadStartAndFlag(const PrefsStore& prefs, double now) {
     startBattleTime = std::min(static_cast<double>(keys::startBattleTime.Get(prefs)), now);
@@ -43,15 +336,31 @@ void War::LoadStartAndFlag(const PrefsStore& prefs, double now) {
 
 void War::LoadWarInProgress(const PrefsStore& prefs) {
     if (Running()) {
-        region = keys::warRegion.Get(prefs);
-        adjustedAttackerRatio = keys::adjustedAttackerRatio.Get(prefs);
+        region = std::clamp(keys::warRegion.Get(prefs), 0, kRegionCount - 1);
+        adjustedAttackerRatio = std::max(1.0, static_cast<double>(keys::adjustedAttackerRatio.Get(prefs)));
         constantTimeValue = keys::constantTimeValue.Get(prefs);
+        if (!(constantTimeValue > 0.0) || !std::isfinite(constantTimeValue)) {
+            // A save without the war's rate could never end its war: it is worked out again.
+            CalculateItemEffect();
+            Coefficient();
+        }
+        if (map) {
+            map->continent = Map::ContinentOf(region);
+            map->regionNumber = Map::ButtonOf(region);
+            map->SelectContinent();
+            map->SetActiveDuringWarInfo();
+        }
+        // The bonuses are not asked again: the war goes on with the ratio and the rate it began
+        // with, rebuilt from the army it sent.
+        CalculatePow();
+        CalculateConstant();
     }
     ShowDuringTheWar();
 }
 
 void War::ShowDuringTheWar() {
     if (duringTheWar) duringTheWar->SetActive(Running());
+    if (warTimer) warTimer->SetActive(Running());
 }
 
 }  // namespace idlefront

@@ -1,6 +1,8 @@
 #pragma once
-// The war in progress: whether one runs, where, since when and for how long. The time left and
-// the end of a war are decided here, from the game clock, and nowhere else; the top of the
+// The battle model. A war sends the whole army against the defenders of one region; its course
+// is a square-law battle decided in closed form at the start (who wins, how long it takes, the
+// strengths at every moment) and run on the game clock, also while the game is closed. The war
+// in progress, its time left and its end are decided here and nowhere else; the top of the
 // screen only shows what this holds.
 
 #include <array>
@@ -10,24 +12,76 @@
 
 namespace idlefront {
 
+class Calculator;
+class Factory;
+class HeroStore;
+class LanguageMng;
+class Main;
+class Map;
+class MovingArea;
 class Node;
 class PrefsStore;
+class SoldierAndWeapon;
+struct Text;
+struct Toggle;
 
 inline constexpr int kWarPopulationSlots = 21;
 
 class War : public Component {
 public:
-    int warOver = 0;  // 1 while a war runs
-    int region = 0;   // region index of the war in progress
-    float adjustedAttackerRatio = 0.0f;
-    float constantTimeValue = 0.0f;
-    double startBattleTime = 0.0;  // clock second at which the war in progress began
-    double battleTime = 0.0;       // its length in seconds
-    std::array<std::int32_t, kWarPopulationSlots> popBefore{};  // the army as it marched out
+    SoldierAndWeapon* saw = nullptr;
+    Main* main = nullptr;
+    Map* map = nullptr;
+    Calculator* cal = nullptr;
+    MovingArea* movingArea = nullptr;
+    HeroStore* heroStore = nullptr;
+    LanguageMng* mngLang = nullptr;
+    std::array<Factory*, 3> factory{};
+
+    // Per slot: the army sent, the army returning, the soldiers promoted into it, the losses.
+    std::array<std::int32_t, kWarPopulationSlots> popBefore{};
+    std::array<std::int32_t, kWarPopulationSlots> popAfter{};
+    std::array<std::int32_t, kWarPopulationSlots> popUpgrade{};
+    std::array<std::int32_t, kWarPopulationSlots> popDeath{};
+    // The base combat constants, the same for both sides.
+    double pow = 10, def = 1, accuracy = 1, attackSpeed = 1, stamina = 1;
+    double healing = 0;
     // The war upgrades' effects (0 to 12) and the heroes' healing (13).
     std::array<double, 14> itemEffect{};
-    Node* objResult = nullptr;     // the war result panel
-    Node* duringTheWar = nullptr;  // what the screen shows while a war runs
+    double playerIncreasePow = 0, playerIncreaseDef = 0, playerIncreaseAccuracy = 0, playerIncreaseAttackSpeed = 0,
+           playerIncreaseStamina = 0;
+    std::array<double, 3> systemInducedPow{};  // medal upgrades: attack, defence, both
+    double playerBasePow = 0;      // A0
+    double enemyDefensivePow = 0;  // D0
+    double heroPow = 0;
+    double attackCoefficient = 0, defensiveCoefficient = 0;  // alpha, beta
+    double constant1 = 0, constant2 = 0;
+    double decider = 0;
+    bool victory = false;
+    double battleTime = 0;   // the war's length in seconds of the game clock
+    double battleTime1 = 0;  // T, in model time
+    double timeMax = 1;      // seconds per unit of model time
+    double constantTimeValue = 0;      // k
+    double adjustedAttackerRatio = 0;  // r, at least 1 once worked out
+    double attackerPow = 0, defenderPow = 0;
+    int region = 0;
+    int warOver = 0;  // 1 while a war runs
+    double x = 0;     // the size of the battle, which scales its length
+    double startBattleTime = 0;  // clock second at which the war in progress began
+
+    Toggle* afterPopToggle = nullptr;
+    std::array<Toggle*, 3> etcToggle{};
+    Text* victoryText = nullptr;
+    std::array<Text*, kWarPopulationSlots> afterPop{};
+    Text* sumPowerText = nullptr;
+    Text* technicalPowerText = nullptr;
+    Text* soldierPowerText = nullptr;
+    Text* deciderText = nullptr;
+    Node* duringTheWar = nullptr;  // the map's during-the-war panel
+    Node* warTimer = nullptr;      // the timer on the main screen
+    Node* objResult = nullptr;
+    Node* regionInfo = nullptr;
+    Node* goSpace = nullptr;
 
     bool Running() const { return warOver == 1; }
     // Whole seconds left at clock second `now` (negative once the time is over).
@@ -35,10 +89,27 @@ public:
     // How much of the war has passed at `now`, 0 to 1.
     double Progress(double now) const;
     // True once a running war's time is up at `now`: the settlement is due.
-    bool TimeUp(double now) const { return Running() && now - startBattleTime >= battleTime; }
+    bool TimeUp(double now) const { return Running() && !(now - startBattleTime < battleTime); }
 
-    // Settles the war whose time is up: the army comes home and the war is over.
+    void Expect();
+    void StartWar();
+    void Battle(double seconds);
     void Survive();
+    void CalculatePow();
+    void CalculateItemEffect();
+    void Coefficient();
+    void CalculateConstant();
+    void DisplaySoldier();
+    void ResultBefore();
+    void ResultDeath();
+    void ResultUpgrade();
+    void ResultAfter();
+    void ChangeNorthPole();
+    void CheckNorthSouthPole();
+    void ChangeSpace();
+
+    // The promotion target of a slot, or -1 for a slot that promotes nobody.
+    static int PromotionTarget(int slot);
 
     // Restoring a saved war (the load): its flags, and the clock second it began, never later
     // than `now` (a clock moved back must not stretch the war).
@@ -46,6 +117,12 @@ public:
     void LoadWarInProgress(const PrefsStore& prefs);
     // Shows or hides what the screen shows during a war, as the flag says.
     void ShowDuringTheWar();
+
+private:
+    void SetRegionFromMap();
+    void ResultTexts(const std::array<std::int32_t, kWarPopulationSlots>& values);
+    void SettleLosses();
+    void SettlePromotions();
 };
 
 }  // namespace idlefront
