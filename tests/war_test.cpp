@@ -1,0 +1,350 @@
+// The world and the war: the closed-form battle and its settlement through the real War
+// component, and whole wars played on the map as a player plays them, across an absence and a
+// restart.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "common/save_keys.h"
+#include "core/main.h"
+#include "persistence/save_load_rebirth.h"
+#include "production/factory.h"
+#include "production/soldier_and_weapon.h"
+#include "test_support.h"
+#include "ui/popup_manager.h"
+#include "war/map.h"
+#include "war/war.h"
+
+namespace idlefront {
+namespace {
+
+using test::MakeGame;
+using test::TempDir;
+
+void Press(Game& game, const std::string& path) {
+    game.Frame();
+    Node* n = game.engine().Find(path);
+    ASSERT_NE(n, nullptr) << path;
+    const PressCheck check = game.engine().Click(*n);
+    ASSERT_TRUE(check.Ok()) << check.Why(*n);
+    game.Frames(2);
+}
+
+// A war set up by hand: one slot of `count` soldiers of power `pow`, against `enemy`, with
+// the ratio and the rate given (the coefficients are the model's own business elsewhere).
+struct Rig {
+    TempDir dir;
+    std::unique_ptr<Game> game = MakeGame(dir.path());
+    War& war = *game->scene().war;
+    Map& map = *game->scene().map;
+    SoldierAndWeapon& saw = *game->scene().saw;
+
+    Rig() { game->Frame(); }
+    void Army(int slot, int count, int pow) {
+        war.popBefore.fill(0);
+        war.popBefore[static_cast<std::size_t>(slot)] = count;
+        saw.soldierPow[static_cast<std::size_t>(slot)] = pow;
+    }
+    void Prepare(double enemy, double r = 1.0, double k = 0.01) {
+        war.region = 0;
+        map.region[0].enemyDefensivePow = enemy;
+        war.adjustedAttackerRatio = r;
+        war.constantTimeValue = k;
+        war.CalculatePow();
+        war.CalculateConstant();
+    }
+    // Settles the prepared war as the clock would.
+    void Settle() {
+        war.warOver = 1;
+        war.Survive();
+    }
+};
+
+TEST(Battle, WorkedExamplesOfWinsLossesAndTheDraw) {
+    Rig rig;
+    War& war = rig.war;
+    rig.Army(0, 1000, 1);
+    rig.Prepare(500);
+    EXPECT_DOUBLE_EQ(war.playerBasePow, 1000);
+    EXPECT_DOUBLE_EQ(war.constant1, 250);
+    EXPECT_DOUBLE_EQ(war.constant2, 750);
+    EXPECT_DOUBLE_EQ(war.decider, 1);
+    EXPECT_TRUE(war.victory);
+    EXPECT_DOUBLE_EQ(war.battleTime1, std::log(3.0) / (2 * 0.01));
+    EXPECT_DOUBLE_EQ(war.x, 1000);
+    EXPECT_NEAR(war.timeMax, 0.5 * std::pow(25.0, 0.7), 1e-12);
+    EXPECT_NEAR(war.timeMax, 4.759, 1e-3);
+    EXPECT_DOUBLE_EQ(war.battleTime, war.timeMax * war.battleTime1);
+    war.Battle(war.battleTime);
+    EXPECT_NEAR(war.attackerPow, std::sqrt(1000.0 * 1000 - 500.0 * 500), 1e-6);
+    EXPECT_NEAR(war.defenderPow, 0, 1e-6);
+
+    // A draw becomes a narrow win: the defenders give way by a thousandth.
+    rig.Prepare(1000);
+    EXPECT_TRUE(war.victory);
+    EXPECT_NEAR(war.enemyDefensivePow, 1000 / 1.001, 1e-9);
+    EXPECT_DOUBLE_EQ(rig.map.region[0].enemyDefensivePow, 1000);  // the region itself is unchanged
+    war.Battle(war.battleTime);
+    EXPECT_NEAR(war.attackerPow / war.playerBasePow, std::sqrt(1 - 1 / (1.001 * 1.001)), 1e-6);
+
+    // A loss: nothing comes back and nobody is promoted.
+    rig.Army(3, 500, 1);
+    rig.Prepare(1000);
+    EXPECT_FALSE(war.victory);
+    EXPECT_DOUBLE_EQ(war.battleTime1, std::log(3.0) / (2 * 0.01));
+    rig.Settle();
+    for (int slot = 0; slot < kPopulationSlots; ++slot) {
+        EXPECT_EQ(war.popAfter[static_cast<std::size_t>(slot)], 0) << slot;
+        EXPECT_EQ(war.popUpgrade[static_cast<std::size_t>(slot)], 0) << slot;
+    }
+    EXPECT_EQ(war.popDeath[3], 500);
+    EXPECT_EQ(keys::independence.Get(rig.game->prefs(), 0), false);
+    EXPECT_EQ(rig.game->prefs().Find(keys::independence.info.Name(0)) != nullptr, true);
+}
+
+TEST(Battle, LongWarsStopAtFifteenThousandSeconds) {
+    Rig rig;
+    rig.Army(0, 1000000, 1000);
+    rig.Prepare(5e8, 1.0, 1e-7);
+    EXPECT_DOUBLE_EQ(rig.war.battleTime, 15000);
+    EXPECT_DOUBLE_EQ(rig.war.timeMax, 15000 / rig.war.battleTime1);
+    rig.war.Battle(rig.war.battleTime);
+    EXPECT_NEAR(rig.war.defenderPow / 5e8, 0, 1e-9);  // still the end of the war, in model time
+}
+
+TEST(Battle, SurvivorsRoundUpFromFourTenthsAndTheBestPromote) {
+    const struct {
+        int before;
+        double share;  // of the army's strength that survives
+        int after;
+        int promoted;
+    } cases[] = {{7, 0.5, 4 - 1, 1}, {100, 0.8, 80 - 20, 20}, {100, 0.6, 60 - 20, 20}, {100, 0.74, 74 - 24, 24},
+                 {100, 0.76, 76 - 24, 24}};
+    for (const auto& c : cases) {
+        Rig rig;
+        rig.Army(2, c.before, 1);
+        // Survivors of share s: the enemy is sqrt(1 - s^2) of the army.
+        rig.Prepare(c.before * std::sqrt(1 - c.share * c.share));
+        rig.Settle();
+        EXPECT_EQ(rig.war.popAfter[2], c.after) << c.before << " at " << c.share;
+        EXPECT_EQ(rig.war.popUpgrade[3], c.promoted) << c.before << " at " << c.share;
+        EXPECT_EQ(rig.war.popAfter[3], c.promoted);
+        EXPECT_EQ(rig.saw.soldierPop[2], c.after);
+        EXPECT_EQ(rig.saw.soldierPop[3], c.promoted);
+        EXPECT_TRUE(rig.map.region[0].independence);
+    }
+}
+
+TEST(Battle, PromotionsClimbOneRankAndSkipTheWeapons) {
+    const struct {
+        int slot, target;
+    } cases[] = {{0, 1}, {12, 13}, {13, 15}, {15, 16}, {16, 17}, {17, 19}, {14, -1}, {18, -1}, {19, -1}, {20, -1}};
+    for (const auto& c : cases) EXPECT_EQ(War::PromotionTarget(c.slot), c.target) << c.slot;
+
+    // An army of every slot, weapons too, far stronger than the enemy: nothing overflows.
+    Rig rig;
+    rig.war.popBefore.fill(2'000'000'000);
+    for (int slot = 0; slot < kPopulationSlots; ++slot) rig.saw.soldierPow[static_cast<std::size_t>(slot)] = 1'000'000;
+    rig.Prepare(1.0, 1.0, 0.01);
+    EXPECT_TRUE(rig.war.victory);
+    EXPECT_TRUE(std::isfinite(rig.war.battleTime));
+    rig.Settle();
+    for (int slot = 0; slot < kPopulationSlots; ++slot) {
+        const auto s = static_cast<std::size_t>(slot);
+        EXPECT_GE(rig.war.popAfter[s], 0) << slot;
+        EXPECT_GE(rig.saw.soldierPop[s], 0) << slot;
+    }
+    EXPECT_EQ(rig.war.popUpgrade[14], 0);
+    EXPECT_EQ(rig.war.popUpgrade[18], 0);
+    EXPECT_EQ(rig.war.popUpgrade[20], 0);
+    EXPECT_EQ(rig.war.popUpgrade[0], 0);
+}
+
+TEST(Battle, WinningTheNorthSwitchesTheFactoriesToAutomatic) {
+    Rig rig;
+    for (int r = 96; r < 103; ++r) rig.map.region[static_cast<std::size_t>(r)].independence = true;
+    FactoryItem& item = *rig.game->scene().factoryItems[0];
+    item.count = 1;
+    item.UpdateEffect();
+    rig.Army(0, 1000, 1);
+    rig.war.region = 103;
+    rig.war.adjustedAttackerRatio = 1;
+    rig.war.constantTimeValue = 0.01;
+    rig.map.region[103].enemyDefensivePow = 10;
+    rig.war.CalculatePow();
+    rig.war.CalculateConstant();
+    rig.Settle();
+    EXPECT_EQ(rig.game->scene().main->space, 1);
+    EXPECT_EQ(keys::space.Get(rig.game->prefs()), 1);
+    EXPECT_TRUE(rig.game->scene().factories[0]->autoImage->IsShown());
+}
+
+TEST(Map, RegionIndicesLocksAndFrames) {
+    const struct {
+        int continent, button, region;
+    } cases[] = {{0, 0, 0}, {7, 5, 109}, {6, 7, 103}, {13, 15, 215}, {1, 15, 31}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Map::RegionIndex(c.continent, c.button), c.region);
+        EXPECT_EQ(Map::ContinentOf(c.region), c.continent);
+        EXPECT_EQ(Map::ButtonOf(c.region), c.button);
+    }
+    Rig rig;
+    Map& map = rig.map;
+    EXPECT_FALSE(map.Locked(0));
+    EXPECT_TRUE(map.Locked(1));
+    for (int r = 0; r < 16; ++r) map.region[static_cast<std::size_t>(r)].independence = true;
+    EXPECT_FALSE(map.Locked(1));
+    EXPECT_TRUE(map.Locked(7));
+    for (int r = 96; r <= 103; ++r) map.region[static_cast<std::size_t>(r)].independence = true;
+    EXPECT_FALSE(map.Locked(7));
+    for (int r = 104; r <= 119; ++r) map.region[static_cast<std::size_t>(r)].independence = true;
+    EXPECT_FALSE(map.Locked(8));
+    map.region[17].independence = false;
+    map.region[16].independence = true;
+    map.continent = 1;
+    map.SelectContinent();
+    EXPECT_EQ(map.selectCityMapFrame[0]->picture, "map_frame_1");
+    EXPECT_EQ(map.selectCityMapFrame[1]->picture, "map_frame_0");
+    map.continent = 0;
+    map.SelectContinent();
+    EXPECT_EQ(map.selectCityMapFrame[0]->picture, "map_frame_2");
+    EXPECT_FALSE(map.warButton[0]->button->enabled);  // won: no second war there
+}
+
+// Plays a war as a player does: the map tab, the region, the forecast, the start.
+void StartFirstWar(Game& game) {
+    Press(game, "Canvas/BottomPanel/Tabs/Map");
+    Press(game, "Canvas/MapCanvas/Region0");
+    Press(game, "Canvas/RegionInfo/StartWar");
+}
+
+void Recruits(const std::filesystem::path& dir) {
+    auto game = MakeGame(dir);
+    game->Frame();
+    // The four recruits a new commander gets.
+    game->scene().saw->soldierPop[0] = 4;
+    keys::soldierPop.Set(game->prefs(), 0, 4);
+    game->Frames(2);
+}
+
+TEST(War, TheFirstRegionFallsToFourRecruitsAndPaysItsIncome) {
+    TempDir dir;
+    Recruits(dir.path());
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    const GameScene& s = game->scene();
+    Press(*game, "Canvas/BottomPanel/Tabs/Map");
+    EXPECT_TRUE(game->engine().Find("Canvas/MapCanvas")->IsShown());
+    Press(*game, "Canvas/MapCanvas/Region0");
+    Node& info = *game->engine().Find("Canvas/RegionInfo");
+    ASSERT_TRUE(info.IsShown());
+    EXPECT_EQ(game->engine().Find("Canvas/RegionInfo/Forecast")->text->content, "Victory!");
+    EXPECT_EQ(game->engine().Find("Canvas/RegionInfo/Army")->text->content, "4");
+    EXPECT_EQ(game->engine().Find("Canvas/RegionInfo/Enemy")->text->content, "3");
+    Press(*game, "Canvas/RegionInfo/StartWar");
+    EXPECT_FALSE(info.IsShown());
+    EXPECT_TRUE(s.war->Running());
+    EXPECT_EQ(s.saw->soldierPop[0], 0);
+    EXPECT_EQ(keys::popBefore.Get(game->prefs(), 0), 4);
+    EXPECT_TRUE(game->engine().Find("Canvas/MapCanvas/DuringTheWar")->IsShown());
+    EXPECT_TRUE(game->engine().Find("Canvas/WarTimer")->IsShown());
+    EXPECT_GT(s.war->battleTime, 1.0);
+    EXPECT_LT(s.war->battleTime, 120.0);
+
+    // Choosing a region meanwhile changes nothing.
+    game->scene().map->warButton[1]->button->Click();
+    EXPECT_EQ(s.map->regionNumber, 0);
+    EXPECT_FALSE(info.IsShown());
+
+    const double end = s.war->startBattleTime + s.war->battleTime;
+    while (s.war->Running() && game->engine().clock().Now() < end + 5) game->Frame();
+    EXPECT_FALSE(s.war->Running());
+    EXPECT_GE(game->engine().clock().Now(), end);
+    EXPECT_TRUE(game->engine().Find("Canvas/WarResult")->IsShown());
+    EXPECT_EQ(game->engine().Find("Canvas/WarResult/Victory")->text->content, "Victory!");
+    EXPECT_EQ(keys::independence.Get(game->prefs(), 0), true);
+    EXPECT_TRUE(s.map->region[0].independence);
+    EXPECT_DOUBLE_EQ(s.main->autoGold, s.map->region[0].economy);
+    const int home = s.saw->soldierPop[0] + s.saw->soldierPop[1];
+    EXPECT_GE(home, 1);
+    EXPECT_EQ(game->engine().Find("Canvas/WarResult/Slots/Content/Slot0/Count")->text->content,
+              std::to_string(s.war->popAfter[0]));
+    Press(*game, "Canvas/WarResult/Tabs/Sent");
+    EXPECT_EQ(game->engine().Find("Canvas/WarResult/Slots/Content/Slot0/Count")->text->content, "4");
+}
+
+TEST(War, AWarRunOutDuringAnAbsenceIsSettledOnResume) {
+    TempDir dir;
+    Recruits(dir.path());
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    StartFirstWar(*game);
+    ASSERT_TRUE(game->scene().war->Running());
+    game->engine().Pause();
+    game->engine().clock().Advance(3600);
+    game->engine().Resume();
+    EXPECT_FALSE(game->scene().war->Running());
+    EXPECT_TRUE(game->scene().map->region[0].independence);
+}
+
+TEST(War, AWarInProgressSurvivesARestartAndEndsAtTheSameSecond) {
+    TempDir dir;
+    Recruits(dir.path());
+    double end = 0;
+    {
+        auto game = MakeGame(dir.path());
+        game->Frame();
+        StartFirstWar(*game);
+        const War& war = *game->scene().war;
+        ASSERT_TRUE(war.Running());
+        end = war.startBattleTime + war.battleTime;
+        game->Frames(30);
+    }
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    const War& war = *game->scene().war;
+    ASSERT_TRUE(war.Running());
+    EXPECT_EQ(war.region, 0);
+    // The start was kept in whole seconds and the ratio and rate in single precision.
+    EXPECT_NEAR(war.startBattleTime + war.battleTime, end, 1.01);
+    EXPECT_TRUE(game->engine().Find("Canvas/MapCanvas/DuringTheWar")->ActiveSelf());
+    while (war.Running() && game->engine().clock().Now() < end + 5) game->Frame();
+    EXPECT_FALSE(war.Running());
+    EXPECT_NEAR(game->engine().clock().Now(), end, 1.1);
+    EXPECT_TRUE(game->scene().map->region[0].independence);
+}
+
+TEST(War, EndingAWarNowCostsADiamondForEveryStartedFiveMinutes) {
+    TempDir dir;
+    Recruits(dir.path());
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    StartFirstWar(*game);
+    Map& map = *game->scene().map;
+    Main& m = *game->scene().main;
+    War& war = *game->scene().war;
+    const struct {
+        double left;
+        int cost;
+    } cases[] = {{0, 1}, {299, 1}, {300, 2}, {599, 2}, {600, 3}};
+    for (const auto& c : cases) {
+        war.battleTime = c.left + (m.timeNow - war.startBattleTime);
+        map.CalculateCost();
+        EXPECT_EQ(map.cost, c.cost) << c.left;
+    }
+    war.battleTime = 450 + (m.timeNow - war.startBattleTime);
+    m.diamond = 1;
+    map.ImmediatelyEndWar();
+    EXPECT_TRUE(war.Running());
+    EXPECT_EQ(m.diamond, 1);
+    m.diamond = 2;
+    Press(*game, "Canvas/MapCanvas/DuringTheWar/EndNow");
+    EXPECT_FALSE(war.Running());
+    EXPECT_EQ(m.diamond, 0);
+    EXPECT_EQ(keys::diamond.Get(game->prefs()), 0);
+}
+
+}  // namespace
+}  // namespace idlefront
