@@ -2,9 +2,14 @@
 // component, and whole wars played on the map as a player plays them, across an absence and a
 // restart.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "common/save_keys.h"
@@ -344,6 +349,46 @@ TEST(War, EndingAWarNowCostsADiamondForEveryStartedFiveMinutes) {
     EXPECT_FALSE(war.Running());
     EXPECT_EQ(m.diamond, 0);
     EXPECT_EQ(keys::diamond.Get(game->prefs()), 0);
+}
+
+// The program as a player's script runs it: an army from the first barracks, the map, the
+// forecast, the war and its result, headless.
+TEST(War, AScriptPlaysTheFirstWarFromANewGame) {
+    TempDir dir;
+    const auto script = dir.path() / "war.txt";
+    std::ofstream(script) << "frames 2\n"
+                             "click Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy\n"
+                             "wait 13\n"
+                             "click Canvas/BottomPanel/Tabs/Map\n"
+                             "click Canvas/MapCanvas/Region0\n"
+                             "print Canvas/RegionInfo/Army\n"
+                             "print Canvas/RegionInfo/Forecast\n"
+                             "click Canvas/RegionInfo/StartWar\n"
+                             "wait 60\n"
+                             "print Canvas/WarResult/Victory\n"
+                             "key independence0\n"
+                             "quit\n";
+    const auto out = dir.path() / "out.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        std::string bin = IDLEFRONT_BINARY, a1 = "--headless", a2 = "--data-dir", a3 = (dir.path() / "save").string(),
+                    a4 = "--script", a5 = script.string(), a6 = "--lang", a7 = "en";
+        char* argv[] = {bin.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), a6.data(), a7.data(), nullptr};
+        execv(bin.c_str(), argv);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "4\nVictory!\nVictory!\n1\n");
 }
 
 }  // namespace
