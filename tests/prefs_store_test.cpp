@@ -341,6 +341,62 @@ TEST(PrefsStore, RowsThatDoNotFitTheirTypeAreSkippedWithAReport) {
     EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs"), "0");
 }
 
+// A save of an older version spelled the type check with IN; opening makes its table again in
+// today's form, in one transaction, with every row as it was.
+TEST(PrefsStore, OlderTableIsMadeAgainWithTheCheapCheckAndEveryRowAsItWas) {
+    const std::string older =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type IN ('int','float','string')), "
+        "value NOT NULL) WITHOUT ROWID";
+    const std::string today =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type = 'int' OR type = 'float' OR "
+        "type = 'string'), value NOT NULL) WITHOUT ROWID";
+    const std::string handMade = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)";
+    struct Case {
+        const char* name;
+        std::string table;
+        const char* inTheWay;  // another table that makes the remake fail
+        std::string afterwards;
+        std::size_t reports;
+    };
+    const Case cases[] = {
+        {"older game's table", older, nullptr, today, 0},
+        {"older table, remake blocked", older, "CREATE TABLE prefs_older(x)", older, 1},
+        {"a table made by hand", handMade, nullptr, handMade, 0},
+        {"today's table", today, nullptr, today, 0},
+    };
+    const char* rows =
+        "INSERT INTO prefs VALUES ('gold','string','1.5E+20'), ('diamond','int',12), ('speed','float',1.25), "
+        "('int_as_text','int','5'), ('string_as_blob','string',x'00ff')";
+    const char* everyRow = "SELECT group_concat(key || ':' || type || ':' || typeof(value) || ':' || quote(value), ' ') "
+                           "FROM (SELECT * FROM prefs ORDER BY key)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir.path() / "prefs.sqlite";
+        std::optional<std::string> before;
+        {
+            RawDb raw(file);
+            raw.Exec(c.table);
+            raw.Exec(rows);
+            if (c.inTheWay) raw.Exec(c.inTheWay);
+            before = raw.Text(everyRow);
+        }
+        Reports reports;
+        {
+            PrefsStore store(dir.path(), reports.Sink());
+            EXPECT_EQ(store.GetInt("diamond"), 12);
+            store.SetInt("diamond", 13);
+            EXPECT_TRUE(store.Flush());
+            store.SetInt("diamond", 12);
+        }
+        EXPECT_EQ(reports.CountWith("keeps its older table"), c.reports) << reports.All();
+        RawDb raw(file);
+        EXPECT_EQ(raw.Text("SELECT sql FROM sqlite_schema WHERE name = 'prefs'"), c.afterwards);
+        EXPECT_EQ(raw.Text(everyRow), before);
+        EXPECT_EQ(raw.Text("PRAGMA integrity_check"), "ok");
+    }
+}
+
 TEST(PrefsStore, NanIsRefusedSoTheSaveNeverJams) {
     TempDir dir;
     Reports reports;

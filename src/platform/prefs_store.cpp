@@ -1,5 +1,6 @@
 #include "platform/prefs_store.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -34,6 +35,12 @@ constexpr const char* kCreateTable =
     "key TEXT PRIMARY KEY NOT NULL, "
     // Spelled with OR: an IN list makes SQLite build a temporary table for every row written.
     "type TEXT NOT NULL CHECK(type = 'int' OR type = 'float' OR type = 'string'), "
+    "value NOT NULL) WITHOUT ROWID";
+
+// The table as the game made it before the check was spelled with OR.
+constexpr std::string_view kOlderTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
+    "type TEXT NOT NULL CHECK(type IN ('int','float','string')), "
     "value NOT NULL) WITHOUT ROWID";
 
 // Opening may have to wait for a game that is just closing the same save.
@@ -177,9 +184,29 @@ bool Exists(const fs::path& p) {
 void PrefsStore::DbCloser::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
 void PrefsStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
 
+// How the log stays small without a sync on the frame's thread.
+//
+// SQLite appends every commit to the -wal file and can start the file over only once a
+// checkpoint has copied all of it into the save. The writer that starts it over writes a new
+// log header and fdatasyncs it before its frames, so that a power cut cannot mix old and new
+// frames. With the game's connection as that writer, the sync landed inside a frame's flush
+// (about once a second under fast frames), and under fast frames the checkpoint never caught
+// up, so the log grew without end.
+//
+// So this thread owns both jobs, with two connections of its own:
+//  - Once a second, if the game committed meanwhile, it copies the log into the save (a passive
+//    checkpoint: the game's writes never wait for it). A reader of its own ("the guard") holds a
+//    snapshot meanwhile: while any reader holds one, no writer may start the log over, so the
+//    game's connection never meets a fully copied log it would restart itself.
+//  - Once the log holds kStartOverFrames, it takes the store's write lock (a frame that flushes
+//    then leaves its changes for the next frame instead of waiting), lets the guard go, copies
+//    the few frames written since and empties the file (TRUNCATE), and writes one frame itself,
+//    so the header and its sync happen here. The log then holds a frame again: the game's next
+//    commit appends to it and syncs nothing.
 class PrefsStore::Checkpointer {
 public:
-    explicit Checkpointer(const std::filesystem::path& file) : thread_([this, file] { Run(file); }) {}
+    Checkpointer(const std::filesystem::path& file, std::mutex& writeLock)
+        : writeLock_(writeLock), thread_([this, file] { Loop(file); }) {}
     ~Checkpointer() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -191,37 +218,110 @@ public:
     Checkpointer(const Checkpointer&) = delete;
     Checkpointer& operator=(const Checkpointer&) = delete;
 
-private:
-    void Run(const std::filesystem::path& file) {
-        sqlite3* raw = nullptr;
-        if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            sqlite3_close_v2(raw);
-            return;  // the frame's connection still works; the log is then copied when it closes
-        }
-        const std::unique_ptr<sqlite3, DbCloser> db(raw);
-        // A connection learns that the file keeps a log only when it first reads it.
-        sqlite3_exec(db.get(), "PRAGMA journal_mode", nullptr, nullptr, nullptr);
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (!wake_.wait_for(lock, kCheckpointEvery, [this] { return stop_; })) {
-            lock.unlock();
-            // Passive: never waits for the game's writes, and they never wait for it. A frame
-            // that writes meanwhile leaves the copy unfinished, and the log can only start
-            // over once it is all copied; so copy again, until it is, to keep the log small.
-            for (int pass = 0; pass < kMaxPasses; ++pass) {
-                int frames = 0, copied = 0;
-                if (sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) != SQLITE_OK ||
-                    copied >= frames)
-                    break;
-            }
-            lock.lock();
+    // The game's connection committed; the log now holds `frames` frames. Called on the frame's
+    // thread, so it only touches atomics unless the log is due to start over.
+    void Committed(int frames) {
+        committed_.store(true, std::memory_order_relaxed);
+        if (frames >= kStartOverFrames && !nudged_.exchange(true)) {
+            { std::lock_guard<std::mutex> lock(mutex_); }
+            wake_.notify_one();
         }
     }
 
-    static constexpr std::chrono::milliseconds kCheckpointEvery{1000};
-    static constexpr int kMaxPasses = 20;
+    // Runs on the game's connection while nothing else is open: a log left by a game that was
+    // killed is copied into the save and emptied, and the fresh log gets its header now, at the
+    // start, instead of in the first frame's flush.
+    static void StartOver(sqlite3* db) {
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        WriteOneFrame(db);
+    }
+
+private:
+    struct Connection {
+        std::unique_ptr<sqlite3, DbCloser> db;
+        bool Open(const std::filesystem::path& file) {
+            sqlite3* raw = nullptr;
+            const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+            db.reset(raw);
+            return rc == SQLITE_OK;
+        }
+    };
+
+    // Setting the version to the value it holds rewrites the first page: the cheapest real write.
+    static void WriteOneFrame(sqlite3* db) {
+        std::string error;
+        int version = 0;
+        if (Run(db, "PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); }, &error) !=
+            SQLITE_OK)
+            return;
+        const std::string sql = fmt::format("PRAGMA user_version = {}", version);
+        Run(db, sql.c_str(), [](sqlite3_stmt*) {}, &error);
+    }
+
+    void HoldSnapshot(sqlite3* guard) {
+        ReleaseSnapshot(guard);
+        std::string error;
+        if (Run(guard, "BEGIN", [](sqlite3_stmt*) {}, &error) != SQLITE_OK) return;
+        // A transaction takes its snapshot at its first read.
+        holding_ = Run(guard, "SELECT 1 FROM prefs LIMIT 1", [](sqlite3_stmt*) {}, &error) == SQLITE_OK;
+        if (!holding_) Run(guard, "ROLLBACK", [](sqlite3_stmt*) {}, &error);
+    }
+
+    void ReleaseSnapshot(sqlite3* guard) {
+        if (!holding_) return;
+        std::string error;
+        Run(guard, "ROLLBACK", [](sqlite3_stmt*) {}, &error);
+        holding_ = false;
+    }
+
+    void Loop(const std::filesystem::path& file) {
+        Connection copier, guard;
+        if (!copier.Open(file) || !guard.Open(file)) {
+            return;  // the frame's connection still works; the log is then copied when it closes
+        }
+        std::string error;
+        const auto nothing = [](sqlite3_stmt*) {};
+        // Its one write needs no sync of its own beyond the log header's.
+        Run(copier.db.get(), "PRAGMA synchronous=NORMAL", nothing, &error);
+        // A connection learns that the file keeps a log only when it first reads it.
+        Run(copier.db.get(), "PRAGMA journal_mode", nothing, &error);
+        sqlite3_busy_timeout(copier.db.get(), kBusyMs);
+        sqlite3_busy_timeout(guard.db.get(), kBusyMs);
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait_for(lock, kCopyEvery, [this] { return stop_ || nudged_.load(); });
+            if (stop_) break;
+            nudged_.store(false);
+            if (!committed_.exchange(false)) continue;  // nothing new: an idle game costs nothing here
+            lock.unlock();
+            // The new snapshot is taken while the log holds frames not yet copied, so the guard
+            // keeps its hold even once the copy below has caught up.
+            HoldSnapshot(guard.db.get());
+            int frames = 0, copied = 0;
+            const int rc =
+                sqlite3_wal_checkpoint_v2(copier.db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+            if (rc == SQLITE_OK && frames >= kStartOverFrames) {
+                const std::lock_guard<std::mutex> writing(writeLock_);
+                ReleaseSnapshot(guard.db.get());
+                StartOver(copier.db.get());
+            }
+            lock.lock();
+        }
+        lock.unlock();
+        ReleaseSnapshot(guard.db.get());
+    }
+
+    static constexpr std::chrono::milliseconds kCopyEvery{1000};
+    // About a megabyte of log at 4 KiB pages.
+    static constexpr int kStartOverFrames = 256;
+    static constexpr int kBusyMs = 200;
+    std::mutex& writeLock_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;
+    bool holding_ = false;  // the guard holds a snapshot (this thread only)
+    std::atomic<bool> committed_{false};
+    std::atomic<bool> nudged_{false};
     std::thread thread_;  // last: starts once everything above exists
 };
 
@@ -231,6 +331,8 @@ PrefsStore::PrefsStore(const std::filesystem::path& dir, Reporter reporter)
 }
 
 PrefsStore::~PrefsStore() {
+    // The store's thread goes first, so the last flush below never finds the write lock taken.
+    checkpointer_.reset();
     try {
         if (db_ && DirtyCount() > 0) {
             sqlite3_busy_timeout(db_.get(), kCloseBusyMs);
@@ -255,7 +357,15 @@ void PrefsStore::Open() {
         }
     }
     Prepare();
-    checkpointer_ = std::make_unique<Checkpointer>(file_);
+    Checkpointer::StartOver(db_.get());
+    checkpointer_ = std::make_unique<Checkpointer>(file_, writeLock_);
+    sqlite3_wal_hook(
+        db_.get(),
+        [](void* self, sqlite3*, const char*, int frames) {
+            if (const auto& keeper = static_cast<PrefsStore*>(self)->checkpointer_) keeper->Committed(frames);
+            return SQLITE_OK;
+        },
+        this);
 }
 
 std::string PrefsStore::TryOpen() {
@@ -361,9 +471,15 @@ std::string PrefsStore::TryOpen() {
                            file_.string(), mode));
     }
     const auto nothing = [](sqlite3_stmt*) {};
+    if (kind == "table") {
+        RemakeOlderTable();
+    }
     code = Run(db, "PRAGMA synchronous=NORMAL", nothing, &error);
     // Checkpoints run on the store's own thread (see Checkpointer), not inside a flush.
     if (code == SQLITE_OK) code = Run(db, "PRAGMA wal_autocheckpoint=0", nothing, &error);
+    // Only if an outside program kept the store's thread from starting the log over and this
+    // connection did it instead: the file then shrinks back at once.
+    if (code == SQLITE_OK) code = Run(db, "PRAGMA journal_size_limit=4194304", nothing, &error);
     if (code == SQLITE_OK) {
         code = Run(db, kCreateTable, nothing, &error);
     }
@@ -373,6 +489,34 @@ std::string PrefsStore::TryOpen() {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(db, kFlushBusyMs);
     return {};
+}
+
+void PrefsStore::RemakeOlderTable() {
+    sqlite3* db = db_.get();
+    std::string sql, error;
+    if (Run(
+            db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+            [&](sqlite3_stmt* s) { sql = ColumnText(s, 0); }, &error) != SQLITE_OK ||
+        sql != kOlderTable) {
+        return;
+    }
+    // One transaction: the rows go across as they are (also those the load skipped), and a
+    // failure anywhere leaves the older table as it was.
+    const auto nothing = [](sqlite3_stmt*) {};
+    for (const char* step : {"BEGIN IMMEDIATE", "ALTER TABLE prefs RENAME TO prefs_older", kCreateTable,
+                             "INSERT INTO prefs(key, type, value) SELECT key, type, value FROM prefs_older",
+                             "DROP TABLE prefs_older", "COMMIT"}) {
+        if (Run(db, step, nothing, &error) != SQLITE_OK) {
+            if (sqlite3_get_autocommit(db) == 0) {
+                std::string ignored;
+                Run(db, "ROLLBACK", nothing, &ignored);
+            }
+            Report(fmt::format("The save {} keeps its older table, which works but writes more slowly: it could not "
+                               "be made again ({})",
+                               file_.string(), error));
+            return;
+        }
+    }
 }
 
 std::string PrefsStore::Load() {
@@ -556,6 +700,12 @@ void PrefsStore::DeleteAll() {
 
 bool PrefsStore::Flush() {
     if (dirty_.empty() && !wipePending_) {
+        return true;
+    }
+    // Taken only while the store's thread starts the log over, which costs it one sync: rather
+    // than wait for that, these changes stay dirty and go with the next frame's flush.
+    const std::unique_lock<std::mutex> writing(writeLock_, std::try_to_lock);
+    if (!writing.owns_lock()) {
         return true;
     }
     std::string error;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -57,6 +58,8 @@ public:
     // Writes the dirty keys in one transaction. Returns false when the write failed; the keys
     // stay dirty and the next flush tries again. The game flushes every frame, so a failure is
     // reported once, again only when the error changes, and the recovery is reported too.
+    // Never syncs and never waits: in the few milliseconds in which the store's thread starts the
+    // log over, the changes stay dirty for the next flush (the destructor writes whatever is left).
     bool Flush();
     // Keys waiting to be written; a pending DeleteAll counts as one more.
     std::size_t DirtyCount() const { return dirty_.size() + (wipePending_ ? 1U : 0U); }
@@ -77,8 +80,8 @@ private:
     };
     using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
-    // Copies the write-ahead log into the database on a thread of its own, so the fsync of a
-    // checkpoint never lands inside a frame's flush.
+    // Copies the write-ahead log into the database and starts it over on a thread of its own,
+    // so that no sync lands inside a frame's flush and the log stays small.
     class Checkpointer;
 
     void Open();
@@ -89,6 +92,9 @@ private:
     void Close();
     // Reads every row into memory; returns why the file is damaged, or an empty string.
     std::string Load();
+    // Saves of older versions spelled the table's type check with IN, which makes every write
+    // build a temporary table; such a table is made again in today's form.
+    void RemakeOlderTable();
     void Prepare();
     Stmt PrepareOne(const char* sql) const;
     void Report(const std::string& message) const;
@@ -106,6 +112,7 @@ private:
     bool wipePending_ = false;                  // DeleteAll not yet written
     std::size_t failedFlushes_ = 0;             // failures in a row, for the recovery report
     std::string lastFailure_;                   // last reported error, so a stuck disk is not spammed
+    std::mutex writeLock_;                      // a flush, or the store's thread starting the log over
     std::unique_ptr<Checkpointer> checkpointer_;
 };
 

@@ -1,0 +1,246 @@
+// The save's write-ahead log: it stays small however fast the frames come and after a kill,
+// and the thread that plays the frames never waits for the disk.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/prefs_store.h"
+#include "temp_dir.h"
+
+namespace idlefront {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+// Far above the megabyte at which the store starts its log over, far below where an unchecked
+// log ends up within a second of fast frames.
+constexpr std::uintmax_t kLogLimit = 4U << 20;
+
+std::uintmax_t LogSize(const fs::path& dir) {
+    std::error_code ec;
+    const auto size = fs::file_size(dir / "prefs.sqlite-wal", ec);
+    return ec ? 0 : size;
+}
+
+// Counts the syncs SQLite asks of the disk on one thread and on all others, by standing in for
+// the default file system while it lives.
+class SyncCounter {
+public:
+    explicit SyncCounter(std::thread::id watched) : watched_(watched), real_(sqlite3_vfs_find(nullptr)) {
+        shim_.vfs = *real_;
+        shim_.vfs.zName = "idlefront-sync-counter";
+        shim_.vfs.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+        shim_.vfs.xOpen = &Open;
+        shim_.owner = this;
+        sqlite3_vfs_register(&shim_.vfs, 1);
+    }
+    ~SyncCounter() { sqlite3_vfs_unregister(&shim_.vfs); }
+    SyncCounter(const SyncCounter&) = delete;
+    SyncCounter& operator=(const SyncCounter&) = delete;
+
+    void Count(bool on) { counting_ = on; }
+    int OnWatched() const { return onWatched_; }
+    int Elsewhere() const { return elsewhere_; }
+
+private:
+    struct Shim {
+        sqlite3_vfs vfs;  // first: SQLite hands this back to Open
+        SyncCounter* owner;
+    };
+    // The real file sits right behind ours in the block SQLite gives Open.
+    struct File {
+        sqlite3_file base;
+        SyncCounter* owner;
+        sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    };
+    static sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<File*>(f)->Real(); }
+
+    static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        SyncCounter* self = reinterpret_cast<Shim*>(vfs)->owner;
+        auto* f = reinterpret_cast<File*>(file);
+        f->owner = self;
+        f->base.pMethods = nullptr;
+        f->Real()->pMethods = nullptr;
+        const int rc = self->real_->xOpen(self->real_, name, f->Real(), flags, outFlags);
+        if (f->Real()->pMethods != nullptr) f->base.pMethods = &kMethods;
+        return rc;
+    }
+    static int Sync(sqlite3_file* f, int flags) {
+        SyncCounter& self = *reinterpret_cast<File*>(f)->owner;
+        if (self.counting_) ++(std::this_thread::get_id() == self.watched_ ? self.onWatched_ : self.elsewhere_);
+        return R(f)->pMethods->xSync(R(f), flags);
+    }
+
+    static constexpr sqlite3_io_methods kMethods = {
+        3,
+        [](sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); },
+        [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return R(f)->pMethods->xRead(R(f), b, n, at); },
+        [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) { return R(f)->pMethods->xWrite(R(f), b, n, at); },
+        [](sqlite3_file* f, sqlite3_int64 size) { return R(f)->pMethods->xTruncate(R(f), size); },
+        &Sync,
+        [](sqlite3_file* f, sqlite3_int64* size) { return R(f)->pMethods->xFileSize(R(f), size); },
+        [](sqlite3_file* f, int level) { return R(f)->pMethods->xLock(R(f), level); },
+        [](sqlite3_file* f, int level) { return R(f)->pMethods->xUnlock(R(f), level); },
+        [](sqlite3_file* f, int* out) { return R(f)->pMethods->xCheckReservedLock(R(f), out); },
+        [](sqlite3_file* f, int op, void* arg) { return R(f)->pMethods->xFileControl(R(f), op, arg); },
+        [](sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); },
+        [](sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); },
+        [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+            return R(f)->pMethods->xShmMap(R(f), page, size, extend, out);
+        },
+        [](sqlite3_file* f, int at, int n, int how) { return R(f)->pMethods->xShmLock(R(f), at, n, how); },
+        [](sqlite3_file* f) { R(f)->pMethods->xShmBarrier(R(f)); },
+        [](sqlite3_file* f, int drop) { return R(f)->pMethods->xShmUnmap(R(f), drop); },
+        [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return R(f)->pMethods->xFetch(R(f), at, n, out); },
+        [](sqlite3_file* f, sqlite3_int64 at, void* p) { return R(f)->pMethods->xUnfetch(R(f), at, p); },
+    };
+
+    std::thread::id watched_;
+    sqlite3_vfs* real_;
+    Shim shim_{};
+    std::atomic<bool> counting_{false};
+    std::atomic<int> onWatched_{0};
+    std::atomic<int> elsewhere_{0};
+};
+
+// A late game's save: about as many keys as the full key table holds.
+void FillSave(PrefsStore& store, int keys) {
+    for (int i = 0; i < keys; ++i) store.SetInt("benchKey" + std::to_string(i), i);
+    ASSERT_TRUE(store.Flush());
+}
+
+TEST(SaveLog, FlushesNeverSyncOnTheirThreadAndTheLogStartsOverElsewhere) {
+    struct Case {
+        const char* name;
+        int flushes;
+        std::chrono::milliseconds gap;  // between flushes
+    };
+    // Back to back the copy never catches up by itself; paced like frames it catches up between
+    // two flushes, which is when the game's own connection would start the log over.
+    const Case cases[] = {{"back to back", 6000, std::chrono::milliseconds(0)},
+                          {"paced like frames", 1200, std::chrono::milliseconds(2)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        SyncCounter syncs(std::this_thread::get_id());
+        std::vector<std::string> reports;
+        std::uintmax_t largest = 0;
+        {
+            PrefsStore store(dir.path(), [&reports](const std::string& line) { reports.push_back(line); });
+            FillSave(store, 1400);
+            syncs.Count(true);  // opening syncs, as starting the game may; the frames must not
+            for (int i = 1; i <= c.flushes; ++i) {
+                store.SetInt("timeNow", i);
+                store.SetString("gold", std::to_string(i * 17) + ".5");
+                store.Flush();
+                largest = std::max(largest, LogSize(dir.path()));
+                std::this_thread::sleep_for(c.gap);
+            }
+            syncs.Count(false);
+            EXPECT_EQ(syncs.OnWatched(), 0) << "a flush synced on the frame's thread";
+            EXPECT_GT(syncs.Elsewhere(), 0) << "the store's thread never copied the log";
+        }
+        // The flushes appended a page or more each, 5 to 24 MB in all: the log must have started over.
+        EXPECT_LT(largest, kLogLimit);
+        EXPECT_TRUE(reports.empty()) << reports.front();
+        // Flushes that met the log starting over went with a later one: nothing was lost.
+        const PrefsStore reopened(dir.path());
+        EXPECT_EQ(reopened.GetInt("timeNow"), c.flushes);
+        EXPECT_EQ(reopened.GetString("gold"), std::to_string(c.flushes * 17) + ".5");
+        EXPECT_EQ(reopened.Entries().size(), 1402U);
+    }
+}
+
+// The real program on a late game's save, headless, as fast as it goes.
+class SaveLogRun : public testing::Test {
+protected:
+    void SetUp() override {
+        data_ = scratch_.path() / "save";
+        fs::create_directories(data_);
+        PrefsStore store(data_);
+        store.SetInt("FirstGame", 1);
+        store.SetString("gold", "5000");
+        store.SetInt("diamond", 12);
+        FillSave(store, 1400);
+    }
+
+    pid_t Start(const std::string& script) {
+        const auto file = scratch_.path() / "run.txt";
+        std::ofstream(file) << script;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            std::string bin = IDLEFRONT_BINARY, a1 = "--headless", a2 = "--data-dir", a3 = data_.string(),
+                        a4 = "--script", a5 = file.string();
+            char* argv[] = {bin.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
+            execv(bin.c_str(), argv);
+            _exit(127);
+        }
+        return pid;
+    }
+
+    TempDir scratch_;
+    fs::path data_;
+};
+
+TEST_F(SaveLogRun, HoursOfHeadlessPlayKeepTheLogSmall) {
+    const pid_t pid = Start("wait 7200\nquit\n");
+    std::uintmax_t largest = 0;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        largest = std::max(largest, LogSize(data_));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_GT(largest, 0U) << "the run never wrote its log";
+    EXPECT_LT(largest, kLogLimit);
+    const PrefsStore store(data_);
+    EXPECT_EQ(store.GetInt("diamond"), 12);
+    EXPECT_EQ(store.GetInt("benchKey1399"), 1399);
+}
+
+TEST_F(SaveLogRun, AKilledGameLeavesASmallLogThatTheNextStartEmpties) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const pid_t pid = Start("wait 1000000\n");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300 + rng() % 600);
+        std::uintmax_t largest = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            largest = std::max(largest, LogSize(data_));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended on its own";
+        largest = std::max(largest, LogSize(data_));
+        EXPECT_LT(largest, kLogLimit);
+
+        const PrefsStore store(data_);
+        // What the killed game wrote is in the save, and the log it left is copied and emptied.
+        EXPECT_LT(LogSize(data_), 64U << 10);
+        EXPECT_TRUE(store.HasKey("timeNow"));
+        EXPECT_EQ(store.GetInt("benchKey1399"), 1399);
+        EXPECT_EQ(store.GetInt("diamond"), 12);
+    }
+}
+
+}  // namespace
+}  // namespace idlefront
