@@ -591,7 +591,7 @@ CONTINENT_LOOK = {
 }
 
 # For each earth country: how its outline is made.
-#   n points, harmonic amplitudes, aspect (x, y), turn, dents (angle, depth, width),
+#   n points, harmonic amplitudes, stretch (x, y), turn, dents (angle, depth, width),
 #   extra pieces (x, y, size) as fractions of the main piece, outline kind
 LAND_FORMS = {
     # Verdalia: soft meadow countries
