@@ -120,7 +120,8 @@ TEST(CommandLine, OptionsTakeTheirValueEitherWayAndLanguageCodesInAnyCase) {
         {{"--lang=JA", "--script=" + script.string(), "--seed=4"}, "ゲームを終了しますか？"},
         {{"--lang", "zh-tw", "--script", script.string()}, "要離開遊戲嗎？"},
         {{"--lang=De", "--script", script.string()}, "Spiel beenden?"},
-        {{"--lang=en", "--content-dir=" + test::SourceContent().string(), "--script", script.string()}, "Quit the game?"},
+        {{"--lang=en", "--content-dir=" + test::SourceContent().string(), "--script", script.string()},
+         "Quit the game?"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--headless", "--data-dir=" + (d.path() / "save").string()};
@@ -138,7 +139,8 @@ TEST(CommandLine, ANotificationThatDoesNotParseIsReportedAndIgnored) {
         bool ignored;
     } cases[] = {{"{bad", true}, {"[1, 2]", true}, {"", true}, {"{\"reward\": 3}", false}, {"{}", false}};
     for (const auto& c : cases) {
-        Result r = RunGame(d, {"--headless", "--data-dir", (d.path() / "save").string(), "--notification", c.notification},
+        Result r = RunGame(d,
+                           {"--headless", "--data-dir", (d.path() / "save").string(), "--notification", c.notification},
                            "frames 1\nkey diamond\n");
         EXPECT_EQ(r.code, 0) << c.notification << ": " << r.err;
         EXPECT_EQ(r.out, "0\n") << "the game ran on";
@@ -223,7 +225,8 @@ TEST(CommandLine, BadScriptLinesStopWithExitCodeTwo) {
         {"screenshot\n", "line 1: screenshot needs a file name"},
         {"screenshot " + noFolder + "\n", "screenshot cannot write \"" + noFolder + "\": the folder \"" +
                                                (d.path() / "no-such-folder").string() + "\" does not exist"},
-        {"screenshot " + d.path().string() + "\n", "screenshot cannot write \"" + d.path().string() + "\": it is a folder"},
+        {"screenshot " + d.path().string() + "\n",
+         "screenshot cannot write \"" + d.path().string() + "\": it is a folder"},
         // Bytes that are not text are escaped, never echoed raw.
         {"frames 1\nfr\xff" "ames 1\n", "line 2: not valid UTF-8: \"fr\\xff" "ames 1\""},
         {"\xc0\xaf\n", "line 1: not valid UTF-8: \"\\xc0\\xaf\""},

@@ -150,7 +150,8 @@ TEST(Language, MissingTextsAreNamedAtStartAndShownInEnglish) {
     const auto& lines = rig.engine.log().Lines();
     const std::vector<std::string> expected = {
         "Language.xml: entry 1 has no text in Japanese, Spanish (shown in English instead)",
-        "Language.xml: entry 2 has no text in English, Chinese, Chinese2, French, Spanish, Russian, German (shown empty)",
+        "Language.xml: entry 2 has no text in English, Chinese, Chinese2, French, Spanish, Russian, German "
+        "(shown empty)",
     };
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), expected);
     LanguageMng& l = *rig.lang;

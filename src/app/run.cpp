@@ -2,9 +2,8 @@
 
 #include <fstream>
 #include <iostream>
-#include <random>
-
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "app/game.h"
 #include "app/options.h"
@@ -45,7 +44,8 @@ int RunIdleFront(const std::vector<std::string>& args, const std::filesystem::pa
     if (opt.script) {
         std::error_code ec;
         if (std::filesystem::is_directory(*opt.script, ec)) {
-            err << "idlefront: the script " << Printable(opt.script->string()) << " is a folder; --script needs a file\n";
+            err << "idlefront: the script " << Printable(opt.script->string())
+                << " is a folder; --script needs a file\n";
             return 2;
         }
         scriptFile.open(*opt.script, std::ios::binary);
@@ -85,7 +85,9 @@ int RunIdleFront(const std::vector<std::string>& args, const std::filesystem::pa
         } else {
             host.runFrame = [&game] { game.Frame(); };
         }
-        host.screenshot = [&game](const std::filesystem::path& f) { sdl::SaveScreenshot(game.engine(), game.resources(), f); };
+        host.screenshot = [&game](const std::filesystem::path& f) {
+            sdl::SaveScreenshot(game.engine(), game.resources(), f);
+        };
         ScriptRunner runner(host, out);
         try {
             if (opt.script)
@@ -93,7 +95,8 @@ int RunIdleFront(const std::vector<std::string>& args, const std::filesystem::pa
             else if (opt.headless)
                 running = runner.Run(std::cin);
         } catch (const ScriptError& e) {
-            err << "idlefront: " << (opt.script ? Printable(opt.script->string()) + ", " : std::string()) << e.what() << '\n';
+            err << "idlefront: " << (opt.script ? Printable(opt.script->string()) + ", " : std::string()) << e.what()
+                << '\n';
             return 2;
         }
         if (window && running && !game.engine().device.QuitRequested()) window->RunUntilQuit();

@@ -1,5 +1,7 @@
 #include "app/script.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,8 +9,6 @@
 #include <sstream>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "app/printable.h"
 #include "platform/engine.h"
@@ -44,8 +44,7 @@ long long WholeNumber(const std::string& s, const char* what, long long max, con
     long long v = 0;
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     const bool tooBig = (ec == std::errc::result_out_of_range && !s.starts_with('-')) || (ec == std::errc{} && v > max);
-    if (tooBig && p == s.data() + s.size())
-        throw ScriptError(fmt::format("{} takes at most {} {}", what, max, unit));
+    if (tooBig && p == s.data() + s.size()) throw ScriptError(fmt::format("{} takes at most {} {}", what, max, unit));
     if (ec != std::errc{} || p != s.data() + s.size() || v < 0)
         throw ScriptError(std::string(what) + " needs a whole number, not " + Quoted(s));
     return v;

@@ -6,12 +6,11 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <tuple>
-
-#include <nlohmann/json.hpp>
 
 namespace idlefront {
 
@@ -76,9 +75,8 @@ std::vector<Face> UprightFaces(FcConfig* config, std::string_view family) {
         if (slant != FC_SLANT_ROMAN) continue;
         faces.push_back({reinterpret_cast<const char*>(file), index, weight});
     }
-    std::sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) {
-        return std::tie(a.file, a.index) < std::tie(b.file, b.index);
-    });
+    std::sort(faces.begin(), faces.end(),
+              [](const Face& a, const Face& b) { return std::tie(a.file, a.index) < std::tie(b.file, b.index); });
     return faces;
 }
 
@@ -168,7 +166,8 @@ const AnimationSet* Resources::Animation(std::string_view name) {
                     set.fps = v.value("fps", 6.0);
                     set.loop = v.value("loop", true);
                     set.bob = v.value("bob", 0.0f);
-                    if (set.frames.empty() || !(set.fps > 0)) throw std::runtime_error("set " + key + " has no frames or speed");
+                    if (set.frames.empty() || !(set.fps > 0))
+                        throw std::runtime_error("set " + key + " has no frames or speed");
                     (*animations_)[key] = std::move(set);
                 }
             } catch (const std::exception& e) {
@@ -184,7 +183,9 @@ const AnimationSet* Resources::Animation(std::string_view name) {
 std::filesystem::path FindContentDir(const std::optional<std::filesystem::path>& override_dir,
                                      const std::filesystem::path& executable) {
     std::error_code ec;
-    auto good = [&ec](const std::filesystem::path& p) { return std::filesystem::is_regular_file(p / "Language.xml", ec); };
+    auto good = [&ec](const std::filesystem::path& p) {
+        return std::filesystem::is_regular_file(p / "Language.xml", ec);
+    };
     if (override_dir) {
         if (!good(*override_dir))
             throw std::runtime_error("No game content in " + override_dir->string() + " (Language.xml is missing)");

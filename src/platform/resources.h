@@ -63,9 +63,9 @@ private:
 
     std::filesystem::path contentDir_;
     std::optional<std::map<std::string, AnimationSet, std::less<>>> animations_;
-    std::unique_ptr<FontConfig> fontConfig_;      // made at the first font asked for
-    std::deque<Font> fonts_;                      // deque: references stay valid as fonts are added
-    std::vector<std::string> missingFonts_;       // looked for and not installed
+    std::unique_ptr<FontConfig> fontConfig_;  // made at the first font asked for
+    std::deque<Font> fonts_;                  // deque: references stay valid as fonts are added
+    std::vector<std::string> missingFonts_;   // looked for and not installed
 };
 
 // Where the content is: --content-dir if given, else next to the executable, else the

@@ -67,7 +67,8 @@ int EntryId(pugi::xml_node child, std::size_t index, std::string_view asset) {
 }
 
 // "text", "text@28" or "text@28@anything": the first piece is the text, the second its size.
-void ReadValue(std::string_view value, std::size_t index, std::string_view asset, std::string_view lng, Language& entry) {
+void ReadValue(std::string_view value, std::size_t index, std::string_view asset, std::string_view lng,
+               Language& entry) {
     const auto at = value.find('@');
     entry.Content = std::string(value.substr(0, at));
     entry.fontsize = 0;
@@ -136,7 +137,8 @@ constexpr std::array<std::string_view, kLanguageCount> kFaces{
     kBuiltinFace, kBuiltinFace, "Noto Sans CJK JP", "Noto Sans CJK SC", "Noto Sans CJK TC",
     kEnglishFace, kEnglishFace, kEnglishFace,       kEnglishFace};
 constexpr std::array<std::string_view, kLanguageCount> kLanguageNames{
-    "Korean", "English", "Japanese", "simplified Chinese", "traditional Chinese", "French", "Spanish", "Russian", "German"};
+    "Korean", "English", "Japanese", "simplified Chinese", "traditional Chinese",
+    "French", "Spanish", "Russian",  "German"};
 
 pugi::xml_document Parse(std::string_view xml, std::string_view asset) {
     pugi::xml_document doc;
@@ -245,7 +247,7 @@ const Font* LanguageMng::FaceOf(E_Country c) {
         faceReported_[at] = true;
         engine().Log("The " + std::string(kLanguageNames[at]) + " font " + std::string(kFaces[at]) +
                      " is not installed (apt-get install " + std::string(Resources::PackageOf(kFaces[at])) +
-                     "); " + std::string(kLanguageNames[at]) + " is drawn with " + builtin->name + " instead");
+                     "); " + std::string(kLanguageNames[at]) + " is drawn with the built-in face instead");
     }
     return builtin;
 }
