@@ -148,12 +148,12 @@ TEST(SavedGame, ComesBackAtTheNextStart) {
                         {"infrastructure21", "int", "1"},
                         {"barrackItemCount1", "int", "2"},
                         {"space", "int", "1"},
-                        {"timeNow", "int", "1000"}});
+                        {"timeNow", "int", std::to_string(kLoadSecond - 30)}});  // away half a minute: no reward
     auto game = MakeGame(dir.path());
     game->Frame();
     const GameScene& s = game->scene();
     EXPECT_TRUE(s.slr->Loaded());
-    EXPECT_EQ(s.slr->time, 1000.0);  // when the game last ran: the start of the absence
+    EXPECT_EQ(s.slr->time, kLoadSecond - 30.0);  // when the game last ran: the start of the absence
     EXPECT_EQ(s.main->gold, 123456.0);
     EXPECT_EQ(s.main->medal, 7.5);
     EXPECT_EQ(s.main->diamond, 321);
@@ -276,7 +276,7 @@ void FailStep(SaveLoadRebirth& slr, int step, int times) {
 TEST(LoadErrors, AStepThatFailsOnceIsReportedAndSucceedsOnALaterFrame) {
     TempDir dir;
     Inject(dir.path(), {{"FirstGame", "int", "1"}, {"season2", "int", "1"}, {"barrackItemCount2", "int", "4"},
-                        {"gold", "string", "77"}});
+                        {"gold", "string", "77"}, {"timeNow", "int", std::to_string(kLoadSecond)}});
     auto game = MakeGame(dir.path());
     SaveLoadRebirth& slr = *game->scene().slr;
     FailStep(slr, 6, 1);
@@ -306,7 +306,7 @@ TEST(LoadErrors, AStepThatFailsOnceIsReportedAndSucceedsOnALaterFrame) {
 
 TEST(LoadErrors, AStepThatAlwaysFailsNeverNestsAndIsShownOnce) {
     TempDir dir;
-    Inject(dir.path(), {{"FirstGame", "int", "1"}, {"season2", "int", "1"}});
+    Inject(dir.path(), {{"FirstGame", "int", "1"}, {"season2", "int", "1"}, {"timeNow", "int", std::to_string(kLoadSecond)}});
     auto game = MakeGame(dir.path());
     SaveLoadRebirth& slr = *game->scene().slr;
     FailStep(slr, 3, -1);

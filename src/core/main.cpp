@@ -135,10 +135,6 @@ void Main::BackKey() {
     }
 }
 
-void Main::OnPause() { StopDisplay(); }
-
-void Main::OnResume() { StartDisplay(); }
-
 void Main::DisplaySoldier() {
     power = 0.0;
     if (saw) {

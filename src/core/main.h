@@ -79,8 +79,6 @@ public:
     void Created() override;
     void Start() override;
     void Update() override;
-    void OnPause() override;
-    void OnResume() override;
 
     void LangInit();
     void StartDisplay();

@@ -51,11 +51,6 @@ void SaveLoadRebirth::Start() {
     FirstCheck();
 }
 
-void SaveLoadRebirth::OnResume() {
-    // Back from the background: a war whose time ran out meanwhile is settled at once.
-    if (main) main->WarCheck();
-}
-
 void SaveLoadRebirth::LangInit() {
     if (!mngLang) return;
     if (canvasETC && canvasETC->txtError && canvasETC->txtError->text) canvasETC->txtError->text->font = mngLang->fontUsed;
@@ -219,39 +214,6 @@ void SaveLoadRebirth::Enqueue(const std::string& text) { engine().Log(text); }
 const std::deque<std::string>& SaveLoadRebirth::queueLog() const { return engine().log().Lines(); }
 
 void SaveLoadRebirth::ClickStory1() { Enqueue("EventTutorialBegin"); }
-
-void SaveLoadRebirth::UsualLogin() {
-    PrefsStore& p = prefs();
-    time = keys::timeNow.Get(p);
-    timeNow = engine().clock().Now();
-    // Marked first, so that a catch-up that fails half-way is never run a second time for the
-    // same absence.
-    isFirst = true;
-    nErrIdx = 0;
-    try {
-        if (war) war->startBattleTime = std::min(static_cast<double>(keys::startBattleTime.Get(p)), timeNow);
-        ++nErrIdx;
-        // The factory queues kept working while the game was away.
-        for (int i = 0; i < 3; ++i) {
-            const auto at = static_cast<std::size_t>(i);
-            Factory* f = factory[at];
-            FactoryItem* item = factoryItem[at];
-            if (!f || !item) continue;
-            nErrIdx = 10 + i;
-            const double start = keys::factoryStartTrainingTime.Get(p, i);
-            f->startTrainingTime = start < timeNow ? start : timeNow;
-            item->count = keys::factoryItemCount.Get(p, i);
-            item->UpdateEffect();
-            f->waiting = keys::factoryWaiting.Get(p, i);
-            factoryPop[at] = f->waiting > 0 ? f->RestartGameTrainingWeapon() : 0;
-        }
-    } catch (const std::exception& e) {
-        Enqueue("UsualLogin_Error:" + std::to_string(nErrIdx) + "," + e.what());
-    }
-    if (main && main->space > 0)
-        for (Factory* f : factory)
-            if (f) f->StartTrainingSpaceWeapon();
-}
 
 void SaveLoadRebirth::ValidateShopCodes(PrefsStore& p, int& marker) const {
     for (int i = 0; i < keys::heroItemCode.info.count; ++i) {

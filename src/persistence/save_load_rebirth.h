@@ -32,6 +32,7 @@ class Node;
 class PrefsStore;
 class SoldierAndWeapon;
 class War;
+struct Text;
 
 inline constexpr int kLoadSteps = 20;
 
@@ -64,6 +65,20 @@ public:
 
     double timeNow = 0.0;  // the clock when the load (or the catch-up) ran
     std::array<int, 3> factoryPop{};  // weapons the queues delivered while the game was away
+    std::array<int, 11> soldierPop{};  // soldiers trained while away, slots 0 to 10
+    double gold = 0.0;                  // gold earned while away
+    double douGold = 0.0;               // the latest login reward, which the advert may double
+    std::array<Text*, 14> soldierPopText{};  // rows of the login reward: slots 0 to 10, factories
+    Text* goldText = nullptr;
+    Text* rewardTimeText = nullptr;
+    Node* loginReward = nullptr;
+    Node* objGoogleLogin = nullptr;
+    double rebirthMedal = 0.0;
+    Text* rebirthText = nullptr;
+    Text* rebirthMedalText = nullptr;
+    Node* close = nullptr;
+    Node* yesOrNo = nullptr;
+    Node* rebirthWindow = nullptr;
     int firstGame = 0;     // "FirstGame" as read at start: 1 = a saved game exists
     bool rebirth = false;  // a reload after a rebirth is running
     // True on a new game, and once the offline catch-up has run since the app started.
@@ -77,6 +92,8 @@ public:
 
     void Created() override;
     void Start() override;
+    // The app goes to the background and comes back, or quits.
+    void OnPause() override;
     void OnResume() override;
 
     void LangInit();
@@ -91,8 +108,18 @@ public:
     void ErrLog(const std::string& text);
     void Enqueue(const std::string& text);
     void ClickStory1();
-    // The offline catch-up; runs at most once per load, and on resume.
+    // The offline catch-up; runs at most once per load, and on every resume of a saved game.
     void UsualLogin();
+    // What the army and the regions earned while the game was away, and its popup.
+    void LoginReward();
+    void LoginRewardClose();
+    // The rebirth: the offer, the trade itself, and the reload of the fresh run.
+    void RebirthCheck();
+    void Rebirth();
+    void SceneInit();
+    // S of the medal formula: the base income of the conquests, without the continent bonus.
+    double ConquestIncome() const;
+    static double MedalsFor(double income);
 
     bool Loaded() const;
     // The diagnostic queue: every problem the game has logged, for the record.

@@ -2,6 +2,7 @@
 // load-error report, and the cloud save panel.
 
 #include "core/main.h"
+#include "persistence/save_load_rebirth.h"
 #include "scene/game_scene.h"
 #include "scene/screens.h"
 #include "text/language_mng.h"
@@ -21,6 +22,87 @@ Node& Popup(Node& parent, std::string name, Vec2 size) {
     p.blocksInput = true;
     return p;
 }
+
+namespace {
+
+// The welcome back: how long the game was away and what the army and the regions earned.
+Node& BuildLoginReward(Node& etcNode, GameScene& s) {
+    LanguageMng& lang = *s.language;
+    SaveLoadRebirth& slr = *s.slr;
+    Node& reward = Popup(etcNode, "LoginReward", {640.0f, 900.0f});
+    Localise(lang,
+             Label(reward, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, -28.0f}, {580.0f, 52.0f}, {0.5f, 1.0f}), "", kTitle, true),
+             text_id::WelcomeBack, true);
+    slr.rewardTimeText = &*Label(reward, "Away", RectLayout::At({0.5f, 1.0f}, {0.0f, -88.0f}, {580.0f, 36.0f}, {0.5f, 1.0f}),
+                                 "", 26, false)
+                               .text;
+    Localise(lang,
+             Label(reward, "Earned", RectLayout::At({0.5f, 1.0f}, {0.0f, -130.0f}, {580.0f, 36.0f}, {0.5f, 1.0f}), "", 24,
+                   false, Color::Hex(0x5b6480)),
+             text_id::AwayEarned);
+    Node& goldRow = Panel(reward, "Gold", RectLayout::At({0.5f, 1.0f}, {0.0f, -176.0f}, {560.0f, 72.0f}, {0.5f, 1.0f}),
+                          palette::Sand, 16.0f, false);
+    Icon(goldRow, "Icon", RectLayout::At({0.0f, 0.5f}, {44.0f, 0.0f}, {56.0f, 56.0f}), "icon_gold");
+    slr.goldText = &*Label(goldRow, "Value", RectLayout::At({0.0f, 0.5f}, {90.0f, 0.0f}, {440.0f, 48.0f}, {0.0f, 0.5f}), "0",
+                           kTitle, true, palette::Ink, TextAlign::Left)
+                         .text;
+    // Fourteen rows in two columns: the eleven ranks the barracks train, then the three weapons.
+    static constexpr const char* kWeapons[3] = {"weapon_0", "weapon_2", "weapon_3"};
+    for (int k = 0; k < 14; ++k) {
+        const int column = k < 7 ? 0 : 1, line = k % 7;
+        Node& row = Panel(reward, "Row" + std::to_string(k),
+                          RectLayout::At({0.5f, 1.0f}, {-140.0f + 280.0f * column, -264.0f - 62.0f * line}, {270.0f, 56.0f},
+                                         {0.5f, 1.0f}),
+                          line % 2 == 0 ? palette::White : palette::Cream, 12.0f, false);
+        Icon(row, "Icon", RectLayout::At({0.0f, 0.5f}, {32.0f, 0.0f}, {42.0f, 42.0f}),
+             k < 11 ? "rank_" + std::to_string(k) : std::string(kWeapons[k - 11]));
+        slr.soldierPopText[static_cast<std::size_t>(k)] =
+            &*Label(row, "Value", RectLayout::At({1.0f, 0.5f}, {-14.0f, 0.0f}, {190.0f, 40.0f}, {1.0f, 0.5f}), "+ 0", 26, true,
+                    palette::Olive, TextAlign::Right)
+                  .text;
+    }
+    Node& collect = TextButton(reward, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 32.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
+                               palette::Olive, [&slr] { slr.LoginRewardClose(); });
+    Localise(lang, *collect.Child("Label"), text_id::Collect, true);
+    slr.loginReward = &reward;
+    return reward;
+}
+
+// The rebirth: the offer of medals, with confirm and cancel, or the word that it is too early.
+Node& BuildRebirthWindow(Node& etcNode, GameScene& s) {
+    LanguageMng& lang = *s.language;
+    SaveLoadRebirth& slr = *s.slr;
+    Node& window = Popup(etcNode, "Rebirth", {620.0f, 620.0f});
+    Localise(lang,
+             Label(window, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, -28.0f}, {560.0f, 52.0f}, {0.5f, 1.0f}), "", kTitle, true),
+             text_id::Rebirth, true);
+    Node& text = Label(window, "Text", RectLayout::At({0.5f, 1.0f}, {0.0f, -96.0f}, {540.0f, 220.0f}, {0.5f, 1.0f}), "", 24);
+    text.text->wrap = true;
+    slr.rebirthText = &*text.text;
+    Node& medals = Panel(window, "Medals", RectLayout::At({0.5f, 1.0f}, {0.0f, -330.0f}, {360.0f, 80.0f}, {0.5f, 1.0f}),
+                         palette::Sand, 18.0f, false);
+    Icon(medals, "Icon", RectLayout::At({0.0f, 0.5f}, {46.0f, 0.0f}, {60.0f, 60.0f}), "icon_medal");
+    slr.rebirthMedalText = &*Label(medals, "Value", RectLayout::At({0.0f, 0.5f}, {92.0f, 0.0f}, {250.0f, 52.0f}, {0.0f, 0.5f}),
+                                   "0", 40, true, palette::Ink, TextAlign::Left)
+                                 .text;
+    Node& yesOrNo = window.AddChild("YesOrNo");
+    yesOrNo.rect = RectLayout::At({0.5f, 0.0f}, {0.0f, 32.0f}, {560.0f, 88.0f}, {0.5f, 0.0f});
+    Node& confirm = TextButton(yesOrNo, "Confirm", RectLayout::At({0.0f, 0.5f}, {130.0f, 0.0f}, {240.0f, 88.0f}), "",
+                               palette::Brick, [&slr] { slr.Rebirth(); });
+    Localise(lang, *confirm.Child("Label"), text_id::Rebirth, true);
+    Node& cancel = TextButton(yesOrNo, "Cancel", RectLayout::At({1.0f, 0.5f}, {-130.0f, 0.0f}, {240.0f, 88.0f}), "",
+                              palette::Olive, [] { PopupManager::_stackPop(); });
+    Localise(lang, *cancel.Child("Label"), text_id::Cancel, true);
+    Node& close = TextButton(window, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 32.0f}, {240.0f, 88.0f}, {0.5f, 0.0f}), "",
+                             palette::Olive, [] { PopupManager::_stackPop(); });
+    Localise(lang, *close.Child("Label"), text_id::Close, true);
+    slr.yesOrNo = &yesOrNo;
+    slr.close = &close;
+    slr.rebirthWindow = &window;
+    return window;
+}
+
+}  // namespace
 
 void BuildEtcCanvas(Node& canvas, GameScene& s) {
     Node& etcNode = canvas.AddChild("ETCCanvas");
@@ -73,7 +155,12 @@ void BuildEtcCanvas(Node& canvas, GameScene& s) {
     etc.etcObject[overlay::LoadError] = &error;
     etc.txtError = &errorText;
 
-    for (Node* n : {&waiting, &quit, &wait, &error}) n->SetActive(false);
+    Node& reward = BuildLoginReward(etcNode, s);
+    etc.etcObject[overlay::LoginReward] = &reward;
+    Node& rebirth = BuildRebirthWindow(etcNode, s);
+    etc.etcObject[overlay::Rebirth] = &rebirth;
+
+    for (Node* n : {&waiting, &quit, &wait, &error, &reward, &rebirth}) n->SetActive(false);
     s.etc = &etc;
     s.main->etcCanvas = &etcNode;
 }

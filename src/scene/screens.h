@@ -34,6 +34,8 @@ inline constexpr std::size_t kCount = 16;
 inline constexpr std::size_t Waiting = 0;
 inline constexpr std::size_t Quit = 1;
 inline constexpr std::size_t LoadError = 3;
+inline constexpr std::size_t LoginReward = 5;
+inline constexpr std::size_t Rebirth = 6;
 inline constexpr std::size_t Reward = 15;
 }  // namespace overlay
 
@@ -64,6 +66,10 @@ inline constexpr int BarracksUpgradeLabel = 202;  // + the barracks upgrade's in
 inline constexpr int BulkTen = 204;
 inline constexpr int BulkTwenty = 205;
 inline constexpr int WarUpgrades = 218;
+inline constexpr int WelcomeBack = 34;
+inline constexpr int AwayEarned = 35;
+inline constexpr int Collect = 36;
+inline constexpr int Rebirth = 221;
 inline constexpr int WarInProgress = 48;
 inline constexpr int StartWar = 140;
 inline constexpr int Forecast = 142;

@@ -1,0 +1,176 @@
+// The time away: the catch-up of what kept running while the game was closed or in the
+// background (the war, the factory queues), the reward of the absence, and the app's pause and
+// resume.
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "common/number_format.h"
+#include "common/save_keys.h"
+#include "core/main.h"
+#include "persistence/save_load_rebirth.h"
+#include "platform/engine.h"
+#include "platform/node.h"
+#include "platform/prefs_store.h"
+#include "production/barrack_item.h"
+#include "production/barracks.h"
+#include "production/factory.h"
+#include "production/item_upgrade_barracks.h"
+#include "production/soldier_and_weapon.h"
+#include "text/calculator.h"
+#include "text/language_mng.h"
+#include "ui/popup_manager.h"
+#include "war/war.h"
+
+namespace idlefront {
+
+namespace {
+
+constexpr int kTextAway = 404;
+// Up to a minute away is no absence; from six hours on the reward stops growing.
+constexpr double kNoReward = 60.0;
+constexpr double kLongAbsence = 21601.0;
+constexpr double kLongAbsencePays = 7200.0;
+// Away earnings run at a third of the speed.
+constexpr double kAwayShare = 3.0;
+
+std::string WithNumber(std::string text, long long n) {
+    const auto at = text.find("{0}");
+    if (at != std::string::npos) text.replace(at, 3, std::to_string(n));
+    return text;
+}
+
+}  // namespace
+
+void SaveLoadRebirth::OnPause() {
+    // The frame tick stops: "timeNow" keeps the last frame before the absence.
+    if (main) main->StopDisplay();
+}
+
+void SaveLoadRebirth::OnResume() {
+    if (main) {
+        main->StartDisplay();
+        // A war whose time ran out meanwhile is settled at once.
+        main->WarCheck();
+    }
+    // A game begun new in this run has nothing to catch up until its next start.
+    if (firstGame == 1) UsualLogin();
+}
+
+void SaveLoadRebirth::UsualLogin() {
+    PrefsStore& p = prefs();
+    time = keys::timeNow.Get(p);
+    timeNow = engine().clock().Now();
+    // Marked first, so that a catch-up that fails half-way is never run a second time for the
+    // same absence.
+    isFirst = true;
+    nErrIdx = 0;
+    try {
+        if (war) war->startBattleTime = std::min(static_cast<double>(keys::startBattleTime.Get(p)), timeNow);
+        ++nErrIdx;
+        // The factory queues kept working while the game was away.
+        for (int i = 0; i < 3; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            Factory* f = factory[at];
+            FactoryItem* item = factoryItem[at];
+            if (!f || !item) continue;
+            nErrIdx = 10 + i;
+            const double start = keys::factoryStartTrainingTime.Get(p, i);
+            f->startTrainingTime = start < timeNow ? start : timeNow;
+            item->count = keys::factoryItemCount.Get(p, i);
+            item->UpdateEffect();
+            f->waiting = keys::factoryWaiting.Get(p, i);
+            factoryPop[at] = f->waiting > 0 ? f->RestartGameTrainingWeapon() : 0;
+        }
+    } catch (const std::exception& e) {
+        Enqueue("UsualLogin_Error:" + std::to_string(nErrIdx) + "," + e.what());
+    }
+    if (main && main->space == 1 && war) war->CheckNorthSouthPole();
+    if (main && main->space > 0)
+        for (Factory* f : factory)
+            if (f) f->StartTrainingSpaceWeapon();
+    LoginReward();
+}
+
+void SaveLoadRebirth::LoginReward() {
+    PrefsStore& p = prefs();
+    const double d = timeNow - time;
+    if (rewardTimeText && mngLang) {
+        rewardTimeText->font = mngLang->fontUsed;
+        rewardTimeText->content = WithNumber(mngLang->GetText(kTextAway), static_cast<long long>(d / 60));
+    }
+    if (d > kNoReward && main && saw) {
+        soldierPop.fill(0);
+        gold = 0.0;
+        const bool automatic = main->space > 0;
+        for (int b = 0; b < 3; ++b) {
+            const auto at = static_cast<std::size_t>(b);
+            const BarrackItem* item = barrackItem[at];
+            const Barracks* bar_ = bar[at];
+            if (!item || !bar_ || !(bar_->trainingPoint_Max > 0.0f)) continue;
+            const double batches = d < kLongAbsence
+                                       ? std::trunc(d / static_cast<double>(bar_->trainingPoint_Max * 3.0f))
+                                       : std::trunc(static_cast<float>(kLongAbsencePays) / bar_->trainingPoint_Max);
+            soldierPop[4 * at] = static_cast<int>(std::min(2e9, static_cast<double>(item->count) * batches));
+        }
+        if (automatic)
+            for (int i = 0; i < 3; ++i) {
+                const auto at = static_cast<std::size_t>(i);
+                Factory* f = factory[at];
+                if (!f || f->count <= 0) continue;
+                if (factoryAdd[at]) factoryAdd[at]->UpdateItemEffect();
+                if (!(f->trainingPoint_Max > 0.0)) continue;
+                const double made = d < kLongAbsence ? std::trunc(d / (f->trainingPoint_Max * 3.0))
+                                                     : std::trunc(kLongAbsencePays / f->trainingPoint_Max);
+                factoryPop[at] = static_cast<int>(std::min(2e9, made));
+                const auto slot = static_cast<std::size_t>(f->weaponType);
+                saw->soldierPop[slot] = static_cast<std::int32_t>(
+                    std::min(2147483647.0, static_cast<double>(saw->soldierPop[slot]) + factoryPop[at]));
+            }
+        gold = d < kLongAbsence ? d * main->autoGold / kAwayShare : main->autoGold * kLongAbsencePays;
+
+        // Training continued with the grade upgrade: part of each line's gain went up the ranks.
+        const int u = iub[0] ? iub[0]->count : 0;
+        auto promote = [this](int from, int grades, double perLevel, int level) {
+            const auto base = static_cast<std::size_t>(from);
+            const auto pr = static_cast<int>(std::trunc(static_cast<double>(soldierPop[base]) * level * perLevel + 0.5));
+            for (int g = 1; g <= grades; ++g) soldierPop[base + static_cast<std::size_t>(g)] = pr;
+            soldierPop[base] -= grades * pr;
+        };
+        promote(0, 3, 0.0025, u);
+        promote(4, 3, 0.0025, u);
+        promote(8, 2, 0.0033, u);
+
+        for (std::size_t k = 0; k < soldierPop.size(); ++k) {
+            if (soldierPopText[k]) soldierPopText[k]->content = "+ " + FormatN0(soldierPop[k]);
+            if (soldierPop[k] >= 1)
+                saw->soldierPop[k] = static_cast<std::int32_t>(
+                    std::min(2147483647.0, static_cast<double>(saw->soldierPop[k]) + soldierPop[k]));
+            else
+                soldierPop[k] = 0;
+        }
+        for (std::size_t i = 0; i < 3; ++i)
+            if (soldierPopText[11 + i]) soldierPopText[11 + i]->content = "+ " + FormatN0(factoryPop[i]);
+        douGold = gold;
+        main->gold += gold;
+        keys::gold.Set(p, main->gold);
+        if (goldText && cal) goldText->content = cal->ChangeNumber(gold);
+        main->DisplaySoldier();
+        if (loginReward && !loginReward->IsShown()) {
+            PopupManager::_stackPush(etcCanvas);
+            PopupManager::_stackPush(loginReward);
+        }
+    } else if (objGoogleLogin) {
+        objGoogleLogin->SetActive(true);
+    }
+    if (saw)
+        for (int m = 0; m < kPopulationSlots; ++m)
+            keys::soldierPop.Set(p, m, saw->soldierPop[static_cast<std::size_t>(m)]);
+}
+
+void SaveLoadRebirth::LoginRewardClose() {
+    if (loginReward && PopupManager::_checkStack(loginReward)) PopupManager::_stackPop();
+}
+
+}  // namespace idlefront
