@@ -164,6 +164,8 @@ TEST(SavedGame, ComesBackAtTheNextStart) {
     EXPECT_TRUE(s.map->region[5].independence);
     EXPECT_FALSE(s.map->region[6].independence);
     EXPECT_TRUE(s.map->infrastructure[21]);
+    EXPECT_FALSE(s.map->warButton[5]->button->enabled);  // the map shows the conquest
+    EXPECT_TRUE(s.map->warButton[6]->button->enabled);
     EXPECT_EQ(s.barracks[1]->count, 2);
     EXPECT_EQ(keys::timeNow.Get(game->prefs()), kLoadSecond);
     game->Frame();

@@ -294,6 +294,8 @@ void SaveLoadRebirth::MakeLoadSteps() {
              if (map) {
                  map->LoadIndependence(prefs(), marker);
                  map->LoadInfrastructure(prefs(), marker);
+                 // The map was drawn before the conquests came back: draw it again.
+                 map->SelectContinent();
              }
          }},
         {"Load Error 9 : ", true,
