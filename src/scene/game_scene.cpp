@@ -81,6 +81,7 @@ GameScene BuildGameScene(Engine& engine) {
     BuildCloudPanel(canvas, s);
 
     BuildEtcCanvas(canvas, s);
+    BuildRebirthButton(*canvas.Find("BottomPanel/Lists/Medals"), s);
     s.popups->_etcCanvas = s.etc;
 
     SaveLoadRebirth& slr = *s.slr;

@@ -126,6 +126,8 @@ void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world);
 // The overlay canvas (quit, waiting, advert wait, load error) and the cloud panel.
 void BuildEtcCanvas(Node& canvas, GameScene& s);
 void BuildCloudPanel(Node& canvas, GameScene& s);
+// The rebirth button at the top of the medal tab.
+void BuildRebirthButton(Node& medalList, GameScene& s);
 
 }  // namespace scene
 }  // namespace idlefront
