@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,63 @@ TEST(Engine, StartComesBeforeTheFirstStepOfEitherKind) {
     log.clear();
     e->Frame(0.02);
     EXPECT_EQ(log, (std::vector<std::string>{"l:start", "a:fixed", "l:fixed", "a:update", "l:update"}));
+}
+
+// Writes its tag into the frame's list at every Update.
+class Tagger : public Component {
+public:
+    Tagger(std::vector<std::string>& frame, std::string tag) : frame_(frame), tag_(std::move(tag)) {}
+    void Update() override { frame_.push_back(tag_); }
+
+private:
+    std::vector<std::string>& frame_;
+    std::string tag_;
+};
+
+// The frame keeps its list of what is shown between changes; every way the scene can change
+// must reach the next frame.
+TEST(Engine, EveryChangeOfWhatIsShownReachesTheNextFrame) {
+    auto e = NewEngine();
+    std::vector<std::string> updated;
+    Node& a = e->Root().AddChild("A");
+    a.AddComponent<Tagger>(updated, "a");
+    Node& folder = e->Root().AddChild("Folder", false);
+    Node& inside = folder.AddChild("Inside");
+    inside.AddComponent<Tagger>(updated, "inside");
+    Node* added = nullptr;
+    e->Activate();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> updatedNext;
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}, {"a"}},
+        {"a child added to a shown node",
+         [&] {
+             added = &a.AddChild("Added");
+             added->AddComponent<Tagger>(updated, "added");
+         },
+         {"a", "added"}},
+        {"a component added to a shown node", [&] { a.AddComponent<Tagger>(updated, "a2"); }, {"a", "a2", "added"}},
+        {"a node hidden", [&] { a.SetActive(false); }, {}},
+        {"a hidden node's child hidden and shown again", [&] {
+             added->SetActive(false);
+             added->SetActive(true);
+         },
+         {}},
+        {"a folder shown", [&] { folder.SetActive(true); }, {"inside"}},
+        {"the node shown again", [&] { a.SetActive(true); }, {"a", "a2", "added", "inside"}},
+        {"a child removed", [&] { a.RemoveChild(*added); }, {"a", "a2", "inside"}},
+        {"the folder's child hidden", [&] { inside.SetActive(false); }, {"a", "a2"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        updated.clear();
+        e->Frame(1.0 / 60);
+        EXPECT_EQ(updated, s.updatedNext);
+    }
 }
 
 TEST(Engine, FixedStepsFollowElapsedTime) {
@@ -520,8 +578,17 @@ TEST(Engine, FiguresPlayTheirAnimationSets) {
     n.figure->animationSet = "grow";  // a new set starts from its first picture
     EXPECT_EQ(at(1.7), "x");
     EXPECT_EQ(at(5.0), "y");  // and holds its last one
+    // A figure given to a node already shown plays from the next frame; one whose set is
+    // unknown shows nothing and holds up no other.
+    Node& late = e->Root().AddChild("Late");
+    e->Frame(1.0 / 60);
+    late.figure.emplace().animationSet = "walk";
     n.figure->animationSet = "nope";
     EXPECT_EQ(at(5.1), "");
+    EXPECT_EQ(late.figure->picture, "a");
+    e->Frame(0.3);
+    e->Frame(0.3);
+    EXPECT_EQ(late.figure->picture, "b");
 
     std::ofstream(dir.path() / "art" / "animations.json") << R"({"bad": {"frames": []}})";
     Resources broken(dir.path());

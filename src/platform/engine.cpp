@@ -43,6 +43,7 @@ void Engine::Activate() {
 }
 
 void Engine::OnShownChanged(Node& node, bool shown) {
+    shownChanged_ = true;
     // Index loop: a component's hook may add components to this node.
     for (std::size_t i = 0; i < node.components_.size(); ++i) {
         Component& c = *node.components_[i];
@@ -65,29 +66,26 @@ void Engine::OnShownChanged(Node& node, bool shown) {
     }
 }
 
-std::vector<Component*> Engine::ShownComponents() const {
-    std::vector<Component*> list;
-    VisitShown(*root_, [&list](Node& n) {
-        for (const auto& c : n.Components()) list.push_back(c.get());
+void Engine::RefreshShown() {
+    if (!shownChanged_) return;
+    shownChanged_ = false;
+    shownNodes_.clear();
+    shownComponents_.clear();
+    WalkShown(*root_, [this](Node& n) {
+        shownNodes_.push_back(&n);
+        for (const auto& c : n.Components()) shownComponents_.push_back(c.get());
     });
-    return list;
-}
-
-void Engine::ForEachShownComponent(const std::function<void(Component&)>& fn) {
-    // A snapshot: a component may show or hide others; those hidden meanwhile are skipped.
-    for (Component* c : ShownComponents())
-        if (c->enabledNow_) fn(*c);
 }
 
 void Engine::ForEachCreatedComponent(const std::function<void(Component&)>& fn) {
     std::vector<Component*> list;
-    std::function<void(Node&)> walk = [&](Node& n) {
+    const auto walk = [&list](const auto& self, Node& n) -> void {
         if (n.removed_) return;
         for (const auto& c : n.Components())
             if (c->created_) list.push_back(c.get());
-        for (const auto& ch : n.Children()) walk(*ch);
+        for (const auto& ch : n.Children()) self(self, *ch);
     };
-    walk(*root_);
+    walk(walk, *root_);
     for (Component* c : list) fn(*c);
 }
 
@@ -99,29 +97,32 @@ void Engine::Frame(double dt) {
     time.time += dt;
     clock_->OnFrame(dt);
 
-    // Every component sees its Start before its first step of either kind; one shown later in
-    // this frame waits for the next frame's starts.
-    ForEachShownComponent([](Component& c) {
-        if (c.started_) return;
-        c.started_ = true;
-        c.Start();
-    });
+    // Each phase works on the shown components as they were when it began: a component may show
+    // or hide others, and those hidden meanwhile are skipped. Every component sees its Start
+    // before its first step of either kind; one shown later in this frame waits for the next
+    // frame's starts.
+    RefreshShown();
+    for (Component* c : shownComponents_) {
+        if (!c->enabledNow_ || c->started_) continue;
+        c->started_ = true;
+        c->Start();
+    }
 
     fixedAccumulator_ += dt;
     if (fixedAccumulator_ + kWaitEpsilon >= time.fixedDeltaTime) {
-        const auto list = ShownComponents();
+        RefreshShown();
         while (fixedAccumulator_ + kWaitEpsilon >= time.fixedDeltaTime) {
             fixedAccumulator_ -= time.fixedDeltaTime;
-            for (Component* c : list)
+            for (Component* c : shownComponents_)
                 if (c->enabledNow_ && c->started_) c->FixedUpdate();
         }
     }
 
     DeliverInput();
 
-    ForEachShownComponent([](Component& c) {
-        if (c.started_) c.Update();
-    });
+    RefreshShown();
+    for (Component* c : shownComponents_)
+        if (c->enabledNow_ && c->started_) c->Update();
 
     ResumeDueRoutines();
     AdvanceMotions();
@@ -161,8 +162,10 @@ void Engine::DestroyRemoved() {
 
 void Engine::AdvanceFigures() {
     if (!resources) return;
-    VisitShown(*root_, [this](Node& n) {
-        if (!n.figure) return;
+    RefreshShown();
+    for (Node* shown : shownNodes_) {
+        Node& n = *shown;
+        if (!n.figure) continue;
         Figure& f = *n.figure;
         if (f.playingSet != f.animationSet) {  // a new set starts from its first picture
             f.playingSet = f.animationSet;
@@ -173,7 +176,7 @@ void Engine::AdvanceFigures() {
         const AnimationSet* set = resources->Animation(f.animationSet);
         if (!set) {
             f.picture.clear();
-            return;
+            continue;
         }
         const auto count = static_cast<long long>(set->frames.size());
         long long k = static_cast<long long>(f.time * set->fps);
@@ -181,7 +184,7 @@ void Engine::AdvanceFigures() {
         f.picture = set->frames[static_cast<std::size_t>(k)];
         const double round = static_cast<double>(count) / set->fps;
         f.bob = set->bob * static_cast<float>(std::fabs(std::sin(3.14159265358979 * f.time / round)));
-    });
+    }
 }
 
 void Engine::Pause() {

@@ -99,6 +99,13 @@ public:
 
     // Every shown node, parents before children, siblings in order (draw order).
     static void VisitShown(Node& node, const std::function<void(Node&)>& fn);
+    // The same walk for the engine's own per-frame work, without a std::function per node.
+    template <class Fn>
+    static void WalkShown(Node& node, Fn&& fn) {
+        if (!node.ActiveSelf()) return;
+        fn(node);
+        for (const auto& c : node.Children()) WalkShown(*c, fn);
+    }
 
 private:
     friend class Component;
@@ -113,8 +120,9 @@ private:
     void DeliverClick(Node& node);
     void QueueRemoval(Node& node);
     void DestroyRemoved();
-    std::vector<Component*> ShownComponents() const;
-    void ForEachShownComponent(const std::function<void(Component&)>& fn);
+    // Brings the lists of shown nodes and their components up to date, in scene order, once
+    // something was shown or hidden since they were made.
+    void RefreshShown();
     void ForEachCreatedComponent(const std::function<void(Component&)>& fn);
 
     std::unique_ptr<GameClock> clock_;
@@ -130,6 +138,10 @@ private:
     std::vector<std::pair<int, Vec2>> clickFingers_;  // Click() fingers to lift at the next frame
     int nextClickFinger_ = -1;  // below zero: never the mouse's finger or a script's tap
     std::vector<Node*> removed_;  // hidden by RemoveChild, destroyed at the end of the frame
+    // What is shown, made again only after a change: the frame walks these instead of the tree.
+    bool shownChanged_ = true;
+    std::vector<Node*> shownNodes_;
+    std::vector<Component*> shownComponents_;
     // Declared last so the scene goes first, while the scheduler above still exists.
     std::unique_ptr<Node> root_;
 };

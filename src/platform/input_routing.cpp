@@ -3,7 +3,6 @@
 // route. The engine delivers it once a frame, before the frame calls.
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 #include "platform/engine.h"
@@ -31,14 +30,15 @@ Node* PressTarget(Node* hit) { return (hit->button || hit->toggle || hit->scroll
 
 Node* Engine::HitTest(Vec2 point) const {
     Node* hit = nullptr;
-    std::function<void(Node&)> walk = [&](Node& n) {
+    // Each box comes from its parent's, handed down: one layout step per node.
+    const auto walk = [&](const auto& self, Node& n, const Box& box) -> void {
         if (!n.ActiveSelf()) return;
-        const bool inside = n.Parent() ? n.WorldBox().Contains(point) : true;
+        const bool inside = n.Parent() ? box.Contains(point) : true;
         if (n.scroll && !inside) return;  // a list shows nothing outside its box
         if (inside && (n.button || n.toggle || n.pressArea || n.blocksInput || n.scroll)) hit = &n;
-        for (const auto& c : n.Children()) walk(*c);
+        for (const auto& c : n.Children()) self(self, *c, c->WorldBoxIn(box));
     };
-    walk(*root_);
+    walk(walk, *root_, root_->WorldBox());
     return hit;
 }
 
@@ -87,14 +87,14 @@ void Engine::DeliverClick(Node& node) {
         if (t.group) {
             if (t.isOn) return;
             // Switch the others of the group off first, then this one on.
-            std::function<void(Node&)> walk = [&](Node& n) {
+            const auto walk = [&](const auto& self, Node& n) -> void {
                 if (&n != &node && n.toggle && n.toggle->group == t.group && n.toggle->isOn) {
                     n.toggle->isOn = false;
                     if (n.toggle->onValueChanged) n.toggle->onValueChanged(false);
                 }
-                for (const auto& c : n.Children()) walk(*c);
+                for (const auto& c : n.Children()) self(self, *c);
             };
-            walk(*root_);
+            walk(walk, *root_);
             t.isOn = true;
         } else {
             t.isOn = !t.isOn;

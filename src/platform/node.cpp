@@ -94,6 +94,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
     c->engine_ = engine_;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    engine_->shownChanged_ = true;
     if (engine_->Activated() && IsShown()) {
         ref.created_ = true;
         ref.Created();
@@ -104,7 +105,12 @@ void Node::Attach(std::unique_ptr<Component> c) {
 
 Box Node::WorldBox() const {
     if (!parent_) return {{-kCanvasWidth / 2, -kCanvasHeight / 2}, {kCanvasWidth / 2, kCanvasHeight / 2}};
-    Box b = rect.Resolve(parent_->WorldBox());
+    return WorldBoxIn(parent_->WorldBox());
+}
+
+Box Node::WorldBoxIn(const Box& parentBox) const {
+    if (!parent_) return WorldBox();
+    Box b = rect.Resolve(parentBox);
     if (parent_->scroll) {
         b.min.y += parent_->scroll->offset;
         b.max.y += parent_->scroll->offset;

@@ -79,6 +79,8 @@ public:
 
     // The box on the canvas after layout.
     Box WorldBox() const;
+    // The same box from the parent's box, for walks that go down the tree and already hold it.
+    Box WorldBoxIn(const Box& parentBox) const;
     Engine& engine() const { return *engine_; }
 
 private:
