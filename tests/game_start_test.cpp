@@ -6,7 +6,10 @@
 #include <sstream>
 #include <string>
 
+#include "platform/engine.h"
+#include "scene/game_scene.h"
 #include "test_support.h"
+#include "text/language_mng.h"
 
 namespace idlefront {
 namespace {
@@ -32,16 +35,31 @@ TEST(GameStart, ADamagedSaveMovedAsideIsNamedOnceWithWhereItWent) {
         EXPECT_EQ(aside.parent_path(), dir.path());
         EXPECT_NE(aside.filename().string(), "prefs.sqlite.damaged-20250101-000000");
         EXPECT_EQ(Slurp(aside), damaged);
+        // On screen, in the player's language, with the folder and the file of the old save.
+        game->Frames(3);
+        const Node* notice = game->engine().Find("Canvas/ETCCanvas/LoadError");
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->IsShown());
+        const std::string text = game->engine().Find("Canvas/ETCCanvas/LoadError/Text")->text->content;
+        EXPECT_EQ(text.rfind(game->scene().language->GetText(628).substr(0, 10), 0), 0u) << text;
+        EXPECT_NE(text.find((dir.path() / "").string() + "\n" + aside.filename().string()), std::string::npos) << text;
+        EXPECT_EQ(text.find("{0}"), std::string::npos) << text;
     }
     // The next start finds the new game's save and has nothing to tell.
     auto again = test::MakeGame(dir.path());
     EXPECT_FALSE(again->SaveMovedAside().has_value());
+    again->Frames(3);
+    EXPECT_FALSE(again->engine().Find("Canvas/ETCCanvas/LoadError")->IsShown());
 }
 
 TEST(GameStart, AGoodSaveAndANewGameHaveNothingToTell) {
     test::TempDir dir;
-    EXPECT_FALSE(test::MakeGame(dir.path())->SaveMovedAside().has_value());
-    EXPECT_FALSE(test::MakeGame(dir.path())->SaveMovedAside().has_value());
+    for (int start = 0; start < 2; ++start) {
+        auto game = test::MakeGame(dir.path());
+        EXPECT_FALSE(game->SaveMovedAside().has_value());
+        game->Frames(3);
+        EXPECT_FALSE(game->engine().Find("Canvas/ETCCanvas/LoadError")->IsShown()) << start;
+    }
 }
 
 }  // namespace

@@ -28,35 +28,47 @@ std::vector<std::string> Lines(const std::string& s) {
     return lines;
 }
 
-// The quit question is read in a glance: its lines are broken where the sentence breaks, and
-// no line is left for the renderer to wrap (which would strand the last word on its own).
-TEST(ShippedLanguage, QuitPopupLinesAreSetByHandAndNeverEndOnALoneWord) {
+// Texts read in a glance: their lines are broken where the sentence breaks, and no line is
+// left for the renderer to wrap (which would strand a last word, or a colon, on its own).
+TEST(ShippedLanguage, HandBrokenTextsFitTheirBoxesAndNeverEndOnALoneWord) {
     sdl::Library sdl(false);
     test::TempDir dir;
     auto game = test::MakeGame(dir.path());
     LanguageMng& lang = *game->scene().language;
-    const Node* body = game->engine().Find("Canvas/ETCCanvas/Quit/Body");
-    ASSERT_TRUE(body && body->text);
-    const int width = static_cast<int>(body->WorldBox().Width());
-    ASSERT_GT(width, 100);
-    for (int pick = 0; pick < kLanguageCount; ++pick) {
-        lang.SelectLanguage(pick);
-        const Text& text = *body->text;
-        const Font& face = text.font ? *text.font : game->resources().GetFont("Arial.ttf");
-        const std::unique_ptr<TTF_Font, FontCloser> font(
-            TTF_OpenFontIndex(face.file.c_str(), text.bestFit ? text.bestFitMax : text.fontSize, face.faceIndex));
-        ASSERT_TRUE(font) << face.file;
-        const auto lines = Lines(text.content);
-        ASSERT_FALSE(lines.empty()) << pick;
-        for (const std::string& line : lines) {
-            int w = 0, h = 0;
-            ASSERT_EQ(TTF_SizeUTF8(font.get(), line.c_str(), &w, &h), 0);
-            EXPECT_LE(w, width) << "\"" << line << "\" would wrap in "
-                                << kLanguageAttributes[static_cast<std::size_t>(lang.e_country)];
-        }
-        // Scripts that set words apart with spaces: the last line holds at least two words.
-        if (text.content.find(' ') != std::string::npos) {
-            EXPECT_NE(lines.back().find(' '), std::string::npos) << "a lone last word: " << text.content;
+    const struct {
+        const char* path;
+        int id;
+    } cases[] = {
+        {"Canvas/ETCCanvas/Quit/Body", 50},  // the quit popup
+        {"Canvas/ETCCanvas/LoadError/Text", 628},  // a damaged save moved aside; {0} is its path
+    };
+    for (const auto& c : cases) {
+        const Node* box = game->engine().Find(c.path);
+        ASSERT_TRUE(box && box->text) << c.path;
+        const int width = static_cast<int>(box->WorldBox().Width());
+        ASSERT_GT(width, 100) << c.path;
+        for (int pick = 0; pick < kLanguageCount; ++pick) {
+            lang.SelectLanguage(pick);
+            const std::string_view language = kLanguageAttributes[static_cast<std::size_t>(lang.e_country)];
+            const Text& text = *box->text;
+            const Font& face = lang.fontUsed ? *lang.fontUsed : game->resources().GetFont("Arial.ttf");
+            const std::unique_ptr<TTF_Font, FontCloser> font(
+                TTF_OpenFontIndex(face.file.c_str(), text.bestFit ? text.bestFitMax : text.fontSize, face.faceIndex));
+            ASSERT_TRUE(font) << face.file;
+            auto lines = Lines(lang.GetText(c.id));
+            std::erase(lines, "{0}");
+            ASSERT_FALSE(lines.empty()) << c.id << " in " << language;
+            for (const std::string& line : lines) {
+                int w = 0, h = 0;
+                ASSERT_EQ(TTF_SizeUTF8(font.get(), line.c_str(), &w, &h), 0);
+                EXPECT_LE(w, width) << "\"" << line << "\" would wrap in " << language;
+            }
+            // Scripts that set words apart with spaces: the last line holds at least two words.
+            if (lines.back().find(' ') == std::string::npos) {
+                bool spaced = false;
+                for (const auto& l : lines) spaced = spaced || l.find(' ') != std::string::npos;
+                EXPECT_FALSE(spaced) << "a lone last word in " << language << ": " << lines.back();
+            }
         }
     }
 }

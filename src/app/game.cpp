@@ -2,9 +2,16 @@
 
 #include <set>
 
+#include "text/language_mng.h"
+#include "ui/popup_manager.h"
+
 namespace idlefront {
 
 namespace {
+
+// "Your save could not be read ... kept here: {0}".
+constexpr int kSaveMovedAsideText = 628;
+
 std::unique_ptr<GameClock> MakeClock(const GameConfig& c) {
     if (c.simulatedClock) return std::make_unique<SimulatedGameClock>(c.clockStart.value_or(SystemGameClockNow()));
     return std::make_unique<RealGameClock>();
@@ -42,6 +49,21 @@ Game::Game(const GameConfig& config)
     engine_->device.launchLinks = config.launchLinks;
     scene_ = BuildGameScene(*engine_);
     engine_->Activate();
+    if (saveMovedAside_) TellSaveMovedAside(*saveMovedAside_);
+}
+
+void Game::TellSaveMovedAside(const std::filesystem::path& aside) {
+    // A new game instead of the player's own: said once, in the load-error overlay and in the
+    // player's language, with the place the old file can be fetched from.
+    ETCCanvas* etc = scene_.etc;
+    if (!etc || !etc->objError || !etc->txtError || !etc->txtError->text || !scene_.language) return;
+    // The folder and the file each on a line of their own: a path has no space to wrap at.
+    const std::string where = (aside.parent_path() / "").string() + "\n" + aside.filename().string();
+    std::string text = scene_.language->GetText(kSaveMovedAsideText);
+    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, where);
+    etc->txtError->text->content = text;
+    etc->txtError->text->font = scene_.language->fontUsed;
+    etc->OpenEtc(etc->objError);
 }
 
 Game::~Game() {

@@ -50,6 +50,8 @@ public:
     const std::optional<std::filesystem::path>& SaveMovedAside() const { return saveMovedAside_; }
 
 private:
+    void TellSaveMovedAside(const std::filesystem::path& aside);
+
     GameLog log_;  // first: the save store reports into it from its first moment
     DataDirLock lock_;
     std::unique_ptr<PrefsStore> prefs_;
