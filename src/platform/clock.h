@@ -49,6 +49,47 @@ private:
 // The system clock's present as a GameClock value.
 double SystemGameClockNow();
 
+// Paces the window's frames with the game's own timer. A renderer that says it waits for the
+// display may not (the offscreen and software ones return at once), and a frame that draws
+// nothing has no display to wait for at all; so every frame sleeps out the rest of its time here,
+// and the game's logic keeps its 60 frames a second whether or not anything is drawn.
+class FramePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+    // What the pacer reads the time from and sleeps with.
+    class Timer {
+    public:
+        virtual ~Timer() = default;
+        virtual Clock::time_point Now() = 0;
+        virtual void SleepUntil(Clock::time_point until) = 0;
+    };
+
+    explicit FramePacer(Timer& timer, double framesPerSecond = 60.0);
+    // At a frame's start: the seconds since the previous frame started (one frame's length for
+    // the first frame and the first after Restart).
+    double BeginFrame();
+    // At its end: sleeps until the next frame is due. A frame that ran late is followed at once,
+    // and the next one is due a whole frame after that: late frames are not made up for.
+    void EndFrame();
+    // After a wait outside the frames (the window in the background): the time away is no frame.
+    void Restart() { started_ = false; }
+    double FrameSeconds() const { return std::chrono::duration<double>(period_).count(); }
+
+private:
+    Timer& timer_;
+    Clock::duration period_;
+    Clock::time_point frameStart_{};
+    Clock::time_point due_{};
+    bool started_ = false;
+};
+
+// The steady clock and the thread's sleep.
+class SystemTimer final : public FramePacer::Timer {
+public:
+    FramePacer::Clock::time_point Now() override { return FramePacer::Clock::now(); }
+    void SleepUntil(FramePacer::Clock::time_point until) override;
+};
+
 struct EngineTime {
     double time = 0.0;       // seconds since the engine started
     double deltaTime = 0.0;  // length of the current frame

@@ -4,11 +4,12 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "platform/engine.h"
 #include "platform/resources.h"
@@ -18,11 +19,46 @@ namespace idlefront::sdl {
 
 namespace {
 
-constexpr int kDefaultWidth = 540;
-constexpr int kDefaultHeight = 960;
-constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kMaxWidth = 540;
+constexpr int kMaxHeight = 960;
+// The canvas's smallest texts are 20 units; at half size they are 10 pixels, about the least
+// that still reads.
+constexpr int kReadableWidth = 360;
+constexpr int kReadableHeight = 640;
+// A short buffer: closing the sound waits about three of them, which the player feels at quit.
+constexpr int kAudioBufferSamples = 512;
 
 [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+
+bool NoScreenDriver() {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+// Standard error goes into a scratch file while it lives: the sound drivers report their search
+// for a sound card there line by line, which is noise to a player.
+class QuietStandardError {
+public:
+    QuietStandardError() : scratch_(std::tmpfile()) {
+        std::fflush(stderr);
+        if (scratch_) saved_ = ::dup(STDERR_FILENO);
+        if (saved_ >= 0) ::dup2(::fileno(scratch_), STDERR_FILENO);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+        if (scratch_) std::fclose(scratch_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    std::FILE* scratch_;
+    int saved_ = -1;
+};
 
 }  // namespace
 
@@ -66,27 +102,92 @@ void SaveScreenshot(Engine& engine, Resources& resources, const std::filesystem:
     if (ec) throw std::runtime_error("Cannot write the screenshot " + file.string() + ": " + ec.message());
 }
 
+void ShowStartFailure(const std::string& message) {
+    if (NoScreenDriver()) return;
+    const bool sdlWasUp = SDL_WasInit(0) != 0;
+    const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!videoWasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;  // no display: standard error has it
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Idle Front could not start", message.c_str(), nullptr);
+    if (!videoWasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!sdlWasUp) SDL_Quit();
+}
+
+WindowSize FitPhoneWindow(int areaW, int areaH, int frameW, int frameH) {
+    // Heights in steps of 16 keep the shape exactly 9:16.
+    int h = std::min(kMaxHeight, areaH - frameH) / 16 * 16;
+    if (h / 16 * 9 > areaW - frameW) h = (areaW - frameW) / 9 * 16;
+    h = std::max(h, 16);
+    return {h / 16 * 9, h};
+}
+
+WindowSize MinimumPhoneWindow(WindowSize fit) {
+    return {std::min(kReadableWidth, fit.w), std::min(kReadableHeight, fit.h)};
+}
+
 struct Window::Impl {
     Engine& engine;
     Resources& resources;
+    SystemTimer systemTimer;
+    FramePacer pacer;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<Painter> painter;
-    bool vsync = false;
+    bool audioTried = false;
     bool audio = false;
     bool closed = false;
+    bool redrawDue = true;  // the window's contents were lost or never drawn
+    WindowSize least;       // the smallest size at which every text still reads
+    SDL_Rect area{0, 0, kMaxWidth, kMaxHeight};  // the display's usable part
+    int framesToFit = 60;
     std::string playingClip;
     Mix_Music* music = nullptr;
-    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-    bool firstFrame = true;
 
-    Impl(Engine& e, Resources& r) : engine(e), resources(r) {}
+    Impl(Engine& e, Resources& r, FramePacer::Timer* timer)
+        : engine(e), resources(r), pacer(timer ? *timer : systemTimer) {}
     ~Impl() {
         if (music) Mix_FreeMusic(music);
-        if (audio) Mix_CloseAudio();
+        if (audio) {
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
         painter.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
+    }
+
+    void Open() {
+        if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0)
+            area = {0, 0, kMaxWidth, kMaxHeight};
+        const WindowSize first = FitPhoneWindow(area.w, area.h, 0, 0);
+        window = SDL_CreateWindow("Idle Front", area.x + (area.w - first.w) / 2, area.y + (area.h - first.h) / 2, first.w,
+                                  first.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) Fail("Cannot open the game window");
+        Limit(first);
+    }
+
+    void Limit(WindowSize fit) {
+        least = MinimumPhoneWindow(fit);
+        SDL_SetWindowMinimumSize(window, least.w, least.h);
+    }
+
+    // The window manager's frame is known only a few frames after the window is up; with it
+    // the window may no longer fit above the task bar, and is fitted once more. Without a
+    // window manager there is no frame, and after a second nothing is waited for any longer.
+    void FitFrame() {
+        if (framesToFit <= 0) return;
+        --framesToFit;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0)
+            return;
+        framesToFit = 0;
+        const WindowSize fit = FitPhoneWindow(area.w, area.h, left + right, top + bottom);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (fit.h >= h) return;
+        Limit(fit);
+        SDL_SetWindowSize(window, fit.w, fit.h);
+        SDL_SetWindowPosition(window, area.x + left + (area.w - left - right - fit.w) / 2,
+                              area.y + top + (area.h - top - bottom - fit.h) / 2);
     }
 
     Vec2 MouseToCanvas(int x, int y) const {
@@ -103,7 +204,18 @@ struct Window::Impl {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.Pause();
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.Resume();
+                // Without a window manager nothing holds the minimum size but the game itself.
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                    (e.window.data1 < least.w || e.window.data2 < least.h))
+                    SDL_SetWindowSize(window, std::max(e.window.data1, least.w), std::max(e.window.data2, least.h));
+                // Shown, uncovered, resized: what the window showed may be gone.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    redrawDue = true;
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: redrawDue = true; break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) in.PressDown(0, MouseToCanvas(e.button.x, e.button.y));
                 break;
@@ -128,8 +240,29 @@ struct Window::Impl {
         }
     }
 
+    // The sound opens when the game first has music to play, not at the start: a game without
+    // music then never waits for the sound to close at quit, and a machine without a sound card
+    // says so in one line.
+    bool OpenAudio() {
+        if (audioTried) return audio;
+        audioTried = true;
+        std::string why;
+        {
+            const QuietStandardError quiet;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                why = SDL_GetError();
+            } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kAudioBufferSamples) != 0) {
+                why = Mix_GetError();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            } else {
+                audio = true;
+            }
+        }
+        if (!audio) engine.Log("No sound (" + why + "); the game plays silently");
+        return audio;
+    }
+
     void SyncMusic() {
-        if (!audio) return;
         const MusicPlayer* now = nullptr;
         for (const auto& p : engine.MusicPlayers())
             if (p->playing && !p->clip.empty()) {
@@ -138,41 +271,42 @@ struct Window::Impl {
             }
         const std::string clip = now ? now->clip : std::string();
         if (clip != playingClip) {
-            Mix_HaltMusic();
+            if (audio) Mix_HaltMusic();
             if (music) Mix_FreeMusic(music);
             music = nullptr;
             playingClip = clip;
-            if (!clip.empty()) {
-                music = Mix_LoadMUS(resources.AudioPath(clip).c_str());
+            std::error_code ec;
+            const auto path = clip.empty() ? std::filesystem::path() : resources.AudioPath(clip);
+            if (!clip.empty() && std::filesystem::is_regular_file(path, ec) && OpenAudio()) {
+                music = Mix_LoadMUS(path.c_str());
                 if (music) Mix_PlayMusic(music, now->loop ? -1 : 1);
             }
         }
-        if (now) Mix_VolumeMusic(static_cast<int>(now->volume * MIX_MAX_VOLUME));
+        if (now && audio) Mix_VolumeMusic(static_cast<int>(now->volume * MIX_MAX_VOLUME));
     }
 
     void Present() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
-        painter->Draw(engine, w, h);
+        if (!painter->Layout(engine, w, h) && !redrawDue) return;  // the screen shows this frame already
+        painter->Render();
         SDL_RenderPresent(renderer);
+        redrawDue = false;
     }
 };
 
-Window::Window(Engine& engine, Resources& resources) : impl_(std::make_unique<Impl>(engine, resources)) {
+Window::Window(Engine& engine, Resources& resources) : Window(engine, resources, nullptr) {}
+
+Window::Window(Engine& engine, Resources& resources, FramePacer::Timer& timer) : Window(engine, resources, &timer) {}
+
+Window::Window(Engine& engine, Resources& resources, FramePacer::Timer* timer)
+    : impl_(std::make_unique<Impl>(engine, resources, timer)) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    impl_->window = SDL_CreateWindow("Idle Front", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!impl_->window) Fail("Cannot open the game window");
-    SDL_SetWindowMinimumSize(impl_->window, 270, 480);
+    impl_->Open();
     impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl_->renderer) Fail("Cannot draw into the game window");
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(impl_->renderer, &info);
-    impl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     impl_->painter = std::make_unique<Painter>(impl_->renderer, resources);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0)
-        impl_->audio = true;  // without sound the game simply plays silently
     engine.device.UseBackend({
         .setClipboard =
             [&engine](const std::string& text) {
@@ -196,26 +330,21 @@ bool Window::Frame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) s.Handle(e);
     // In the background the game does not run: wait for the window to come back.
-    while (s.engine.Paused() && !s.closed) {
-        if (SDL_WaitEvent(&e)) s.Handle(e);
+    if (s.engine.Paused() && !s.closed) {
+        while (s.engine.Paused() && !s.closed) {
+            if (SDL_WaitEvent(&e)) s.Handle(e);
+        }
+        s.pacer.Restart();
     }
     if (s.closed) {
         s.engine.Quit();
         return false;
     }
-    const auto now = std::chrono::steady_clock::now();
-    const double dt = s.firstFrame ? kFrameSeconds : std::chrono::duration<double>(now - s.last).count();
-    s.firstFrame = false;
-    s.last = now;
-    s.engine.Frame(dt);
+    s.FitFrame();
+    s.engine.Frame(s.pacer.BeginFrame());
     s.SyncMusic();
     s.Present();
-    if (!s.vsync) {
-        // No vsync (software or offscreen): sleep out the rest of the frame, never spin.
-        const auto next = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                    std::chrono::duration<double>(kFrameSeconds));
-        std::this_thread::sleep_until(next);
-    }
+    s.pacer.EndFrame();
     return !s.engine.device.QuitRequested();
 }
 

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include "platform/clock.h"
 
 namespace idlefront {
 class Engine;
@@ -27,20 +30,38 @@ public:
 // Draws the current frame at 720 x 1280 into a PNG. Throws std::runtime_error on failure.
 void SaveScreenshot(Engine& engine, Resources& resources, const std::filesystem::path& file);
 
+// Tells the player in a message box why the game could not start, for a game started from a
+// desktop launcher, where nobody reads standard error. Does nothing where no window can be
+// shown (no display, or the offscreen and dummy video drivers). Needs no Library.
+void ShowStartFailure(const std::string& message);
+
+// The largest phone-shaped window (9:16, at most 540 x 960) that fits an area of `areaW` x
+// `areaH` once the window frame (`frameW` wide and `frameH` tall in all) is added around it.
+struct WindowSize {
+    int w = 0, h = 0;
+};
+WindowSize FitPhoneWindow(int areaW, int areaH, int frameW, int frameH);
+// The smallest the player may make it: every text still readable, but never above the fit.
+WindowSize MinimumPhoneWindow(WindowSize fit);
+
 class Window {
 public:
     Window(Engine& engine, Resources& resources);
+    // Paced by `timer` instead of the system's clock and sleep.
+    Window(Engine& engine, Resources& resources, FramePacer::Timer& timer);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // One frame: events, the engine's frame, drawing, presenting. False once the player
-    // has closed the window or quit.
+    // One frame: events, the engine's frame, drawing (only when the picture changed),
+    // presenting, and sleeping out the rest of the frame. False once the player has closed the
+    // window or quit.
     bool Frame();
     void RunUntilQuit();
     void Screenshot(const std::filesystem::path& file);
 
 private:
+    Window(Engine& engine, Resources& resources, FramePacer::Timer* timer);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

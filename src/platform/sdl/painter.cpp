@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <iostream>
 
 #include <fmt/format.h>
@@ -17,6 +19,11 @@ namespace {
 
 constexpr Color kLetterbox = Color::Hex(0x0b1022);
 constexpr long long kEvictAfterFrames = 600;
+// A child may reach beyond its parent's box. A list's row further from the list's view than its
+// own size, and at least this share of the output's height, is skipped with all it holds.
+constexpr float kListReach = 0.25f;
+// How deep inside a list a node sits: the list's content is 1, its rows 2.
+constexpr int kRowDepth = 2;
 
 std::string Hex(Color c) { return fmt::format("#{:02x}{:02x}{:02x}", c.r, c.g, c.b); }
 
@@ -41,18 +48,70 @@ SDL_Surface* LoadSvg(SDL_RWops* rw, int w, int h) {
     return s;
 }
 
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect r{};
     if (!SDL_IntersectRect(&a, &b, &r)) return {0, 0, 0, 0};
     return r;
 }
 
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// The frame's fingerprint, FNV-1a over 64-bit words: every step is a one-to-one map of the
+// running value, so any single field that changes changes the result.
+void Mix(std::uint64_t& h, std::uint64_t v) { h = (h ^ v) * 0x100000001b3ULL; }
+void Mix(std::uint64_t& h, float v) { Mix(h, std::uint64_t{std::bit_cast<std::uint32_t>(v)}); }
+void Mix(std::uint64_t& h, int v) { Mix(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
+void Mix(std::uint64_t& h, bool v) { Mix(h, std::uint64_t{v ? 1U : 0U}); }
+void Mix(std::uint64_t& h, Color c) {
+    Mix(h, std::uint64_t{c.r} << 24 | std::uint64_t{c.g} << 16 | std::uint64_t{c.b} << 8 | std::uint64_t{c.a});
+}
+void Mix(std::uint64_t& h, std::string_view s) { Mix(h, std::uint64_t{std::hash<std::string_view>{}(s)}); }
+void Mix(std::uint64_t& h, const SDL_Rect& r) {
+    Mix(h, r.x);
+    Mix(h, r.y);
+    Mix(h, r.w);
+    Mix(h, r.h);
+}
+constexpr std::uint64_t kFingerprintStart = 0xcbf29ce484222325ULL;
+
+std::size_t Combine(std::size_t seed, std::size_t v) { return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); }
+
 }  // namespace
+
+std::size_t Painter::KeyHash::Of(const TextKeyView& k) {
+    std::size_t h = std::hash<std::string_view>{}(k.content);
+    const TextLook& l = k.look;
+    h = Combine(h, std::hash<const void*>{}(l.font));
+    h = Combine(h, static_cast<std::size_t>(l.fontSize) << 32 | static_cast<std::uint32_t>(l.bestFitMax));
+    h = Combine(h, static_cast<std::size_t>(l.w) << 32 | static_cast<std::uint32_t>(l.h));
+    h = Combine(h, static_cast<std::size_t>(l.r) << 16 | static_cast<std::size_t>(l.g) << 8 | l.b);
+    return Combine(h, std::bit_cast<std::uint32_t>(l.scale));
+}
+
+std::size_t Painter::KeyHash::Of(const ArtKeyView& k) {
+    std::size_t h = std::hash<std::string_view>{}(k.picture);
+    return Combine(h, static_cast<std::size_t>(k.w) << 32 | static_cast<std::uint32_t>(k.h) << 1 | k.preserveAspect);
+}
+
+std::size_t Painter::KeyHash::operator()(const PanelKey& k) const {
+    std::size_t h = static_cast<std::size_t>(k.w) << 32 | static_cast<std::uint32_t>(k.h);
+    h = Combine(h, std::bit_cast<std::uint32_t>(k.radius));
+    h = Combine(h, std::bit_cast<std::uint32_t>(k.borderWidth));
+    h = Combine(h, std::size_t{k.color.r} << 24 | std::size_t{k.color.g} << 16 | std::size_t{k.color.b} << 8 | k.color.a);
+    return Combine(h, std::size_t{k.border.r} << 24 | std::size_t{k.border.g} << 16 | std::size_t{k.border.b} << 8 |
+                          k.border.a);
+}
 
 Painter::Painter(SDL_Renderer* renderer, Resources& resources) : renderer_(renderer), resources_(resources) {}
 
 Painter::~Painter() {
-    for (auto& [k, c] : textures_) SDL_DestroyTexture(c.texture);
+    for (auto& [k, c] : texts_) SDL_DestroyTexture(c.texture);
+    for (auto& [k, c] : art_) SDL_DestroyTexture(c.texture);
+    for (auto& [k, c] : panels_) SDL_DestroyTexture(c.texture);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
 
@@ -69,139 +128,212 @@ SDL_Rect Painter::ToPixels(const Box& b) const {
     return {ix, iy, static_cast<int>(std::lround(x1)) - ix, static_cast<int>(std::lround(y1)) - iy};
 }
 
-void Painter::Draw(Engine& engine, int w, int h) {
-    ++frame_;
+bool Painter::Layout(Engine& engine, int w, int h) {
     scale_ = std::min(static_cast<float>(w) / kCanvasWidth, static_cast<float>(h) / kCanvasHeight);
     offX_ = (static_cast<float>(w) - kCanvasWidth * scale_) * 0.5f;
     offY_ = (static_cast<float>(h) - kCanvasHeight * scale_) * 0.5f;
+    const Node& root = engine.Root();
+    const Box rootBox = root.WorldBox();
+    canvas_ = ToPixels(rootBox);
+    items_.clear();
+    laidOut_ = kFingerprintStart;
+    Mix(laidOut_, w);
+    Mix(laidOut_, h);
+    for (const auto& top : root.Children()) Collect(*top, top->WorldBoxIn(rootBox), canvas_, 0);
+    return !drewAny_ || laidOut_ != drawn_;
+}
+
+void Painter::Collect(const Node& node, const Box& box, const SDL_Rect& clip, int listDepth) {
+    if (!node.ActiveSelf()) return;
+    const SDL_Rect r = ToPixels(box);
+    const bool inClip = Overlap(r, clip);
+    if (!inClip && listDepth == kRowDepth) {
+        // The rows far out of the list's view are not even walked, so a long list costs what
+        // its visible rows cost.
+        const int reach = std::max({r.w, r.h, static_cast<int>(canvas_.h * kListReach)});
+        const SDL_Rect around{r.x - reach, r.y - reach, r.w + 2 * reach, r.h + 2 * reach};
+        if (!Overlap(around, clip)) return;
+    }
+    const bool hasPicture = node.image || (node.figure && !node.figure->picture.empty()) || node.bar ||
+                            (node.text && !node.text->content.empty());
+    if (inClip && hasPicture) {
+        Item item{&node, r, clip, {255, 255, 255, 255}};
+        if (node.button && !node.button->enabled) item.mod = {150, 150, 150, 200};
+        if (node.button && node.button->pressed) {
+            item.mod = {205, 205, 205, 255};
+            item.at.y += std::max(1, static_cast<int>(3 * scale_));
+        }
+        std::uint64_t& p = laidOut_;
+        Mix(p, item.at);
+        Mix(p, item.clip);
+        Mix(p, item.mod);
+        if (const auto& img = node.image) {
+            Mix(p, std::string_view(img->picture));
+            Mix(p, img->color);
+            Mix(p, img->cornerRadius);
+            Mix(p, img->border);
+            Mix(p, img->borderWidth);
+            Mix(p, img->preserveAspect);
+        }
+        if (const auto& fig = node.figure) {
+            Mix(p, std::string_view(fig->picture));
+            Mix(p, static_cast<int>(std::lround(fig->bob * scale_)));
+            Mix(p, fig->flipX);
+        }
+        if (const auto& bar = node.bar) {
+            Mix(p, bar->Value());
+            Mix(p, bar->fill);
+            Mix(p, bar->back);
+        }
+        if (const auto& t = node.text) {
+            Mix(p, std::string_view(t->content));
+            Mix(p, std::uint64_t{reinterpret_cast<std::uintptr_t>(t->font)});
+            Mix(p, t->fontSize);
+            Mix(p, t->bestFitMin);
+            Mix(p, t->bestFitMax);
+            Mix(p, std::uint64_t{(t->bold ? 1U : 0U) | (t->bestFit ? 2U : 0U) | (t->wrap ? 4U : 0U)} |
+                       static_cast<std::uint64_t>(t->align) << 8);
+            Mix(p, t->color);
+            Mix(p, t->outline);
+        }
+        Mix(p, std::uint64_t{(node.image ? 1U : 0U) | (node.figure ? 2U : 0U) | (node.bar ? 4U : 0U) |
+                             (node.text ? 8U : 0U)});
+        items_.push_back(item);
+    }
+    const SDL_Rect inner = node.scroll ? Intersect(clip, r) : clip;
+    if (inner.w <= 0 || inner.h <= 0) return;  // a list shows nothing outside its box
+    const int childDepth = node.scroll ? 1 : listDepth > 0 ? listDepth + 1 : 0;
+    for (const auto& c : node.Children()) Collect(*c, c->WorldBoxIn(box), inner, childDepth);
+}
+
+void Painter::SetClip(const SDL_Rect& clip) {
+    if (SameRect(clip, currentClip_)) return;
+    currentClip_ = clip;
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void Painter::Render() {
+    ++frame_;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
     SDL_RenderClear(renderer_);
-    const SDL_Rect canvas = ToPixels(engine.Root().WorldBox());
-    for (const auto& top : engine.Root().Children()) DrawNode(*top, canvas);
+    currentClip_ = {0, 0, -1, -1};
+    for (const Item& item : items_) {
+        const Node& node = *item.node;
+        SetClip(item.clip);
+        if (const auto& img = node.image) {
+            if (img->picture.empty())
+                DrawPanel(item.at, PanelOf(item.at, *img), item.mod);
+            else
+                DrawPicture(item.at, img->picture, img->color, img->preserveAspect, false, item.mod);
+        }
+        if (const auto& fig = node.figure; fig && !fig->picture.empty()) {
+            SDL_Rect at = item.at;
+            at.y -= static_cast<int>(std::lround(fig->bob * scale_));
+            DrawPicture(at, fig->picture, Color{}, true, fig->flipX, item.mod);
+        }
+        if (node.bar) DrawBar(item.at, *node.bar);
+        if (node.text) DrawText(item.at, *node.text);
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    drawn_ = laidOut_;
+    drewAny_ = true;
     if (frame_ % 120 == 0) Evict();
 }
 
-void Painter::DrawNode(Node& node, SDL_Rect clip) {
-    if (!node.ActiveSelf()) return;
-    const SDL_Rect r = ToPixels(node.WorldBox());
-    SDL_RenderSetClipRect(renderer_, &clip);
-    Color mod{255, 255, 255, 255};
-    SDL_Rect at = r;
-    if (node.button && !node.button->enabled) mod = {150, 150, 150, 200};
-    if (node.button && node.button->pressed) {
-        mod = {205, 205, 205, 255};
-        at.y += std::max(1, static_cast<int>(3 * scale_));
-    }
-    if (node.image) {
-        if (node.image->picture.empty())
-            DrawPanel(at, *node.image, mod);
-        else
-            DrawPicture(at, *node.image, mod);
-    }
-    if (node.figure && !node.figure->picture.empty()) {
-        Image look;
-        look.picture = node.figure->picture;
-        SDL_Rect fig = at;
-        fig.y -= static_cast<int>(std::lround(node.figure->bob * scale_));
-        DrawPicture(fig, look, mod);
-    }
-    if (node.bar) DrawBar(at, *node.bar);
-    if (node.text) DrawText(at, *node.text);
-    const SDL_Rect inner = node.scroll ? Intersect(clip, r) : clip;
-    for (const auto& c : node.Children()) DrawNode(*c, inner);
-}
-
-Painter::Cached* Painter::Texture(const std::string& key) {
-    auto it = textures_.find(key);
-    if (it == textures_.end()) return nullptr;
-    it->second.lastUsed = frame_;
-    return &it->second;
-}
-
-Painter::Cached* Painter::Store(const std::string& key, SDL_Surface* surface) {
-    if (!surface) return nullptr;
+Painter::Cached Painter::Make(SDL_Surface* surface) {
+    if (!surface) return {};
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
-    Cached c{t, surface->w, surface->h, frame_};
+    const Cached c{t, surface->w, surface->h, frame_};
     SDL_FreeSurface(surface);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return &(textures_[key] = c);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return c;
 }
 
-Painter::Cached* Painter::Svg(const std::string& key, const std::string& svg, int w, int h) {
-    if (Cached* c = Texture(key)) return c;
-    return Store(key, LoadSvg(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())), w, h));
+Painter::PanelKey Painter::PanelOf(const SDL_Rect& r, const Image& img) const {
+    return {r.w, r.h, std::min(img.cornerRadius * scale_, std::min(r.w, r.h) * 0.5f), img.borderWidth * scale_,
+            img.color, img.border};
 }
 
-void Painter::DrawPanel(const SDL_Rect& r, const Image& img, Color mod) {
-    if (r.w <= 0 || r.h <= 0 || img.color.a == 0) return;
-    const float bw = img.borderWidth * scale_;
-    const float radius = std::min(img.cornerRadius * scale_, std::min(r.w, r.h) * 0.5f);
-    const std::string key = fmt::format("panel|{}|{}|{}|{}{}|{}{}|{}", r.w, r.h, radius, Hex(img.color), img.color.a,
-                                        Hex(img.border), img.border.a, bw);
-    std::string svg = fmt::format(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}">)"
-        R"(<rect x="{2}" y="{2}" width="{3}" height="{4}" rx="{5}" ry="{5}" fill="{6}" fill-opacity="{7}")",
-        r.w, r.h, bw * 0.5f, r.w - bw, r.h - bw, std::max(0.0f, radius - bw * 0.5f), Hex(img.color), img.color.a / 255.0f);
-    if (bw > 0 && img.border.a > 0)
-        svg += fmt::format(R"( stroke="{}" stroke-opacity="{}" stroke-width="{}")", Hex(img.border), img.border.a / 255.0f, bw);
-    svg += "/></svg>";
-    if (Cached* c = Svg(key, svg, r.w, r.h)) {
-        SDL_SetTextureColorMod(c->texture, mod.r, mod.g, mod.b);
-        SDL_SetTextureAlphaMod(c->texture, mod.a);
-        SDL_RenderCopy(renderer_, c->texture, nullptr, &r);
+void Painter::DrawPanel(const SDL_Rect& r, const PanelKey& key, Color mod) {
+    if (r.w <= 0 || r.h <= 0 || key.color.a == 0) return;
+    auto it = panels_.find(key);
+    if (it == panels_.end()) {
+        const float bw = key.borderWidth;
+        std::string svg = fmt::format(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}">)"
+            R"(<rect x="{2}" y="{2}" width="{3}" height="{4}" rx="{5}" ry="{5}" fill="{6}" fill-opacity="{7}")",
+            r.w, r.h, bw * 0.5f, r.w - bw, r.h - bw, std::max(0.0f, key.radius - bw * 0.5f), Hex(key.color),
+            key.color.a / 255.0f);
+        if (bw > 0 && key.border.a > 0)
+            svg += fmt::format(R"( stroke="{}" stroke-opacity="{}" stroke-width="{}")", Hex(key.border),
+                               key.border.a / 255.0f, bw);
+        svg += "/></svg>";
+        const Cached made = Make(LoadSvg(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())), r.w, r.h));
+        if (!made.texture) return;
+        it = panels_.emplace(key, made).first;
     }
+    Cached& c = it->second;
+    c.lastUsed = frame_;
+    SDL_SetTextureColorMod(c.texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(c.texture, mod.a);
+    SDL_RenderCopy(renderer_, c.texture, nullptr, &r);
 }
 
-void Painter::DrawPicture(const SDL_Rect& r, const Image& img, Color mod) {
+void Painter::Report(const std::string& what, const std::string& line) {
+    if (reported_.insert(what).second) std::cerr << line << '\n';
+}
+
+void Painter::DrawPicture(const SDL_Rect& r, std::string_view picture, Color color, bool preserveAspect, bool flip,
+                          Color mod) {
     if (r.w <= 0 || r.h <= 0) return;
-    const std::string key = fmt::format("art|{}|{}|{}|{}", img.picture, r.w, r.h, img.preserveAspect);
-    Cached* c = Texture(key);
-    if (!c) {
-        const auto path = resources_.ArtPath(img.picture);
+    auto it = art_.find(ArtKeyView{picture, r.w, r.h, preserveAspect});
+    if (it == art_.end()) {
+        const auto path = resources_.ArtPath(picture);
         SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
         if (!rw) {
-            if (reported_.insert(img.picture).second) std::cerr << "Missing picture " << path << '\n';
+            Report(std::string(picture), "Missing picture " + path.string());
             return;
         }
-        // Fit inside the box, keeping the picture's shape unless told to stretch.
-        SDL_Surface* s = LoadSvg(rw, r.w, img.preserveAspect ? 0 : r.h);
-        if (s && img.preserveAspect && s->h > r.h) {
+        // Kept in shape, the picture fits inside the box; stretched, it is rasterised to cover
+        // the box and then drawn over all of it, so it fills the box edge to edge and stays sharp.
+        SDL_Surface* s = LoadSvg(rw, r.w, 0);
+        if (s && (preserveAspect ? s->h > r.h : s->h < r.h)) {
             SDL_FreeSurface(s);
             s = LoadSvg(SDL_RWFromFile(path.c_str(), "rb"), 0, r.h);
         }
-        if (!s && reported_.insert(img.picture).second) std::cerr << "Cannot draw picture " << path << ": " << IMG_GetError() << '\n';
-        c = Store(key, s);
-        if (!c) return;
+        if (!s) Report(std::string(picture), "Cannot draw picture " + path.string() + ": " + IMG_GetError());
+        const Cached made = Make(s);
+        if (!made.texture) return;
+        it = art_.emplace(ArtKey{std::string(picture), r.w, r.h, preserveAspect}, made).first;
     }
-    SDL_Rect dst{r.x + (r.w - c->w) / 2, r.y + (r.h - c->h) / 2, c->w, c->h};
-    SDL_SetTextureColorMod(c->texture, static_cast<Uint8>(img.color.r * mod.r / 255),
-                           static_cast<Uint8>(img.color.g * mod.g / 255), static_cast<Uint8>(img.color.b * mod.b / 255));
-    SDL_SetTextureAlphaMod(c->texture, static_cast<Uint8>(img.color.a * mod.a / 255));
-    SDL_RenderCopy(renderer_, c->texture, nullptr, &dst);
+    Cached& c = it->second;
+    c.lastUsed = frame_;
+    const SDL_Rect dst = preserveAspect ? SDL_Rect{r.x + (r.w - c.w) / 2, r.y + (r.h - c.h) / 2, c.w, c.h} : r;
+    SDL_SetTextureColorMod(c.texture, static_cast<Uint8>(color.r * mod.r / 255), static_cast<Uint8>(color.g * mod.g / 255),
+                           static_cast<Uint8>(color.b * mod.b / 255));
+    SDL_SetTextureAlphaMod(c.texture, static_cast<Uint8>(color.a * mod.a / 255));
+    if (flip)
+        SDL_RenderCopyEx(renderer_, c.texture, nullptr, &dst, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+    else
+        SDL_RenderCopy(renderer_, c.texture, nullptr, &dst);
 }
 
 void Painter::DrawBar(const SDL_Rect& r, const ProgressBar& bar) {
     Image back;
     back.color = bar.back;
     back.cornerRadius = r.h * 0.5f / scale_;
-    DrawPanel(r, back, {255, 255, 255, 255});
+    DrawPanel(r, PanelOf(r, back), {255, 255, 255, 255});
     const int fillW = static_cast<int>(std::lround(r.w * bar.Value()));
     if (fillW <= 0) return;
     Image fill;
     fill.color = bar.fill;
     fill.cornerRadius = back.cornerRadius;
     const SDL_Rect f{r.x, r.y, std::max(fillW, std::min(r.h, r.w)), r.h};
-    SDL_Rect clip{r.x, r.y, fillW, r.h};
-    SDL_Rect old;
-    SDL_RenderGetClipRect(renderer_, &old);
-    const bool hadClip = SDL_RenderIsClipEnabled(renderer_);
-    SDL_Rect both = hadClip ? Intersect(old, clip) : clip;
-    SDL_RenderSetClipRect(renderer_, &both);
-    DrawPanel(f, fill, {255, 255, 255, 255});
-    SDL_RenderSetClipRect(renderer_, hadClip ? &old : nullptr);
+    const SDL_Rect outer = currentClip_;
+    SetClip(Intersect(outer, SDL_Rect{r.x, r.y, fillW, r.h}));
+    if (currentClip_.w > 0 && currentClip_.h > 0) DrawPanel(f, PanelOf(f, fill), {255, 255, 255, 255});
+    SetClip(outer);
 }
 
 TTF_Font* Painter::OpenFont(const Font& font, int px, bool bold, int outline) {
@@ -210,8 +342,7 @@ TTF_Font* Painter::OpenFont(const Font& font, int px, bool bold, int outline) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = TTF_OpenFontIndex(std::get<0>(key).c_str(), px, font.faceIndex);
     if (!f) {
-        if (reported_.insert(std::get<0>(key)).second)
-            std::cerr << "Cannot open font " << std::get<0>(key) << ": " << TTF_GetError() << '\n';
+        Report(std::get<0>(key), "Cannot open font " + std::get<0>(key) + ": " + TTF_GetError());
         return nullptr;
     }
     if (bold && !boldFile) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
@@ -220,82 +351,92 @@ TTF_Font* Painter::OpenFont(const Font& font, int px, bool bold, int outline) {
     return f;
 }
 
-const Font& Painter::FontFor(const Text& text, const std::string& content) {
+const Font& Painter::FontFor(const Text& text) {
     const Font& builtin = resources_.GetFont("Arial.ttf");
     const Font& wanted = text.font ? *text.font : builtin;
     if (&wanted == &builtin) return builtin;
     // No font fallback in the renderer: a face that lacks a glyph hands the whole text to
-    // the built-in face, which covers every language of the game.
+    // the built-in face, which covers every language of the game. Checked only when the
+    // text's picture is made, never per frame.
     TTF_Font* f = OpenFont(wanted, 16, false, 0);
     if (!f) return builtin;
-    for (char32_t cp : Codepoints(content))
+    for (char32_t cp : Codepoints(text.content))
         if (cp > 0x20 && !TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) return builtin;
     return wanted;
 }
 
+SDL_Surface* Painter::MakeText(const std::string& content, const TextLook& look, const Text& text) {
+    const Font& font = FontFor(text);
+    const int outlinePx = text.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(2 * look.scale))) : 0;
+    const SDL_Color fg{look.r, look.g, look.b, 255};
+    int size = look.bestFit ? std::max(look.bestFitMax, 1) : std::max(look.fontSize, 1);
+    const int minSize = look.bestFit ? std::max(1, std::min(look.bestFitMin, size)) : size;
+    SDL_Surface* surface = nullptr;
+    for (;; --size) {
+        const int px = std::max(1, static_cast<int>(std::lround(size * look.scale)));
+        TTF_Font* f = OpenFont(font, px, look.bold, 0);
+        if (!f) break;
+        if (surface) SDL_FreeSurface(surface);
+        TTF_SetFontWrappedAlign(f, look.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                   : look.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                    : TTF_WRAPPED_ALIGN_CENTER);
+        surface = look.wrap ? TTF_RenderUTF8_Blended_Wrapped(f, content.c_str(), fg, static_cast<Uint32>(look.w))
+                            : TTF_RenderUTF8_Blended(f, content.c_str(), fg);
+        if (!surface) break;
+        if (size <= minSize || (surface->w <= look.w && surface->h <= look.h)) {
+            if (outlinePx > 0 && !look.wrap) {
+                // Outline: the text drawn fat in the outline colour, the text on top.
+                TTF_Font* of = OpenFont(font, px, look.bold, outlinePx);
+                const SDL_Color oc{look.outline.r, look.outline.g, look.outline.b, 255};
+                SDL_Surface* back = of ? TTF_RenderUTF8_Blended(of, content.c_str(), oc) : nullptr;
+                if (back) {
+                    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+                    SDL_Rect dst{outlinePx, outlinePx, surface->w, surface->h};
+                    SDL_BlitSurface(surface, nullptr, back, &dst);
+                    SDL_FreeSurface(surface);
+                    surface = back;
+                }
+            }
+            break;
+        }
+    }
+    return surface;
+}
+
 void Painter::DrawText(const SDL_Rect& r, const Text& text) {
     if (text.content.empty() || r.w <= 0 || r.h <= 0 || text.color.a == 0) return;
-    const Font& font = FontFor(text, text.content);
-    const int outlinePx = text.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(2 * scale_))) : 0;
-    // The colour's alpha is left out: it is applied when drawing, so a fading text stays cached.
-    const std::string key = fmt::format("text|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}{}|{}|{}", text.content, font.name,
-                                        text.fontSize, text.bold, text.bestFit, text.bestFitMin, text.bestFitMax, text.wrap,
-                                        r.w, r.h, Hex(text.color), Hex(text.outline), text.outline.a,
-                                        static_cast<int>(text.align), scale_);
-    Cached* c = Texture(key);
-    if (!c) {
-        const SDL_Color fg{text.color.r, text.color.g, text.color.b, 255};
-        int size = text.bestFit ? std::max(text.bestFitMax, 1) : std::max(text.fontSize, 1);
-        const int minSize = text.bestFit ? std::max(1, std::min(text.bestFitMin, size)) : size;
-        SDL_Surface* surface = nullptr;
-        for (;; --size) {
-            const int px = std::max(1, static_cast<int>(std::lround(size * scale_)));
-            TTF_Font* f = OpenFont(font, px, text.bold, 0);
-            if (!f) return;
-            if (surface) SDL_FreeSurface(surface);
-            TTF_SetFontWrappedAlign(f, text.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                       : text.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                        : TTF_WRAPPED_ALIGN_CENTER);
-            surface = text.wrap ? TTF_RenderUTF8_Blended_Wrapped(f, text.content.c_str(), fg, static_cast<Uint32>(r.w))
-                                : TTF_RenderUTF8_Blended(f, text.content.c_str(), fg);
-            if (!surface) return;
-            if (size <= minSize || (surface->w <= r.w && surface->h <= r.h)) {
-                if (outlinePx > 0 && !text.wrap) {
-                    // Outline: the text drawn fat in the outline colour, the text on top.
-                    TTF_Font* of = OpenFont(font, px, text.bold, outlinePx);
-                    const SDL_Color oc{text.outline.r, text.outline.g, text.outline.b, 255};
-                    SDL_Surface* back = of ? TTF_RenderUTF8_Blended(of, text.content.c_str(), oc) : nullptr;
-                    if (back) {
-                        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
-                        SDL_Rect dst{outlinePx, outlinePx, surface->w, surface->h};
-                        SDL_BlitSurface(surface, nullptr, back, &dst);
-                        SDL_FreeSurface(surface);
-                        surface = back;
-                    }
-                }
-                break;
-            }
-        }
-        c = Store(key, surface);
-        if (!c) return;
+    const TextLook look{text.font, text.fontSize, text.bestFitMin, text.bestFitMax, r.w, r.h, text.bold, text.bestFit,
+                        text.wrap, text.align, text.color.r, text.color.g, text.color.b, text.outline, scale_};
+    auto it = texts_.find(TextKeyView{text.content, look});
+    if (it == texts_.end()) {
+        const Cached made = Make(MakeText(text.content, look, text));
+        if (!made.texture) return;
+        it = texts_.emplace(TextKey{text.content, look}, made).first;
     }
-    int x = r.x + (r.w - c->w) / 2;
+    Cached& c = it->second;
+    c.lastUsed = frame_;
+    int x = r.x + (r.w - c.w) / 2;
     if (text.align == TextAlign::Left) x = r.x;
-    if (text.align == TextAlign::Right) x = r.x + r.w - c->w;
-    const SDL_Rect dst{x, r.y + (r.h - c->h) / 2, c->w, c->h};
-    SDL_SetTextureAlphaMod(c->texture, text.color.a);
-    SDL_RenderCopy(renderer_, c->texture, nullptr, &dst);
+    if (text.align == TextAlign::Right) x = r.x + r.w - c.w;
+    const SDL_Rect dst{x, r.y + (r.h - c.h) / 2, c.w, c.h};
+    SDL_SetTextureAlphaMod(c.texture, text.color.a);
+    SDL_RenderCopy(renderer_, c.texture, nullptr, &dst);
 }
 
 void Painter::Evict() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
+    const auto evict = [this](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+                SDL_DestroyTexture(it->second.texture);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
+    };
+    evict(texts_);
+    evict(art_);
+    evict(panels_);
 }
 
 }  // namespace idlefront::sdl

@@ -1,25 +1,32 @@
 #pragma once
 // Draws the shown element tree into an SDL renderer, letterboxed to keep the canvas shape.
+//
+// A frame is drawn in two steps. Layout walks the shown tree once, handing each node's box down
+// to its children, skips what lies outside its clip, and lists what will be drawn together with
+// a fingerprint of everything that decides the picture; when the fingerprint is the one already
+// on screen the window need not draw at all. Render then draws that list, looking each texture
+// up by a key of plain fields before anything is formatted or rasterised.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/geometry.h"
+#include "platform/ui.h"
 
 namespace idlefront {
 class Engine;
 class Node;
 class Resources;
 struct Font;
-struct Image;
-struct Text;
-class ProgressBar;
 }  // namespace idlefront
 
 namespace idlefront::sdl {
@@ -31,8 +38,16 @@ public:
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    // Draws a frame into an output of w x h pixels.
-    void Draw(Engine& engine, int w, int h);
+    // Lays out the frame for an output of w x h pixels. True when it would look different from
+    // the last frame drawn by Render (or nothing was drawn yet).
+    bool Layout(Engine& engine, int w, int h);
+    // Draws the frame laid out last (the caller presents it).
+    void Render();
+    // Both, for a picture that must be drawn whatever the screen shows (screenshots).
+    void Draw(Engine& engine, int w, int h) {
+        Layout(engine, w, h);
+        Render();
+    }
     // A pixel of the output as a canvas point (for the mouse).
     Vec2 ToCanvas(float px, float py) const;
 
@@ -42,26 +57,108 @@ private:
         int w = 0, h = 0;
         long long lastUsed = 0;
     };
-    using FontKey = std::tuple<std::string, int, int, bool, int>;  // file, face, px, bold, outline
+
+    // Everything but the words that decides how a text looks; the colour's alpha is left out
+    // and applied when drawing, so a fading text keeps its texture.
+    struct TextLook {
+        const Font* font = nullptr;  // as asked for; the face that draws it is chosen on a miss
+        int fontSize = 0, bestFitMin = 0, bestFitMax = 0, w = 0, h = 0;
+        bool bold = false, bestFit = false, wrap = false;
+        TextAlign align = TextAlign::Centre;
+        std::uint8_t r = 0, g = 0, b = 0;
+        Color outline;
+        float scale = 0.0f;
+        friend bool operator==(const TextLook&, const TextLook&) = default;
+    };
+    struct TextKey {
+        std::string content;
+        TextLook look;
+    };
+    struct TextKeyView {
+        std::string_view content;
+        TextLook look;
+    };
+    struct ArtKey {
+        std::string picture;
+        int w = 0, h = 0;
+        bool preserveAspect = true;
+    };
+    struct ArtKeyView {
+        std::string_view picture;
+        int w = 0, h = 0;
+        bool preserveAspect = true;
+    };
+    struct PanelKey {
+        int w = 0, h = 0;
+        float radius = 0.0f, borderWidth = 0.0f;
+        Color color, border;
+        friend bool operator==(const PanelKey&, const PanelKey&) = default;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const TextKey& k) const { return Of(TextKeyView{k.content, k.look}); }
+        std::size_t operator()(const TextKeyView& k) const { return Of(k); }
+        std::size_t operator()(const ArtKey& k) const { return Of(ArtKeyView{k.picture, k.w, k.h, k.preserveAspect}); }
+        std::size_t operator()(const ArtKeyView& k) const { return Of(k); }
+        std::size_t operator()(const PanelKey& k) const;
+        static std::size_t Of(const TextKeyView& k);
+        static std::size_t Of(const ArtKeyView& k);
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            if constexpr (requires { a.look; }) {
+                return a.look == b.look && std::string_view(a.content) == std::string_view(b.content);
+            } else if constexpr (requires { a.picture; }) {
+                return a.w == b.w && a.h == b.h && a.preserveAspect == b.preserveAspect &&
+                       std::string_view(a.picture) == std::string_view(b.picture);
+            } else {
+                return a == b;
+            }
+        }
+    };
+    template <class Key>
+    using Cache = std::unordered_map<Key, Cached, KeyHash, KeyEqual>;
+
+    // One node to draw, as Layout found it.
+    struct Item {
+        const Node* node = nullptr;
+        SDL_Rect at{};    // its pixels, moved down while its button is held
+        SDL_Rect clip{};  // what of the output it may draw into
+        Color mod;        // the button's pressed or disabled look
+    };
 
     SDL_Rect ToPixels(const Box& b) const;
-    void DrawNode(Node& node, SDL_Rect clip);
-    void DrawPanel(const SDL_Rect& r, const Image& img, Color mod);
-    void DrawPicture(const SDL_Rect& r, const Image& img, Color mod);
+    void Collect(const Node& node, const Box& box, const SDL_Rect& clip, int listDepth);
+    void SetClip(const SDL_Rect& clip);
+    void DrawPanel(const SDL_Rect& r, const PanelKey& key, Color mod);
+    void DrawPicture(const SDL_Rect& r, std::string_view picture, Color color, bool preserveAspect, bool flip,
+                     Color mod);
     void DrawBar(const SDL_Rect& r, const ProgressBar& bar);
     void DrawText(const SDL_Rect& r, const Text& text);
-    Cached* Texture(const std::string& key);
-    Cached* Store(const std::string& key, SDL_Surface* surface);
-    Cached* Svg(const std::string& key, const std::string& svg, int w, int h);
+    PanelKey PanelOf(const SDL_Rect& r, const Image& img) const;
+    SDL_Surface* MakeText(const std::string& content, const TextLook& look, const Text& text);
+    Cached Make(SDL_Surface* surface);
     TTF_Font* OpenFont(const Font& font, int px, bool bold, int outline);
-    const Font& FontFor(const Text& text, const std::string& content);
+    const Font& FontFor(const Text& text);
+    void Report(const std::string& what, const std::string& line);
     void Evict();
 
     SDL_Renderer* renderer_;
     Resources& resources_;
     float scale_ = 1.0f, offX_ = 0.0f, offY_ = 0.0f;
-    long long frame_ = 0;
-    std::unordered_map<std::string, Cached> textures_;
+    SDL_Rect canvas_{};
+    long long frame_ = 0;  // frames rendered
+    std::vector<Item> items_;
+    std::uint64_t laidOut_ = 0;  // fingerprint of the frame laid out last
+    std::uint64_t drawn_ = 0;    // and of the one last rendered
+    bool drewAny_ = false;
+    SDL_Rect currentClip_{};
+    Cache<TextKey> texts_;
+    Cache<ArtKey> art_;
+    Cache<PanelKey> panels_;
+    using FontKey = std::tuple<std::string, int, int, bool, int>;  // file, face, px, bold, outline
     std::map<FontKey, TTF_Font*> fonts_;
     std::set<std::string> reported_;
 };

@@ -1,0 +1,243 @@
+// The window's frames: paced by the game's own timer whatever the renderer claims, and drawn
+// only when the picture changed.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/engine.h"
+#include "platform/resources.h"
+#include "platform/sdl/frontend.h"
+#include "platform/sdl/painter.h"
+#include "test_support.h"
+
+namespace idlefront {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = FramePacer::Clock;
+
+// A clock that stands still but for the work a frame is said to take and the sleeps.
+class FakeTimer final : public FramePacer::Timer {
+public:
+    Clock::time_point Now() override { return now_; }
+    void SleepUntil(Clock::time_point until) override {
+        ++sleeps;
+        if (until > now_) now_ = until;
+    }
+    void Work(Clock::duration d) { now_ += d; }
+    int sleeps = 0;
+
+private:
+    Clock::time_point now_{std::chrono::seconds(1000)};
+};
+
+constexpr auto kFrame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+TEST(FramePacing, EachFrameSleepsOutItsTimeAndLateFramesAreNotMadeUp) {
+    struct Case {
+        const char* name;
+        std::vector<Clock::duration> work;  // what each frame takes before it ends
+        int sleeps;
+        std::vector<double> deltas;  // what each frame hands the engine
+    };
+    const double f = Seconds(kFrame);
+    const Case cases[] = {
+        {"idle frames", {0ms, 0ms, 0ms, 0ms}, 4, {f, f, f, f}},
+        {"busy frames", {5ms, 10ms, 2ms}, 3, {f, f, f}},
+        // Late by two frames: no sleep, and the next frame comes a whole frame after the late
+        // one ended instead of rushing to catch up.
+        {"a late frame", {0ms, 50ms, 0ms, 0ms}, 3, {f, f, Seconds(50ms), f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTimer timer;
+        FramePacer pacer(timer);
+        std::vector<double> deltas;
+        for (const auto work : c.work) {
+            deltas.push_back(pacer.BeginFrame());
+            timer.Work(work);
+            pacer.EndFrame();
+        }
+        EXPECT_EQ(timer.sleeps, c.sleeps);
+        ASSERT_EQ(deltas.size(), c.deltas.size());
+        for (std::size_t i = 0; i < deltas.size(); ++i) EXPECT_NEAR(deltas[i], c.deltas[i], 1e-6) << "frame " << i;
+    }
+}
+
+TEST(FramePacing, TimeAwayIsNoFrame) {
+    FakeTimer timer;
+    FramePacer pacer(timer);
+    pacer.BeginFrame();
+    pacer.EndFrame();
+    timer.Work(30s);  // the window waited in the background
+    pacer.Restart();
+    EXPECT_NEAR(pacer.BeginFrame(), Seconds(kFrame), 1e-6);
+    pacer.EndFrame();
+    EXPECT_EQ(timer.sleeps, 2);
+}
+
+// The offscreen renderer reports that it waits for the display and returns at once: the window
+// must still sleep once a frame and run the game at 60 frames a second.
+TEST(FramePacing, TheWindowSleepsEveryFrameThoughTheRendererNeverWaits) {
+    test::TempDir dir;
+    sdl::Library sdl(true);
+    auto game = test::MakeGame(dir.path());
+    FakeTimer timer;
+    sdl::Window window(game->engine(), game->resources(), timer);
+    constexpr int kFrames = 30;
+    for (int i = 0; i < kFrames; ++i) ASSERT_TRUE(window.Frame());
+    EXPECT_EQ(timer.sleeps, kFrames);
+    EXPECT_EQ(game->engine().time.frameCount, kFrames);
+    EXPECT_NEAR(game->engine().time.time, kFrames / 60.0, 1e-6);
+}
+
+// A scene drawn into a picture of its own, the way the window draws it.
+class PainterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface_, nullptr);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr);
+        engine_->resources = &resources_;
+        painter_ = std::make_unique<sdl::Painter>(renderer_, resources_);
+    }
+    void TearDown() override {
+        painter_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    bool Changed(int w = 360, int h = 640) { return painter_->Layout(*engine_, w, h); }
+    void Draw() {
+        painter_->Render();
+        SDL_RenderPresent(renderer_);
+    }
+    // The pixel at a canvas point.
+    std::uint32_t At(Vec2 p) const {
+        const int x = static_cast<int>((p.x + kCanvasWidth / 2) * 0.5f);
+        const int y = static_cast<int>((kCanvasHeight / 2 - p.y) * 0.5f);
+        return static_cast<const std::uint32_t*>(surface_->pixels)[y * surface_->pitch / 4 + x] & 0xffffff;
+    }
+
+    sdl::Library sdl_{false};
+    Resources resources_{test::SourceContent()};
+    std::unique_ptr<Engine> engine_ = std::make_unique<Engine>(std::make_unique<SimulatedGameClock>(0.0), 1);
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<sdl::Painter> painter_;
+};
+
+TEST_F(PainterTest, DrawsAgainOnlyWhenThePictureChanged) {
+    Node& panel = engine_->Root().AddChild("Panel");
+    panel.rect = RectLayout::Centre({0, 300}, {400, 120});
+    panel.MakeImage().color = Color::Hex(0x336699);
+    Text& label = panel.MakeText("Gold 10");
+    Node& bar = engine_->Root().AddChild("Bar");
+    bar.rect = RectLayout::Centre({0, 100}, {400, 40});
+    bar.bar.emplace().SetValue(0.5f);
+    Node& button = engine_->Root().AddChild("Button");
+    button.rect = RectLayout::Centre({0, -50}, {200, 100});
+    button.MakeImage().color = Color::Hex(0x44aa44);
+    button.button.emplace();
+    Node& walker = engine_->Root().AddChild("Walker");
+    walker.rect = RectLayout::Centre({0, -200}, {100, 100});
+    walker.figure.emplace().picture = "soldier_0";
+    Node& list = engine_->Root().AddChild("List");
+    list.rect = RectLayout::Centre({0, -450}, {600, 200});
+    list.scroll.emplace().contentHeight = 2000.0f;
+    Node& content = list.AddChild("Content");
+    content.rect = RectLayout::Fill();
+    Node& nearRow = content.AddChild("NearRow");
+    nearRow.rect = RectLayout::At({0.5f, 1.0f}, {0, 0}, {600, 100}, {0.5f, 1.0f});
+    nearRow.MakeText("row in view");
+    Node& farRow = content.AddChild("FarRow");  // far below the list's view
+    farRow.rect = RectLayout::At({0.5f, 1.0f}, {0, -1500}, {600, 100}, {0.5f, 1.0f});
+    farRow.MakeText("row far away");
+    engine_->Activate();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    };
+    const Step steps[] = {
+        {"the first frame", [] {}, true},
+        {"nothing changed", [] {}, false},
+        {"a text changed", [&] { label.content = "Gold 11"; }, true},
+        {"the same text set again", [&] { label.content = "Gold 11"; }, false},
+        {"a text fading", [&] { label.color.a = 128; }, true},
+        {"a node moved", [&] { panel.rect.pos.x += 10; }, true},
+        {"a panel's colour", [&] { panel.image->color = Color::Hex(0x993366); }, true},
+        {"a bar filled", [&] { bar.bar->SetValue(0.75f); }, true},
+        {"a button held", [&] { button.button->pressed = true; }, true},
+        {"a button let go", [&] { button.button->pressed = false; }, true},
+        {"a button disabled", [&] { button.button->enabled = false; }, true},
+        {"a figure's next picture", [&] { walker.figure->picture = "soldier_1"; }, true},
+        {"a figure's bob by less than a pixel", [&] { walker.figure->bob = 0.4f; }, false},
+        {"a figure's bob by pixels", [&] { walker.figure->bob = 8.0f; }, true},
+        {"a figure turned round", [&] { walker.figure->flipX = true; }, true},
+        {"a row out of the list's view changed", [&] { farRow.text->content = "still far away"; }, false},
+        {"the list scrolled", [&] { list.scroll->offset = 40.0f; }, true},
+        {"a node hidden", [&] { walker.SetActive(false); }, true},
+        {"a hidden node changed", [&] { walker.figure->picture = "soldier_2"; }, false},
+        {"a node shown", [&] { walker.SetActive(true); }, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_EQ(Changed(), s.drawn);
+        if (s.drawn) Draw();
+        EXPECT_FALSE(Changed()) << "drawn, and still not what the screen shows";
+    }
+    // Laid out but not drawn: the screen still shows the older picture, so it must be drawn.
+    label.content = "Gold 12";
+    EXPECT_TRUE(Changed());
+    label.content = "Gold 11";
+    EXPECT_FALSE(Changed());
+    EXPECT_TRUE(Changed(540, 960)) << "a resized window";
+}
+
+TEST_F(PainterTest, ListRowsOutOfViewAreLeftOutButWhatReachesIntoViewIsDrawn) {
+    Node& list = engine_->Root().AddChild("List");
+    list.rect = RectLayout::Centre({0, 0}, {600, 600});
+    list.MakeImage().color = Color::Hex(0x000000);
+    list.scroll.emplace().contentHeight = 100000.0f;
+    Node& content = list.AddChild("Content");
+    content.rect = RectLayout::Fill();
+    // A row just above the view, with a badge that hangs down into it, and one far away.
+    Node& row = content.AddChild("JustAbove");
+    row.rect = RectLayout::At({0.5f, 1.0f}, {0, 100}, {600, 90}, {0.5f, 0.0f});
+    row.MakeImage().color = Color::Hex(0xff0000);
+    Node& badge = row.AddChild("Badge");
+    badge.rect = RectLayout::At({0.5f, 0.0f}, {0, 0}, {100, 160}, {0.5f, 1.0f});
+    badge.MakeImage().color = Color::Hex(0x00ff00);
+    for (int i = 0; i < 5000; ++i) {
+        Node& far = content.AddChild("Far" + std::to_string(i));
+        far.rect = RectLayout::At({0.5f, 1.0f}, {0, -2000.0f - 100.0f * i}, {600, 90}, {0.5f, 1.0f});
+        far.MakeImage().color = Color::Hex(0x0000ff);
+    }
+    engine_->Activate();
+    ASSERT_TRUE(Changed());
+    Draw();
+    EXPECT_EQ(At({0, 250}), 0x00ff00U) << "the badge reaching into the view";
+    EXPECT_EQ(At({200, 250}), 0x000000U) << "the row itself is out of view";
+    EXPECT_EQ(At({0, -250}), 0x000000U) << "a far row";
+    // Scrolled to them, the far rows show.
+    list.scroll->offset = 2000.0f + 100.0f * 2500;
+    ASSERT_TRUE(Changed());
+    Draw();
+    EXPECT_EQ(At({0, 250}), 0x0000ffU);
+}
+
+}  // namespace
+}  // namespace idlefront
