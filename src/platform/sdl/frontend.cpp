@@ -30,9 +30,37 @@ constexpr int kAudioBufferSamples = 512;
 
 [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
 
-bool NoScreenDriver() {
+// No desktop to show a window on: no display server named, or a video driver without a screen.
+bool NoScreen() {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+    if (driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0)) return true;
+    const auto set = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return v && *v;
+    };
+    return !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+}
+
+// Message boxes do not wrap their text: lines of at most `width` characters, broken at spaces.
+std::string Wrapped(const std::string& text, std::size_t width) {
+    std::string out;
+    std::size_t lineStart = 0;
+    std::size_t lastSpace = std::string::npos;
+    for (char c : text) {
+        if (c == '\n') {
+            lineStart = out.size() + 1;
+            lastSpace = std::string::npos;
+        } else if (c == ' ') {
+            lastSpace = out.size();
+        }
+        out += c;
+        if (out.size() - lineStart > width && lastSpace != std::string::npos && lastSpace >= lineStart) {
+            out[lastSpace] = '\n';
+            lineStart = lastSpace + 1;
+            lastSpace = std::string::npos;
+        }
+    }
+    return out;
 }
 
 // Standard error goes into a scratch file while it lives: the sound drivers report their search
@@ -103,11 +131,11 @@ void SaveScreenshot(Engine& engine, Resources& resources, const std::filesystem:
 }
 
 void ShowStartFailure(const std::string& message) {
-    if (NoScreenDriver()) return;
+    if (NoScreen()) return;
     const bool sdlWasUp = SDL_WasInit(0) != 0;
     const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!videoWasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;  // no display: standard error has it
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Idle Front could not start", message.c_str(), nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Idle Front could not start", Wrapped(message, 72).c_str(), nullptr);
     if (!videoWasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (!sdlWasUp) SDL_Quit();
 }
