@@ -1,0 +1,120 @@
+#include "upgrades/system_upgrade.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/number_format.h"
+#include "common/save_keys.h"
+#include "common/spend.h"
+#include "core/main.h"
+#include "platform/engine.h"
+#include "platform/node.h"
+#include "platform/prefs_store.h"
+#include "text/calculator.h"
+#include "text/language_mng.h"
+#include "war/war.h"
+
+namespace idlefront {
+
+static_assert(keys::systemUpgradeCount.info.count == kSystemUpgrades, "one saved level per medal upgrade");
+
+namespace {
+
+// Which element of the war's bonuses a battle item writes: attack, defence, both.
+std::size_t BattleSlot(int itemNumber) { return itemNumber == 0 ? 0 : itemNumber == 1 ? 1 : 2; }
+
+std::string Percent(double fraction) { return "+" + FormatF(fraction * 100.0, 2) + "%"; }
+
+}  // namespace
+
+void SystemUpgrade::Created() {
+    if (mngLang) mngLang->AddObserver(this, [this] { LangInit(); });
+}
+
+void SystemUpgrade::Start() {
+    LangInit();
+    UpdateItemEffect();
+}
+
+void SystemUpgrade::OnDisable() {
+    if (objEffect) objEffect->SetActive(false);
+}
+
+double SystemUpgrade::PriceAt(int level) const {
+    return level >= 0 && static_cast<std::size_t>(level) < cost.size() ? cost[static_cast<std::size_t>(level)] : 0.0;
+}
+
+// A level the table does not reach counts as nothing bought.
+float SystemUpgrade::EffectAt(int level) const {
+    return level >= 0 && static_cast<std::size_t>(level) < effect.size() ? effect[static_cast<std::size_t>(level)]
+                                                                         : 1.0f;
+}
+
+void SystemUpgrade::LangInit() {
+    if (costText && mngLang) costText->font = mngLang->fontUsed;
+    if (costText && calculator && count < maxCount) costText->content = calculator->ChangeNumber(PriceAt(count));
+}
+
+bool SystemUpgrade::CanBuy() const {
+    return main && count >= 0 && count < maxCount && CanAfford(main->medal, PriceAt(count));
+}
+
+void SystemUpgrade::ButtonInteractable() {
+    if (purchasedButton && purchasedButton->button) purchasedButton->button->enabled = CanBuy();
+}
+
+void SystemUpgrade::PurchasedItem_Medal() {
+    if (!CanBuy()) return;
+    const double price = PriceAt(count);
+    // The gain shown is estimated on the income before the purchase.
+    const double incomeBefore = main->autoGold;
+    const double gain = static_cast<double>(EffectAt(count + 1) - EffectAt(count));
+    if (!main->SpendMedal(price)) return;
+    if (IsBattleItem(itemNumber)) {
+        if (objEffect) {
+            objEffect->SetActive(false);
+            objEffect->SetActive(true);
+        }
+    } else {
+        main->EffectShowGold("+ " + FormatGeneral15(std::trunc(incomeBefore * gain)));
+    }
+    if (main->medalDisplay && calculator) main->medalDisplay->content = calculator->ChangeNumber(main->medal);
+    count += 1;
+    if (PrefsStore* prefs = engine().prefs) keys::systemUpgradeCount.Set(*prefs, itemNumber, count);
+    UpdateItemEffect();
+    ButtonInteractable();
+}
+
+void SystemUpgrade::UpdateItemEffect() {
+    // A stored level beyond the table (a damaged save, or a table made shorter) reads as the
+    // nearest level there is.
+    if (count < 0 || count > maxCount) {
+        const int level = std::clamp(count, 0, std::max(maxCount, 0));
+        engine().Log("Medal upgrade " + std::to_string(itemNumber) + ": level " + std::to_string(count) +
+                     " is outside 0 to " + std::to_string(maxCount) + ", read as " + std::to_string(level));
+        count = level;
+    }
+    const float value = EffectAt(count);
+    if (effectText) effectText->content = Percent(static_cast<double>(value) - 1.0);
+    if (count < maxCount) {
+        fEffect = EffectAt(count + 1) - value;
+        if (countText) countText->content = "Lv." + std::to_string(count);
+        if (costText && calculator) costText->content = calculator->ChangeNumber(PriceAt(count));
+        if (increaseEffectText) increaseEffectText->content = Percent(static_cast<double>(fEffect));
+    } else {
+        fEffect = 0.0f;
+        for (Text* t : {countText, costText, increaseEffectText})
+            if (t) t->content = " MAX";
+    }
+
+    if (IsBattleItem(itemNumber)) {
+        if (war) war->systemInducedPow[BattleSlot(itemNumber)] = static_cast<double>(value) - 1.0;
+    } else if (main && itemNumber >= 2 && itemNumber <= 6) {
+        const auto slot = static_cast<std::size_t>(itemNumber - 2);
+        if (slot < main->systemEconomy.size()) main->systemEconomy[slot] = value;
+        main->AutoGoldCalculator_SystemHero();
+    }
+}
+
+}  // namespace idlefront
