@@ -18,6 +18,7 @@
 #include "production/soldier_and_weapon.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
+#include "upgrades/build.h"
 #include "upgrades/item_upgrade.h"
 #include "war/map.h"
 #include "war/war.h"
@@ -303,6 +304,7 @@ void SaveLoadRebirth::MakeLoadSteps() {
              if (!main) return;
              main->AutoGoldCalculator_Base();
              main->AutoGoldCalculator_SystemHero();
+             if (build) build->AddInfrastructure();
          }},
         {"Load Error 10 : ", true,
          [this](int&) {

@@ -16,6 +16,7 @@
 namespace idlefront {
 
 class BarrackItem;
+class Build;
 class Barracks;
 class Factory;
 class FactoryAdd;
@@ -57,6 +58,7 @@ public:
     SoldierAndWeapon* saw = nullptr;
     War* war = nullptr;
     Map* map = nullptr;
+    Build* build = nullptr;
     Main* main = nullptr;
     MovingArea* movingArea = nullptr;
     Calculator* cal = nullptr;

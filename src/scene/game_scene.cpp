@@ -96,6 +96,7 @@ GameScene BuildGameScene(Engine& engine) {
     slr.saw = s.saw;
     slr.war = s.war;
     slr.map = s.map;
+    slr.build = s.build;
     slr.main = s.main;
     slr.movingArea = s.movingArea;
     slr.cal = s.calculator;

@@ -9,6 +9,7 @@
 #include "production/item_upgrade_barracks.h"
 #include "production/soldier_and_weapon.h"
 #include "scene/game_scene.h"
+#include "scene/infrastructure_section.h"
 #include "scene/screens.h"
 #include "text/language_mng.h"
 #include "ui/ui_kit.h"
@@ -172,13 +173,15 @@ void BuildProductionTab(Node& list, GameScene& s, const balance::Production& pro
         s.factories[at]->factoryAdd = &add;
     }
 
-    // The army roster: soldiers by rank, then the weapons; each section folds under its header.
+    // The infrastructure of the liberated regions; the roster follows below it.
     y += 8.0f;
+    BuildInfrastructureSection(content, s, y);
+
+    // The army roster: soldiers by rank, then the weapons; each section folds under its header.
     SoldierAndWeapon& saw = *s.saw;
     saw.calculator = s.calculator;
     saw.soldierPow = production.soldierPow;
     saw.content = &content;
-    saw.rosterTop = y;
     auto header = [&](const char* name, int textId, std::function<void()> onClick) -> Node& {
         Node& h = Panel(content, name, RectLayout::At({0.5f, 1.0f}, {0.0f, -y}, {660.0f, kSectionTitle}, {0.5f, 1.0f}),
                         palette::Night, 16.0f);

@@ -17,6 +17,7 @@
 #include "text/calculator.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
+#include "upgrades/build.h"
 #include "war/map.h"
 
 namespace idlefront {
@@ -281,6 +282,7 @@ void War::Survive() {
         main->AutoGoldCalculator_Base();
         main->AutoGoldCalculator_SystemHero();
     }
+    if (build) build->AddInfrastructure();
     if (afterPopToggle) afterPopToggle->isOn = true;
     for (Toggle* t : etcToggle)
         if (t) t->isOn = false;

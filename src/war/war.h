@@ -12,6 +12,7 @@
 
 namespace idlefront {
 
+class Build;
 class Calculator;
 class Factory;
 class HeroStore;
@@ -36,6 +37,7 @@ public:
     MovingArea* movingArea = nullptr;
     HeroStore* heroStore = nullptr;
     LanguageMng* mngLang = nullptr;
+    Build* build = nullptr;
     std::array<Factory*, 3> factory{};
 
     // Per slot: the army sent, the army returning, the soldiers promoted into it, the losses.
