@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -435,6 +436,85 @@ TEST(MedalUpgrades, RowsStackBelowTheRebirthButtonAndTheListScrollsToTheLast) {
     }
     EXPECT_EQ(tab.engine().Find("Canvas/Medals")->scroll->contentHeight, content.rect.size.y);
 }
+
+// The tab in the real game: the levels come back with a saved game, hold through a rebirth,
+// and a purchase on the tab raises the income.
+void SavedGame(const std::filesystem::path& dir, const std::vector<std::pair<std::string, int>>& ints) {
+    PrefsStore p(dir);
+    keys::FirstGame.Set(p, 1);
+    keys::season2.Set(p, 1);
+    for (const auto& [name, value] : ints) p.SetInt(name, value);
+    p.Flush();
+}
+
+TEST(MedalUpgradesInTheGame, ANewGameSavesLevelZeroAndASavedGameBringsItsLevelsBack) {
+    {
+        TempDir dir;
+        auto game = test::MakeGame(dir.path());
+        game->Frame();
+        for (int j = 0; j <= 5; ++j) EXPECT_EQ(keys::systemUpgradeCount.Get(game->prefs(), j), 0) << j;
+        EXPECT_FALSE(keys::systemUpgradeCount.Has(game->prefs(), 6));
+        EXPECT_EQ(game->scene().main->systemEconomy, std::vector<float>(5, 1.0f));
+    }
+    TempDir dir;
+    SavedGame(dir.path(), {{"independence0", 1}, {"systemUpgradeCount2", 3}, {"systemUpgradeCount6", 2},
+                           {"systemUpgradeCount7", 5}, {"timeNow", static_cast<int>(test::kTestClockStart)}});
+    auto game = test::MakeGame(dir.path());
+    game->Frame();
+    const GameScene& s = game->scene();
+    ASSERT_TRUE(s.slr->Loaded());
+    const SystemUpgrade& trade = *s.systemUpgrades[2];
+    const SystemUpgrade& fleet = *s.systemUpgrades[6];
+    const SystemUpgrade& strategy = *s.systemUpgrades[7];
+    EXPECT_EQ(trade.count, 3);
+    EXPECT_EQ(s.main->systemEconomy[0], trade.effect[3]);
+    EXPECT_EQ(s.main->systemEconomy[4], fleet.effect[2]);
+    EXPECT_DOUBLE_EQ(s.main->autoGold, s.main->autoGold_Base * static_cast<double>(trade.effect[3]) *
+                                           static_cast<double>(fleet.effect[2]));
+    EXPECT_EQ(s.war->systemInducedPow[2], static_cast<double>(strategy.effect[5]) - 1.0);
+}
+
+TEST(MedalUpgradesInTheGame, TheLevelsHoldThroughARebirthAndABuyRaisesTheIncome) {
+    TempDir dir;
+    std::vector<std::pair<std::string, int>> save = {{"systemUpgradeCount0", 2}, {"systemUpgradeCount7", 1},
+                                                     {"timeNow", static_cast<int>(test::kTestClockStart)}};
+    for (int r = 0; r < 16; ++r) save.emplace_back("independence" + std::to_string(r), 1);
+    SavedGame(dir.path(), save);
+    auto game = test::MakeGame(dir.path());
+    game->Frame();
+    const GameScene& s = game->scene();
+    s.slr->RebirthCheck();
+    game->Frame();
+    Node& confirm = *game->engine().Find("Canvas/ETCCanvas/Rebirth/YesOrNo/Confirm");
+    const PressCheck rebirth = game->engine().Click(confirm);
+    ASSERT_TRUE(rebirth.Ok()) << rebirth.Why(confirm);
+    game->Frames(3);
+    ASSERT_TRUE(s.slr->Loaded());
+    EXPECT_EQ(s.systemUpgrades[0]->count, 2);
+    EXPECT_EQ(s.systemUpgrades[7]->count, 1);
+    EXPECT_EQ(s.war->systemInducedPow[0], static_cast<double>(s.systemUpgrades[0]->effect[2]) - 1.0);
+    EXPECT_EQ(keys::systemUpgradeCount.Get(game->prefs(), 7), 1);
+
+    // The medals of the rebirth buy the first level of the trade routes.
+    SystemUpgrade& trade = *s.systemUpgrades[2];
+    ASSERT_GE(s.main->medal, trade.cost[0]);
+    s.main->autoGold_Base = 100.0;
+    s.main->AutoGoldCalculator_SystemHero();
+    game->Frame();
+    ASSERT_TRUE(game->engine().Click(*game->engine().Find("Canvas/BottomPanel/Tabs/Medals")).Ok());
+    game->Frames(2);
+    Node& list = *game->engine().Find("Canvas/BottomPanel/Lists/Medals");
+    Node& buy = *list.Find("Content/SystemUpgrade2/Buy");
+    list.scroll->offset = list.WorldBox().Centre().y - buy.WorldBox().Centre().y;  // dragged into view
+    game->Frame();
+    const PressCheck check = game->engine().Click(buy);
+    ASSERT_TRUE(check.Ok()) << check.Why(buy);
+    game->Frames(2);
+    EXPECT_EQ(trade.count, 1);
+    EXPECT_DOUBLE_EQ(s.main->autoGold, 100.0 * static_cast<double>(trade.effect[1]));
+    EXPECT_EQ(keys::systemUpgradeCount.Get(game->prefs(), 2), 1);
+}
+
 
 }  // namespace
 }  // namespace idlefront

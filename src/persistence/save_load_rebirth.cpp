@@ -20,6 +20,7 @@
 #include "ui/popup_manager.h"
 #include "upgrades/build.h"
 #include "upgrades/item_upgrade.h"
+#include "upgrades/system_upgrade.h"
 #include "war/map.h"
 #include "war/war.h"
 
@@ -76,6 +77,8 @@ void SaveLoadRebirth::FirstCheck() {
             if (u) u->UpdateEffect();
         for (ItemUpgradeBarracks* u : iub)
             if (u) u->UpdateItemEffect();
+        for (SystemUpgrade* u : systemUpgrade)
+            if (u) u->UpdateItemEffect();
         Save();
     }
     keys::FirstGame.Set(p, 1);
@@ -107,8 +110,10 @@ void SaveLoadRebirth::Save() {
         const ItemUpgrade* u = itemUpgrade[static_cast<std::size_t>(i)];
         keys::itemUpgradeCount.Set(p, i, u ? u->count : FreshInt(keys::itemUpgradeCount.info));
     }
-    for (int i = 0; i <= keys::systemUpgradeCount.info.newGame.last; ++i)
-        keys::systemUpgradeCount.Set(p, i, FreshInt(keys::systemUpgradeCount.info));
+    for (int i = 0; i <= keys::systemUpgradeCount.info.newGame.last; ++i) {
+        const SystemUpgrade* u = systemUpgrade[static_cast<std::size_t>(i)];
+        keys::systemUpgradeCount.Set(p, i, u ? u->count : FreshInt(keys::systemUpgradeCount.info));
+    }
     for (int i = 0; i <= keys::heroLevel.info.newGame.last; ++i) keys::heroLevel.Set(p, i, FreshInt(keys::heroLevel.info));
     for (int m = 0; m < kPopulationSlots; ++m) {
         const auto slot = static_cast<std::size_t>(m);
@@ -283,6 +288,13 @@ void SaveLoadRebirth::MakeLoadSteps() {
                  marker = i;
                  if (ItemUpgradeBarracks* u = iub[static_cast<std::size_t>(i)]) {
                      u->count = keys::iubCount.Get(prefs(), i);
+                     u->UpdateItemEffect();
+                 }
+             }
+             for (int j = 0; j < static_cast<int>(systemUpgrade.size()); ++j) {
+                 marker = j;
+                 if (SystemUpgrade* u = systemUpgrade[static_cast<std::size_t>(j)]) {
+                     u->count = keys::systemUpgradeCount.Get(prefs(), j);
                      u->UpdateItemEffect();
                  }
              }

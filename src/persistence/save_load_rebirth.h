@@ -32,6 +32,7 @@ class MovingArea;
 class Node;
 class PrefsStore;
 class SoldierAndWeapon;
+class SystemUpgrade;
 class War;
 struct Text;
 
@@ -52,6 +53,7 @@ public:
     std::array<BarrackItem*, 3> barrackItem{};
     std::array<ItemUpgradeBarracks*, 2> iub{};
     std::array<ItemUpgrade*, 13> itemUpgrade{};
+    std::array<SystemUpgrade*, 8> systemUpgrade{};
     std::array<Factory*, 3> factory{};
     std::array<FactoryItem*, 3> factoryItem{};
     std::array<FactoryAdd*, 3> factoryAdd{};

@@ -12,12 +12,15 @@
 #include "production/moving_area.h"
 #include "production/soldier_and_weapon.h"
 #include "progression/tutorial.h"
+#include "scene/medal_tab.h"
 #include "scene/screens.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
 #include "upgrades/build.h"
 #include "upgrades/item_upgrade.h"
+#include "upgrades/medal_balance.h"
+#include "upgrades/system_upgrade.h"
 #include "war/map.h"
 #include "war/war.h"
 
@@ -32,6 +35,7 @@ GameScene BuildGameScene(Engine& engine) {
     const balance::Production production = balance::LoadProduction(res.ContentDir());
     const balance::WarUpgrades warUpgrades = balance::LoadWarUpgrades(res.ContentDir());
     const balance::World world = balance::LoadWorld(res.ContentDir());
+    const MedalBalance medalBalance = LoadMedalBalance(res.ContentDir());
 
     // Managers come first: the language table must be read before anyone asks for a text.
     Node& managers = engine.Root().AddChild("Managers");
@@ -81,7 +85,11 @@ GameScene BuildGameScene(Engine& engine) {
     BuildCloudPanel(canvas, s);
 
     BuildEtcCanvas(canvas, s);
-    BuildRebirthButton(*canvas.Find("BottomPanel/Lists/Medals"), s);
+    Node& medals = *canvas.Find("BottomPanel/Lists/Medals");
+    BuildRebirthButton(medals, s);
+    BuildMedalTab(medals, s, medalBalance);
+    for (std::size_t j = 0; j < s.systemUpgrades.size(); ++j)
+        s.systemUpgrades[j] = medals.Find("Content/SystemUpgrade" + std::to_string(j))->GetComponent<SystemUpgrade>();
     s.popups->_etcCanvas = s.etc;
 
     SaveLoadRebirth& slr = *s.slr;
@@ -90,6 +98,7 @@ GameScene BuildGameScene(Engine& engine) {
     slr.barrackItem = s.barrackItems;
     slr.iub = s.iub;
     slr.itemUpgrade = s.itemUpgrades;
+    slr.systemUpgrade = s.systemUpgrades;
     slr.factory = s.factories;
     slr.factoryItem = s.factoryItems;
     slr.factoryAdd = s.factoryAdds;

@@ -28,6 +28,7 @@ class ItemUpgrade;
 class Factory;
 class FactoryItem;
 class FactoryAdd;
+class SystemUpgrade;
 
 struct GameScene {
     LanguageMng* language = nullptr;
@@ -45,6 +46,7 @@ struct GameScene {
     std::array<Factory*, 3> factories{};
     std::array<FactoryItem*, 3> factoryItems{};
     std::array<FactoryAdd*, 3> factoryAdds{};
+    std::array<SystemUpgrade*, 8> systemUpgrades{};
     MovingArea* movingArea = nullptr;
     Map* map = nullptr;
     War* war = nullptr;
