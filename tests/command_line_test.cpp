@@ -271,6 +271,12 @@ TEST(CommandLine, ASecondGameOnTheSameSaveRefusesToStart) {
     Result r = RunGame(d, {"--headless", "--data-dir", data.string()}, "frames 1\n");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("already running"), std::string::npos) << r.err;
+    // In the window the same message goes to standard error as well as to the message box
+    // (which the offscreen driver cannot show), and the game still ends at once.
+    Result windowed = RunGame(d, {"--data-dir", data.string(), "--script", WriteScript(d, "quit\n").string()}, "",
+                              true);
+    EXPECT_EQ(windowed.code, 1);
+    EXPECT_NE(windowed.err.find("already running"), std::string::npos) << windowed.err;
 }
 
 TEST(CommandLine, TheWindowRunsTheSameScript) {

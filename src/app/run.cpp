@@ -60,6 +60,13 @@ int RunIdleFront(const std::vector<std::string>& args, const std::filesystem::pa
         opt.notification.reset();
     }
 
+    // A game started from a desktop launcher has nobody reading standard error: the window's
+    // message box says it too.
+    auto cannotRun = [&](const std::string& message) {
+        err << "idlefront: " << message << '\n';
+        if (!opt.headless) sdl::ShowStartFailure(message);
+        return 1;
+    };
     try {
         GameConfig config;
         config.dataDir = ResolveDataDir(opt.dataDir);
@@ -101,14 +108,11 @@ int RunIdleFront(const std::vector<std::string>& args, const std::filesystem::pa
         }
         if (window && running && !game.engine().device.QuitRequested()) window->RunUntilQuit();
         if (!game.engine().device.QuitRequested()) game.engine().Quit();
-        if (!game.prefs().Flush()) {
-            err << "idlefront: the save could not be written to " << game.prefs().FilePath().string() << '\n';
-            return 1;
-        }
+        if (!game.prefs().Flush())
+            return cannotRun("The save could not be written to " + game.prefs().FilePath().string());
         return 0;
     } catch (const std::exception& e) {
-        err << "idlefront: " << e.what() << '\n';
-        return 1;
+        return cannotRun(e.what());
     }
 }
 
