@@ -17,6 +17,7 @@
 #include "platform/sdl/frontend.h"
 #include "platform/sdl/painter.h"
 #include "test_support.h"
+#include "window_support.h"
 
 namespace idlefront {
 namespace {
@@ -89,6 +90,7 @@ TEST(FramePacing, TimeAwayIsNoFrame) {
 // The offscreen renderer reports that it waits for the display and returns at once: the window
 // must still sleep once a frame and run the game at 60 frames a second.
 TEST(FramePacing, TheWindowSleepsEveryFrameThoughTheRendererNeverWaits) {
+    const test::DriverLeaksIgnored driver;
     test::TempDir dir;
     sdl::Library sdl(true);
     auto game = test::MakeGame(dir.path());

@@ -11,6 +11,7 @@
 #include "platform/resources.h"
 #include "platform/sdl/frontend.h"
 #include "temp_dir.h"
+#include "window_support.h"
 
 namespace idlefront {
 namespace {
@@ -69,6 +70,7 @@ TEST(Window, SoundOpensWithTheFirstMusicAndAMissingSoundCardIsOneLine) {
         std::size_t logLines;
     };
     const Case cases[] = {{"dummy", 0}, {"no-such-sound-driver", 1}};
+    const test::DriverLeaksIgnored driver;
     test::TempDir content;
     std::filesystem::create_directories(content.path() / "audio");
     WriteSilence(content.path() / "audio" / "theme.wav");
