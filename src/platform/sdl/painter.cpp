@@ -20,7 +20,7 @@ namespace {
 constexpr Color kLetterbox = Color::Hex(0x0b1022);
 constexpr long long kEvictAfterFrames = 600;
 // A child may reach beyond its parent's box. A list's row further from the list's view than its
-// own size, and at least this share of the output's height, is skipped with all it holds.
+// own size, and at least this share of the canvas's height, is skipped with all it holds.
 constexpr float kListReach = 0.25f;
 // How deep inside a list a node sits: the list's content is 1, its rows 2.
 constexpr int kRowDepth = 2;
@@ -139,21 +139,22 @@ bool Painter::Layout(Engine& engine, int w, int h) {
     laidOut_ = kFingerprintStart;
     Mix(laidOut_, w);
     Mix(laidOut_, h);
-    for (const auto& top : root.Children()) Collect(*top, top->WorldBoxIn(rootBox), canvas_, 0);
+    for (const auto& top : root.Children()) Collect(*top, top->WorldBoxIn(rootBox), canvas_, rootBox, 0);
     return !drewAny_ || laidOut_ != drawn_;
 }
 
-void Painter::Collect(const Node& node, const Box& box, const SDL_Rect& clip, int listDepth) {
+void Painter::Collect(const Node& node, const Box& box, const SDL_Rect& clip, const Box& view, int listDepth) {
     if (!node.ActiveSelf()) return;
+    if (listDepth == kRowDepth) {
+        // The rows far out of the list's view are not even laid out, so a long list costs what
+        // its visible rows cost.
+        const float reach = std::max({box.Width(), box.Height(), kListReach * kCanvasHeight});
+        if (box.max.x < view.min.x - reach || box.min.x > view.max.x + reach || box.max.y < view.min.y - reach ||
+            box.min.y > view.max.y + reach)
+            return;
+    }
     const SDL_Rect r = ToPixels(box);
     const bool inClip = Overlap(r, clip);
-    if (!inClip && listDepth == kRowDepth) {
-        // The rows far out of the list's view are not even walked, so a long list costs what
-        // its visible rows cost.
-        const int reach = std::max({r.w, r.h, static_cast<int>(canvas_.h * kListReach)});
-        const SDL_Rect around{r.x - reach, r.y - reach, r.w + 2 * reach, r.h + 2 * reach};
-        if (!Overlap(around, clip)) return;
-    }
     const bool hasPicture = node.image || (node.figure && !node.figure->picture.empty()) || node.bar ||
                             (node.text && !node.text->content.empty());
     if (inClip && hasPicture) {
@@ -200,10 +201,17 @@ void Painter::Collect(const Node& node, const Box& box, const SDL_Rect& clip, in
                              (node.text ? 8U : 0U)});
         items_.push_back(item);
     }
-    const SDL_Rect inner = node.scroll ? Intersect(clip, r) : clip;
+    if (!node.scroll) {
+        const int childDepth = listDepth > 0 ? listDepth + 1 : 0;
+        for (const auto& c : node.Children()) Collect(*c, c->WorldBoxIn(box), clip, view, childDepth);
+        return;
+    }
+    const SDL_Rect inner = Intersect(clip, r);
     if (inner.w <= 0 || inner.h <= 0) return;  // a list shows nothing outside its box
-    const int childDepth = node.scroll ? 1 : listDepth > 0 ? listDepth + 1 : 0;
-    for (const auto& c : node.Children()) Collect(*c, c->WorldBoxIn(box), inner, childDepth);
+    const Vec2 lowerLeft = ToCanvas(static_cast<float>(inner.x), static_cast<float>(inner.y + inner.h));
+    const Vec2 upperRight = ToCanvas(static_cast<float>(inner.x + inner.w), static_cast<float>(inner.y));
+    const Box innerView{lowerLeft, upperRight};
+    for (const auto& c : node.Children()) Collect(*c, c->WorldBoxIn(box), inner, innerView, 1);
 }
 
 void Painter::SetClip(const SDL_Rect& clip) {

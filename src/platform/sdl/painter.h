@@ -130,7 +130,8 @@ private:
     };
 
     SDL_Rect ToPixels(const Box& b) const;
-    void Collect(const Node& node, const Box& box, const SDL_Rect& clip, int listDepth);
+    // `view` is `clip` in canvas units; `listDepth` how deep inside a list the node is (0: not).
+    void Collect(const Node& node, const Box& box, const SDL_Rect& clip, const Box& view, int listDepth);
     void SetClip(const SDL_Rect& clip);
     void DrawPanel(const SDL_Rect& r, const PanelKey& key, Color mod);
     void DrawPicture(const SDL_Rect& r, std::string_view picture, Color color, bool preserveAspect, bool flip,
