@@ -334,6 +334,7 @@ TEST(PrefsStore, RowsThatDoNotFitTheirTypeAreSkippedWithAReport) {
             EXPECT_EQ(reports.CountWith(std::string("\"") + bad + "\""), 1U) << bad << "\n" << reports.All();
         }
         EXPECT_EQ(reports.lines.size(), 7U) << reports.All();
+        EXPECT_EQ(reports.CountWith("its integer 3000000000 is out of the 32-bit range"), 1U) << reports.All();
         // Starting over clears the unreadable rows too.
         store.DeleteAll();
     }

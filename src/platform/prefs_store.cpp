@@ -537,8 +537,15 @@ std::string PrefsStore::Load() {
                 return;
             }
             if (++skipped <= kMaxSkipReports) {
-                Report(fmt::format("Skipped the saved key \"{}\" in {}: its type is '{}' but it holds {}", key,
-                                   file_.string(), type, StorageClassName(sqlite3_column_type(s, 2))));
+                const int storage = sqlite3_column_type(s, 2);
+                // An integer too large for the game's 32 bits is an integer still: say what is wrong with it.
+                const std::string held =
+                    type == "int" && storage == SQLITE_INTEGER
+                        ? fmt::format("its integer {} is out of the 32-bit range (-2147483648 to 2147483647)",
+                                      sqlite3_column_int64(s, 2))
+                        : fmt::format("it holds {}", StorageClassName(storage));
+                Report(fmt::format("Skipped the saved key \"{}\" in {}: its type is '{}' but {}", key, file_.string(),
+                                   type, held));
             }
         },
         &error);
