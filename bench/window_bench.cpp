@@ -1,9 +1,8 @@
 // What the window costs: a frame of the idle main screen against one that draws every frame,
 // and a list of 5,000 rows against a list of only the rows in view, each in the same run.
 
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>

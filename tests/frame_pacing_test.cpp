@@ -1,9 +1,8 @@
 // The window's frames: paced by the game's own timer whatever the renderer claims, and drawn
 // only when the picture changed.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>

@@ -351,7 +351,8 @@ TEST(PrefsStore, OlderTableIsMadeAgainWithTheCheapCheckAndEveryRowAsItWas) {
     const std::string today =
         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type = 'int' OR type = 'float' OR "
         "type = 'string'), value NOT NULL) WITHOUT ROWID";
-    const std::string handMade = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)";
+    const std::string handMade =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)";
     struct Case {
         const char* name;
         std::string table;
@@ -368,8 +369,9 @@ TEST(PrefsStore, OlderTableIsMadeAgainWithTheCheapCheckAndEveryRowAsItWas) {
     const char* rows =
         "INSERT INTO prefs VALUES ('gold','string','1.5E+20'), ('diamond','int',12), ('speed','float',1.25), "
         "('int_as_text','int','5'), ('string_as_blob','string',x'00ff')";
-    const char* everyRow = "SELECT group_concat(key || ':' || type || ':' || typeof(value) || ':' || quote(value), ' ') "
-                           "FROM (SELECT * FROM prefs ORDER BY key)";
+    const char* everyRow =
+        "SELECT group_concat(key || ':' || type || ':' || typeof(value) || ':' || quote(value), ' ') "
+        "FROM (SELECT * FROM prefs ORDER BY key)";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;

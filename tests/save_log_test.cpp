@@ -1,8 +1,8 @@
 // The save's write-ahead log: it stays small however fast the frames come and after a kill,
 // and the thread that plays the frames never waits for the disk.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>

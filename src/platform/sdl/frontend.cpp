@@ -187,8 +187,8 @@ struct Window::Impl {
         if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0)
             area = {0, 0, kMaxWidth, kMaxHeight};
         const WindowSize first = FitPhoneWindow(area.w, area.h, 0, 0);
-        window = SDL_CreateWindow("Idle Front", area.x + (area.w - first.w) / 2, area.y + (area.h - first.h) / 2, first.w,
-                                  first.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window = SDL_CreateWindow("Idle Front", area.x + (area.w - first.w) / 2, area.y + (area.h - first.h) / 2,
+                                  first.w, first.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) Fail("Cannot open the game window");
         Limit(first);
     }

@@ -78,7 +78,9 @@ void Mix(std::uint64_t& h, const SDL_Rect& r) {
 }
 constexpr std::uint64_t kFingerprintStart = 0xcbf29ce484222325ULL;
 
-std::size_t Combine(std::size_t seed, std::size_t v) { return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); }
+std::size_t Combine(std::size_t seed, std::size_t v) {
+    return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
 
 }  // namespace
 
@@ -101,7 +103,8 @@ std::size_t Painter::KeyHash::operator()(const PanelKey& k) const {
     std::size_t h = static_cast<std::size_t>(k.w) << 32 | static_cast<std::uint32_t>(k.h);
     h = Combine(h, std::bit_cast<std::uint32_t>(k.radius));
     h = Combine(h, std::bit_cast<std::uint32_t>(k.borderWidth));
-    h = Combine(h, std::size_t{k.color.r} << 24 | std::size_t{k.color.g} << 16 | std::size_t{k.color.b} << 8 | k.color.a);
+    h = Combine(h,
+                std::size_t{k.color.r} << 24 | std::size_t{k.color.g} << 16 | std::size_t{k.color.b} << 8 | k.color.a);
     return Combine(h, std::size_t{k.border.r} << 24 | std::size_t{k.border.g} << 16 | std::size_t{k.border.b} << 8 |
                           k.border.a);
 }
@@ -318,8 +321,8 @@ void Painter::DrawPicture(const SDL_Rect& r, std::string_view picture, Color col
     Cached& c = it->second;
     c.lastUsed = frame_;
     const SDL_Rect dst = preserveAspect ? SDL_Rect{r.x + (r.w - c.w) / 2, r.y + (r.h - c.h) / 2, c.w, c.h} : r;
-    SDL_SetTextureColorMod(c.texture, static_cast<Uint8>(color.r * mod.r / 255), static_cast<Uint8>(color.g * mod.g / 255),
-                           static_cast<Uint8>(color.b * mod.b / 255));
+    SDL_SetTextureColorMod(c.texture, static_cast<Uint8>(color.r * mod.r / 255),
+                           static_cast<Uint8>(color.g * mod.g / 255), static_cast<Uint8>(color.b * mod.b / 255));
     SDL_SetTextureAlphaMod(c.texture, static_cast<Uint8>(color.a * mod.a / 255));
     if (flip)
         SDL_RenderCopyEx(renderer_, c.texture, nullptr, &dst, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
