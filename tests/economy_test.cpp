@@ -87,6 +87,29 @@ TEST(Absence, AMinuteIsNothingAndSixHoursIsTheMost) {
     }
 }
 
+TEST(Absence, AnHourAwayIsPaidOnceAndARestartRightAfterPaysNothing) {
+    TempDir dir;
+    Saved(dir.path(), {{"independence0", 1}, {"timeNow", kLoadSecond - 3600}});
+    double paid = 0;
+    {
+        auto game = MakeGame(dir.path());
+        game->Frame();
+        EXPECT_TRUE(game->engine().Find("Canvas/ETCCanvas/LoginReward")->IsShown());
+        paid = game->scene().main->gold;
+        EXPECT_NEAR(paid, 3600.0 / 3, 1.0);
+        // The back key closes the welcome back, as it closes every popup.
+        game->engine().input.BackKey();
+        game->Frame();
+        EXPECT_FALSE(game->engine().Find("Canvas/ETCCanvas/LoginReward")->IsShown());
+        EXPECT_EQ(PopupManager::_stackCount(), 0);
+        game->Frames(2);
+    }
+    auto again = MakeGame(dir.path());
+    again->Frame();
+    EXPECT_FALSE(again->engine().Find("Canvas/ETCCanvas/LoginReward")->IsShown());
+    EXPECT_NEAR(again->scene().main->gold, paid, 1.0);  // only the second of income since
+}
+
 TEST(Absence, TheGradeUpgradePromotesPartOfTheGain) {
     TempDir dir;
     Saved(dir.path(), {{"barrackItemCount0", 10}, {"iubCount0", 40}, {"timeNow", kLoadSecond - 36000}});
