@@ -24,32 +24,9 @@ namespace idlefront {
 namespace {
 
 using test::MakeGame;
+using test::Press;
+using test::ScrollTo;
 using test::TempDir;
-
-// Scrolls the list that holds `path` so that the row is in view, as a finger dragging would.
-void ScrollTo(Game& game, const std::string& path) {
-    Node* n = game.engine().Find(path);
-    ASSERT_NE(n, nullptr) << path;
-    Node* list = n->Parent();
-    while (list && !list->scroll) list = list->Parent();
-    if (!list) return;
-    for (int i = 0; i < 400 && !list->WorldBox().Contains(n->WorldBox().Centre()); ++i) {
-        const bool below = n->WorldBox().Centre().y < list->WorldBox().Centre().y;
-        list->scroll->offset += below ? 20.0f : -20.0f;
-    }
-}
-
-// Presses a button as a player does: the list scrolled to it, a frame for the buttons to follow
-// the balance, then a finger on it.
-void Press(Game& game, const std::string& path) {
-    ScrollTo(game, path);
-    game.Frame();
-    Node* n = game.engine().Find(path);
-    ASSERT_NE(n, nullptr) << path;
-    const PressCheck check = game.engine().Click(*n);
-    ASSERT_TRUE(check.Ok()) << check.Why(*n);
-    game.Frames(2);
-}
 
 const char* kBarrackBuy = "Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy";
 

@@ -26,27 +26,10 @@ namespace idlefront {
 namespace {
 
 using test::MakeGame;
+using test::Press;
 using test::TempDir;
 
 const int kLoadSecond = static_cast<int>(test::kTestClockStart + 1.0 / 60);
-
-// A saved game written through the store, as a previous run would have left it.
-void Saved(const std::filesystem::path& dir, const std::vector<std::pair<std::string, int>>& ints) {
-    PrefsStore p(dir);
-    keys::FirstGame.Set(p, 1);
-    keys::season2.Set(p, 1);
-    for (const auto& [name, value] : ints) p.SetInt(name, value);
-    p.Flush();
-}
-
-void Press(Game& game, const std::string& path) {
-    game.Frame();
-    Node* n = game.engine().Find(path);
-    ASSERT_NE(n, nullptr) << path;
-    const PressCheck check = game.engine().Click(*n);
-    ASSERT_TRUE(check.Ok()) << check.Why(*n);
-    game.Frames(2);
-}
 
 TEST(Absence, AMinuteIsNothingAndSixHoursIsTheMost) {
     // The game starts a sixtieth of a second after the stored whole second: the absence is that
@@ -68,7 +51,7 @@ TEST(Absence, AMinuteIsNothingAndSixHoursIsTheMost) {
     };
     for (const auto& c : cases) {
         TempDir dir;
-        Saved(dir.path(), {{"independence0", 1}, {"barrackItemCount0", 5}, {"timeNow", kLoadSecond - c.away}});
+        test::SavedGame(dir.path(), {{"independence0", 1}, {"barrackItemCount0", 5}, {"timeNow", kLoadSecond - c.away}});
         auto game = MakeGame(dir.path());
         game->Frame();
         const GameScene& s = game->scene();
@@ -89,7 +72,7 @@ TEST(Absence, AMinuteIsNothingAndSixHoursIsTheMost) {
 
 TEST(Absence, AnHourAwayIsPaidOnceAndARestartRightAfterPaysNothing) {
     TempDir dir;
-    Saved(dir.path(), {{"independence0", 1}, {"timeNow", kLoadSecond - 3600}});
+    test::SavedGame(dir.path(), {{"independence0", 1}, {"timeNow", kLoadSecond - 3600}});
     double paid = 0;
     {
         auto game = MakeGame(dir.path());
@@ -112,7 +95,7 @@ TEST(Absence, AnHourAwayIsPaidOnceAndARestartRightAfterPaysNothing) {
 
 TEST(Absence, TheGradeUpgradePromotesPartOfTheGain) {
     TempDir dir;
-    Saved(dir.path(), {{"barrackItemCount0", 10}, {"iubCount0", 40}, {"timeNow", kLoadSecond - 36000}});
+    test::SavedGame(dir.path(), {{"barrackItemCount0", 10}, {"iubCount0", 40}, {"timeNow", kLoadSecond - 36000}});
     auto game = MakeGame(dir.path());
     game->Frame();
     const SoldierAndWeapon& saw = *game->scene().saw;
@@ -128,7 +111,7 @@ TEST(Absence, TheGradeUpgradePromotesPartOfTheGain) {
 
 TEST(Absence, AQueueDeliversWhatItsTimePaidForWhileAway) {
     TempDir dir;
-    Saved(dir.path(), {{"factoryItemCount0", 1},
+    test::SavedGame(dir.path(), {{"factoryItemCount0", 1},
                        {"factoryWaiting0", 3},
                        {"factoryStartTrainingTime0", kLoadSecond - 75},
                        {"timeNow", kLoadSecond - 75}});
@@ -171,7 +154,7 @@ TEST(Rebirth, TradesTheRunForMedalsAndKeepsTheRest) {
                                                      {"systemUpgradeCount1", 4}, {"infrastructure2", 1},
                                                      {"timeNow", kLoadSecond}};
     for (int r = 0; r < 16; ++r) save.emplace_back("independence" + std::to_string(r), 1);
-    Saved(dir.path(), save);
+    test::SavedGame(dir.path(), save);
     auto game = MakeGame(dir.path());
     game->Frame();
     const GameScene& s = game->scene();

@@ -439,14 +439,6 @@ TEST(MedalUpgrades, RowsStackBelowTheRebirthButtonAndTheListScrollsToTheLast) {
 
 // The tab in the real game: the levels come back with a saved game, hold through a rebirth,
 // and a purchase on the tab raises the income.
-void SavedGame(const std::filesystem::path& dir, const std::vector<std::pair<std::string, int>>& ints) {
-    PrefsStore p(dir);
-    keys::FirstGame.Set(p, 1);
-    keys::season2.Set(p, 1);
-    for (const auto& [name, value] : ints) p.SetInt(name, value);
-    p.Flush();
-}
-
 TEST(MedalUpgradesInTheGame, ANewGameSavesLevelZeroAndASavedGameBringsItsLevelsBack) {
     {
         TempDir dir;
@@ -457,7 +449,7 @@ TEST(MedalUpgradesInTheGame, ANewGameSavesLevelZeroAndASavedGameBringsItsLevelsB
         EXPECT_EQ(game->scene().main->systemEconomy, std::vector<float>(5, 1.0f));
     }
     TempDir dir;
-    SavedGame(dir.path(), {{"independence0", 1}, {"systemUpgradeCount2", 3}, {"systemUpgradeCount6", 2},
+    test::SavedGame(dir.path(), {{"independence0", 1}, {"systemUpgradeCount2", 3}, {"systemUpgradeCount6", 2},
                            {"systemUpgradeCount7", 5}, {"timeNow", static_cast<int>(test::kTestClockStart)}});
     auto game = test::MakeGame(dir.path());
     game->Frame();
@@ -479,7 +471,7 @@ TEST(MedalUpgradesInTheGame, TheLevelsHoldThroughARebirthAndABuyRaisesTheIncome)
     std::vector<std::pair<std::string, int>> save = {{"systemUpgradeCount0", 2}, {"systemUpgradeCount7", 1},
                                                      {"timeNow", static_cast<int>(test::kTestClockStart)}};
     for (int r = 0; r < 16; ++r) save.emplace_back("independence" + std::to_string(r), 1);
-    SavedGame(dir.path(), save);
+    test::SavedGame(dir.path(), save);
     auto game = test::MakeGame(dir.path());
     game->Frame();
     const GameScene& s = game->scene();

@@ -1,12 +1,18 @@
 #pragma once
 // Shared fixtures: a temporary folder and a real game on simulated clocks.
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/game.h"
+#include "common/save_keys.h"
+#include "platform/prefs_store.h"
 #include "temp_dir.h"
 
 namespace idlefront::test {
@@ -25,6 +31,40 @@ inline std::unique_ptr<Game> MakeGame(const std::filesystem::path& dataDir, cons
     c.seed = seed;
     c.locale = locale;
     return std::make_unique<Game>(c);
+}
+
+// A saved game written through the store, as an earlier run would have left it.
+inline void SavedGame(const std::filesystem::path& dir, const std::vector<std::pair<std::string, int>>& ints) {
+    PrefsStore p(dir);
+    keys::FirstGame.Set(p, 1);
+    keys::season2.Set(p, 1);
+    for (const auto& [name, value] : ints) p.SetInt(name, value);
+    p.Flush();
+}
+
+// Drags the list that holds `path` until the object is in view, as a finger would.
+inline void ScrollTo(Game& game, const std::string& path) {
+    Node* n = game.engine().Find(path);
+    ASSERT_NE(n, nullptr) << path;
+    Node* list = n->Parent();
+    while (list && !list->scroll) list = list->Parent();
+    if (!list) return;
+    for (int i = 0; i < 400 && !list->WorldBox().Contains(n->WorldBox().Centre()); ++i) {
+        const bool below = n->WorldBox().Centre().y < list->WorldBox().Centre().y;
+        list->scroll->offset += below ? 20.0f : -20.0f;
+    }
+}
+
+// Presses a button as a player does: the list scrolled to it, a frame for the buttons to follow
+// the balance, then a finger on it, down and up.
+inline void Press(Game& game, const std::string& path) {
+    ScrollTo(game, path);
+    game.Frame();
+    Node* n = game.engine().Find(path);
+    ASSERT_NE(n, nullptr) << path;
+    const PressCheck check = game.engine().Click(*n);
+    ASSERT_TRUE(check.Ok()) << check.Why(*n);
+    game.Frames(2);
 }
 
 }  // namespace idlefront::test

@@ -26,16 +26,8 @@ namespace idlefront {
 namespace {
 
 using test::MakeGame;
+using test::Press;
 using test::TempDir;
-
-void Press(Game& game, const std::string& path) {
-    game.Frame();
-    Node* n = game.engine().Find(path);
-    ASSERT_NE(n, nullptr) << path;
-    const PressCheck check = game.engine().Click(*n);
-    ASSERT_TRUE(check.Ok()) << check.Why(*n);
-    game.Frames(2);
-}
 
 // A war set up by hand: one slot of `count` soldiers of power `pow`, against `enemy`, with
 // the ratio and the rate given (the coefficients are the model's own business elsewhere).

@@ -2,6 +2,8 @@
 // The one rule of paying: a price is paid only when the balance covers it, and then in full.
 
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace idlefront {
 
@@ -13,6 +15,12 @@ bool SpendIfEnough(T& balance, T price) {
     if (!(price >= T{}) || balance < price) return false;
     balance -= price;
     return true;
+}
+
+// The price of the next level from a price table indexed by the current level; 0 past the end,
+// where there is no next level to buy.
+inline double PriceAt(const std::vector<double>& cost, int level) {
+    return level >= 0 && static_cast<std::size_t>(level) < cost.size() ? cost[static_cast<std::size_t>(level)] : 0.0;
 }
 
 // The question a buy button asks at every fixed step, without paying.

@@ -12,12 +12,6 @@
 
 namespace idlefront {
 
-namespace {
-double PriceAt(const std::vector<double>& cost, int level) {
-    return level >= 0 && static_cast<std::size_t>(level) < cost.size() ? cost[static_cast<std::size_t>(level)] : 0.0;
-}
-}  // namespace
-
 void BarrackItem::Created() {
     if (mngLang) mngLang->AddObserver(this, [this] { LangInit(); });
 }

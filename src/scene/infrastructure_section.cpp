@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kTextInfrastructure = 60;
 constexpr int kTextItemName = 81;  // + the item's index: roads, market, power plant, railway
-constexpr Color kSubtle = Color::Hex(0x5b6480);
 
 constexpr float kWidth = 660.0f;
 constexpr float kHeaderHeight = 88.0f;
@@ -85,7 +84,7 @@ Infrastructure& RegionPanel(Node& content, GameScene& s, int index) {
                                 TextAlign::Left)
                               .text;
     inf.infraCountryText =
-        &*Label(panel, "Country", FromTop({138.0f, -56.0f}, {310.0f, 32.0f}), "", 22, false, kSubtle, TextAlign::Left)
+        &*Label(panel, "Country", FromTop({138.0f, -56.0f}, {310.0f, 32.0f}), "", 22, false, palette::Subtle, TextAlign::Left)
               .text;
     Node& all = TextButton(
         panel, "BuyAll", RectLayout::At({1.0f, 1.0f}, {-kInset, -10.0f}, {184.0f, 88.0f}, {1.0f, 1.0f}), "",
@@ -106,7 +105,7 @@ void BuildInfrastructureSection(Node& content, GameScene& s, float top) {
     build.top = top;
     build.infraHeader = &Header(content, *s.language, build, top);
     Node& note = Label(content, "InfrastructureNote", Centred(top + kHeaderHeight, {kWidth - 40.0f, kNoteHeight}), "",
-                       22, false, kSubtle);
+                       22, false, palette::Subtle);
     note.text->wrap = true;
     build.infraNote = &note;
     for (int i = 0; i < kInfraPanels; ++i) {

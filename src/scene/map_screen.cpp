@@ -24,14 +24,13 @@ namespace {
 constexpr float kMapHeight = 1280.0f - kTopBarHeight - kBottomHeight + 24.0f;
 constexpr float kSlotWidth = 348.0f;
 constexpr float kSlotHeight = 150.0f;
-constexpr Color kSubtle = Color::Hex(0x5b6480);
 constexpr int kRankName[18] = {177, 178, 179, 180, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176};
 
 // A line of the information popup: a name on the left, a value on the right.
 Text& InfoLine(Node& popup, LanguageMng& lang, const std::string& name, int textId, float y) {
     Localise(lang,
              Label(popup, name + "Name", RectLayout::At({0.5f, 1.0f}, {-130.0f, y}, {300.0f, 40.0f}, {0.5f, 1.0f}), "", 26,
-                   false, kSubtle, TextAlign::Left),
+                   false, palette::Subtle, TextAlign::Left),
              textId);
     return *Label(popup, name, RectLayout::At({0.5f, 1.0f}, {150.0f, y}, {240.0f, 40.0f}, {0.5f, 1.0f}), "", 28, true,
                   palette::Ink, TextAlign::Right)

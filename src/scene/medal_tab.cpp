@@ -24,9 +24,7 @@ constexpr float kFirstRow = 80.0f + 120.0f;  // below the title and the rebirth 
 constexpr float kRowHeight = 136.0f;
 constexpr float kRowGap = 10.0f;
 constexpr float kBottomMargin = 16.0f;
-constexpr Color kSubtle = Color::Hex(0x5b6480);
 constexpr int kNameText = 206;  // + the item's number
-constexpr int kNextLevel = 138;
 // What each item raises: army attack, army defence, gold income (five items), both.
 constexpr int kEffectLabel[kSystemUpgrades] = {214, 215, 216, 216, 216, 216, 216, 217};
 constexpr const char* kIcon[kSystemUpgrades] = {"upgrade_0",   "upgrade_3", "icon_income", "icon_gold",
@@ -38,28 +36,13 @@ void MedalRow(ShopRow& row, SystemUpgrade& u, LanguageMng& lang, int index) {
     Icon(*panel.Child("Icon"), "Medal", RectLayout::At({1.0f, 0.0f}, {-4.0f, 4.0f}, {38.0f, 38.0f}), "icon_medal");
 
     Localise(lang, *panel.Child("Name"), kNameText + index, true);
-    Localise(lang,
-             Label(panel, "Quantity", RectLayout::At({0.0f, 1.0f}, {112.0f, -54.0f}, {230.0f, 30.0f}, {0.0f, 1.0f}), "",
-                   22, false, kSubtle, TextAlign::Left),
-             kEffectLabel[index]);
-    Node& effect = *panel.Child("Effect");
-    effect.rect = RectLayout::At({0.0f, 1.0f}, {346.0f, -52.0f}, {140.0f, 32.0f}, {0.0f, 1.0f});
-    effect.text->wrap = false;
-    effect.text->bold = true;
-    effect.text->color = palette::Olive;
-    effect.text->fontSize = effect.text->bestFitMax = 24;
-    Localise(lang,
-             Label(panel, "NextTitle", RectLayout::At({0.0f, 1.0f}, {112.0f, -88.0f}, {230.0f, 30.0f}, {0.0f, 1.0f}),
-                   "", 22, false, kSubtle, TextAlign::Left),
-             kNextLevel);
-    Node& next = Label(panel, "Next", RectLayout::At({0.0f, 1.0f}, {346.0f, -88.0f}, {140.0f, 30.0f}, {0.0f, 1.0f}), "",
-                       22, true, palette::Ink, TextAlign::Left);
+    const UpgradeTexts texts = AddUpgradeTexts(row, lang, kEffectLabel[index]);
 
     row.coin->picture = "icon_medal";
     u.countText = row.level;
     u.costText = row.price;
-    u.effectText = &*effect.text;
-    u.increaseEffectText = &*next.text;
+    u.effectText = texts.effect;
+    u.increaseEffectText = texts.next;
     u.purchasedButton = row.buy;
     row.buy->button->onClick = [&u] { u.PurchasedItem_Medal(); };
 

@@ -40,7 +40,7 @@ Node& BuildLoginReward(Node& etcNode, GameScene& s) {
                                .text;
     Localise(lang,
              Label(reward, "Earned", RectLayout::At({0.5f, 1.0f}, {0.0f, -130.0f}, {580.0f, 36.0f}, {0.5f, 1.0f}), "", 24,
-                   false, Color::Hex(0x5b6480)),
+                   false, palette::Subtle),
              text_id::AwayEarned);
     Node& goldRow = Panel(reward, "Gold", RectLayout::At({0.5f, 1.0f}, {0.0f, -176.0f}, {560.0f, 72.0f}, {0.5f, 1.0f}),
                           palette::Sand, 16.0f, false);

@@ -24,7 +24,6 @@ constexpr float kRowHeight = 124.0f;
 constexpr float kRowGap = 10.0f;
 constexpr float kSectionTitle = 64.0f;
 constexpr float kRosterRow = 64.0f;
-constexpr Color kSubtle = Color::Hex(0x5b6480);
 
 // The rank names in rank order (the language table lists the first four after the others).
 constexpr int kRankName[18] = {177, 178, 179, 180, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176};
@@ -46,7 +45,7 @@ ShopRow MakeShopRow(Node& content, const std::string& name, float top, float hei
                         24, true, palette::Olive, TextAlign::Left)
                       .text;
     Node& effect = Label(panel, "Effect", RectLayout::At({0.0f, 1.0f}, {112.0f, -52.0f}, {370.0f, 60.0f}, {0.0f, 1.0f}),
-                         "", 22, false, kSubtle, TextAlign::Left);
+                         "", 22, false, palette::Subtle, TextAlign::Left);
     effect.text->wrap = true;
     row.effect = &*effect.text;
     Node& buy = TextButton(panel, "Buy", RectLayout::At({1.0f, 1.0f}, {-12.0f, -16.0f}, {160.0f, 88.0f}, {1.0f, 1.0f}), "",
@@ -60,13 +59,34 @@ ShopRow MakeShopRow(Node& content, const std::string& name, float top, float hei
     return row;
 }
 
+UpgradeTexts AddUpgradeTexts(ShopRow& row, LanguageMng& lang, int quantityText) {
+    Node& panel = *row.panel;
+    Localise(lang,
+             Label(panel, "Quantity", RectLayout::At({0.0f, 1.0f}, {112.0f, -54.0f}, {230.0f, 30.0f}, {0.0f, 1.0f}), "", 22,
+                   false, palette::Subtle, TextAlign::Left),
+             quantityText);
+    Node& effect = *panel.Child("Effect");
+    effect.rect = RectLayout::At({0.0f, 1.0f}, {346.0f, -52.0f}, {140.0f, 32.0f}, {0.0f, 1.0f});
+    effect.text->wrap = false;
+    effect.text->bold = true;
+    effect.text->color = palette::Olive;
+    effect.text->fontSize = effect.text->bestFitMax = 24;
+    Localise(lang,
+             Label(panel, "NextTitle", RectLayout::At({0.0f, 1.0f}, {112.0f, -88.0f}, {230.0f, 30.0f}, {0.0f, 1.0f}), "", 22,
+                   false, palette::Subtle, TextAlign::Left),
+             text_id::NextLevel);
+    Node& next = Label(panel, "Next", RectLayout::At({0.0f, 1.0f}, {346.0f, -88.0f}, {140.0f, 30.0f}, {0.0f, 1.0f}), "", 22,
+                       true, palette::Ink, TextAlign::Left);
+    return {&*effect.text, &*next.text};
+}
+
 void BuildProductionTab(Node& list, GameScene& s, const balance::Production& production) {
     LanguageMng& lang = *s.language;
     Node& content = *list.Child("Content");
     float y = 80.0f;
     Localise(lang,
              Label(content, "Buildings", RectLayout::At({0.5f, 1.0f}, {0.0f, -y}, {640.0f, 40.0f}, {0.5f, 1.0f}),
-                   "Buildings", 28, true, kSubtle),
+                   "Buildings", 28, true, palette::Subtle),
              text_id::Buildings, true);
     y += 48.0f;
 

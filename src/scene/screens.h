@@ -66,6 +66,7 @@ inline constexpr int BarracksUpgradeLabel = 202;  // + the barracks upgrade's in
 inline constexpr int BulkTen = 204;
 inline constexpr int BulkTwenty = 205;
 inline constexpr int WarUpgrades = 218;
+inline constexpr int NextLevel = 138;
 inline constexpr int WelcomeBack = 34;
 inline constexpr int AwayEarned = 35;
 inline constexpr int Collect = 36;
@@ -116,6 +117,13 @@ struct ShopRow {
     Image* coin = nullptr;
 };
 ShopRow MakeShopRow(Node& content, const std::string& name, float top, float height, const std::string& icon);
+// The lines of an upgrade row under its name: what it raises, the total effect, and the effect
+// of the next level (texts `quantityText` and "Next level").
+struct UpgradeTexts {
+    Text* effect = nullptr;
+    Text* next = nullptr;
+};
+UpgradeTexts AddUpgradeTexts(ShopRow& row, LanguageMng& lang, int quantityText);
 
 // The production tab (buildings and the army roster) and the war-upgrade tab.
 void BuildProductionTab(Node& list, GameScene& s, const balance::Production& production);

@@ -21,8 +21,6 @@ namespace {
 
 constexpr float kRowHeight = 176.0f;
 constexpr float kRowGap = 10.0f;
-constexpr Color kSubtle = Color::Hex(0x5b6480);
-constexpr int kNextLevel = 138;
 // The battle quantity each war upgrade raises: attack power, accuracy, attack speed, defence,
 // stamina, healing.
 constexpr int kQuantity[kItemUpgrades] = {194, 195, 196, 197, 198, 199, 199, 194, 195, 196, 194, 195, 196};
@@ -30,26 +28,12 @@ constexpr int kQuantity[kItemUpgrades] = {194, 195, 196, 197, 198, 199, 199, 194
 // Lays out an upgrade row on a shop row and wires the texts and buttons into `u`.
 void UpgradeRow(ShopRow& row, BulkUpgrade& u, LanguageMng& lang, int quantityText) {
     Node& panel = *row.panel;
-    Node& quantity = Label(panel, "Quantity", RectLayout::At({0.0f, 1.0f}, {112.0f, -54.0f}, {230.0f, 30.0f}, {0.0f, 1.0f}),
-                           "", 22, false, kSubtle, TextAlign::Left);
-    Localise(lang, quantity, quantityText);
-    Node& effect = *panel.Child("Effect");
-    effect.rect = RectLayout::At({0.0f, 1.0f}, {346.0f, -52.0f}, {140.0f, 32.0f}, {0.0f, 1.0f});
-    effect.text->wrap = false;
-    effect.text->bold = true;
-    effect.text->color = palette::Olive;
-    effect.text->fontSize = effect.text->bestFitMax = 24;
-    Localise(lang,
-             Label(panel, "NextTitle", RectLayout::At({0.0f, 1.0f}, {112.0f, -88.0f}, {230.0f, 30.0f}, {0.0f, 1.0f}), "", 22,
-                   false, kSubtle, TextAlign::Left),
-             kNextLevel);
-    Node& next = Label(panel, "Next", RectLayout::At({0.0f, 1.0f}, {346.0f, -88.0f}, {140.0f, 30.0f}, {0.0f, 1.0f}), "", 22,
-                       true, palette::Ink, TextAlign::Left);
+    const UpgradeTexts texts = AddUpgradeTexts(row, lang, quantityText);
 
     u.countText = row.level;
     u.costText = row.price;
-    u.effectText = &*effect.text;
-    u.increaseEffectText = &*next.text;
+    u.effectText = texts.effect;
+    u.increaseEffectText = texts.next;
     u.purchasedButton = row.buy;
     row.buy->button->onClick = [&u] { u.PurchasedItem_Gold(); };
 
@@ -81,7 +65,7 @@ void UpgradeRow(ShopRow& row, BulkUpgrade& u, LanguageMng& lang, int quantityTex
 float SectionTitle(Node& content, LanguageMng& lang, const char* name, int textId, float y) {
     Localise(lang,
              Label(content, name, RectLayout::At({0.5f, 1.0f}, {0.0f, -y}, {640.0f, 40.0f}, {0.5f, 1.0f}), name, 28, true,
-                   kSubtle),
+                   palette::Subtle),
              textId, true);
     return y + 48.0f;
 }

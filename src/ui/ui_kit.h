@@ -19,6 +19,7 @@ inline constexpr Color Brick = Color::Hex(0xd2553f);      // danger / quit
 inline constexpr Color Sky = Color::Hex(0x3b8fd9);        // diamonds, info
 inline constexpr Color White = Color::Hex(0xffffff);
 inline constexpr Color Dim = Color::Hex(0x0b1022, 150);   // popup backdrop
+inline constexpr Color Subtle = Color::Hex(0x5b6480);    // secondary text
 }  // namespace palette
 
 inline constexpr float kOutline = 4.0f;

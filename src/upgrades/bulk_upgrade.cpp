@@ -16,10 +16,6 @@ namespace {
 constexpr int kWindowSeconds = 10;
 constexpr int kPurchasesForOffer = 3;
 
-double PriceAt(const std::vector<double>& cost, int level) {
-    return level >= 0 && static_cast<std::size_t>(level) < cost.size() ? cost[static_cast<std::size_t>(level)] : 0.0;
-}
-
 void Enable(Node* button, bool on) {
     if (button && button->button) button->button->enabled = on;
 }

@@ -41,9 +41,7 @@ void SystemUpgrade::OnDisable() {
     if (objEffect) objEffect->SetActive(false);
 }
 
-double SystemUpgrade::PriceAt(int level) const {
-    return level >= 0 && static_cast<std::size_t>(level) < cost.size() ? cost[static_cast<std::size_t>(level)] : 0.0;
-}
+double SystemUpgrade::PriceAt(int level) const { return idlefront::PriceAt(cost, level); }
 
 // A level the table does not reach counts as nothing bought.
 float SystemUpgrade::EffectAt(int level) const {
