@@ -10,55 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "run_game.h"
 #include "test_support.h"
 
 namespace idlefront {
 namespace {
 
 using test::TempDir;
+using test::Result;
+using test::RunGame;
+using test::Slurp;
 using namespace std::string_literals;
-
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Runs the game binary with arguments (no shell), capturing both streams.
-Result RunGame(const TempDir& scratch, std::vector<std::string> args, const std::string& stdinText = "",
-               bool window = false, std::string bin = IDLEFRONT_BINARY) {
-    const auto outFile = scratch.path() / "out.txt", errFile = scratch.path() / "err.txt", inFile = scratch.path() / "in.txt";
-    std::ofstream(inFile) << stdinText;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int in = open(inFile.c_str(), O_RDONLY);
-        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // The graphics driver a window loads (and unloads) keeps a few allocations to the end;
-        // in sanitizer builds the leak check would blame them on us. Headless runs stay checked.
-        if (window) setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-        std::vector<char*> argv;
-        argv.push_back(bin.data());
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outFile), Slurp(errFile)};
-}
 
 std::filesystem::path WriteScript(const TempDir& d, const std::string& body) {
     const auto p = d.path() / "script.txt";

@@ -25,6 +25,7 @@
 #include "platform/prefs_store.h"
 #include "production/barracks.h"
 #include "production/soldier_and_weapon.h"
+#include "run_game.h"
 #include "test_support.h"
 #include "text/calculator.h"
 #include "ui/popup_manager.h"
@@ -360,19 +361,7 @@ TEST(Crash, AGameKilledAtAnyMomentStartsAgainFromItsLastFlushedFrame) {
     std::mt19937 rng(11);
     double lastGold = 5000;
     for (int round = 0; round < 6; ++round) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-            std::string bin = IDLEFRONT_BINARY, a1 = "--headless", a2 = "--data-dir", a3 = dir.path().string(),
-                        a4 = "--script", a5 = script.string();
-            char* argv[] = {bin.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
-            execv(bin.c_str(), argv);
-            _exit(127);
-        }
+        const pid_t pid = test::StartHeadless(dir.path(), script);
         std::this_thread::sleep_for(std::chrono::milliseconds(150 + rng() % 400));
         kill(pid, SIGKILL);
         int status = 0;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/prefs_store.h"
+#include "run_game.h"
 #include "temp_dir.h"
 
 namespace idlefront {
@@ -181,17 +182,7 @@ protected:
     pid_t Start(const std::string& script) {
         const auto file = scratch_.path() / "run.txt";
         std::ofstream(file) << script;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-            std::string bin = IDLEFRONT_BINARY, a1 = "--headless", a2 = "--data-dir", a3 = data_.string(),
-                        a4 = "--script", a5 = file.string();
-            char* argv[] = {bin.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
-            execv(bin.c_str(), argv);
-            _exit(127);
-        }
+        const pid_t pid = test::StartHeadless(data_, file);
         return pid;
     }
 

@@ -2,14 +2,10 @@
 // component, and whole wars played on the map as a player plays them, across an absence and a
 // restart.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "common/save_keys.h"
@@ -17,6 +13,7 @@
 #include "persistence/save_load_rebirth.h"
 #include "production/factory.h"
 #include "production/soldier_and_weapon.h"
+#include "run_game.h"
 #include "test_support.h"
 #include "ui/popup_manager.h"
 #include "war/map.h"
@@ -360,27 +357,10 @@ TEST(War, AScriptPlaysTheFirstWarFromANewGame) {
                              "print Canvas/WarResult/Victory\n"
                              "key independence0\n"
                              "quit\n";
-    const auto out = dir.path() / "out.txt";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 1);
-        std::string bin = IDLEFRONT_BINARY, a1 = "--headless", a2 = "--data-dir", a3 = (dir.path() / "save").string(),
-                    a4 = "--script", a5 = script.string(), a6 = "--lang", a7 = "en";
-        char* argv[] = {bin.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), a6.data(), a7.data(), nullptr};
-        execv(bin.c_str(), argv);
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "4\nVictory!\nVictory!\n1\n");
+    const test::Result run = test::RunGame(
+        dir, {"--headless", "--data-dir", (dir.path() / "save").string(), "--script", script.string(), "--lang", "en"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "4\nVictory!\nVictory!\n1\n");
 }
 
 }  // namespace
