@@ -477,5 +477,29 @@ TEST(InfrastructureSave, ARestartKeepsTheBoughtItems) {
     EXPECT_DOUBLE_EQ(sec.s.main->autoGold_Base, Economy(4) * 2 + Economy(9) * 1.3);
 }
 
+// The section in the real game: a loaded game lists its liberated regions, buying a whole
+// region doubles its income, and the next liberated region moves up.
+TEST(InfrastructureInTheGame, ALoadedGameListsItsRegionsAndBuyAllDoublesTheIncome) {
+    TempDir dir;
+    test::SavedGame(dir.path(),
+                    {{"independence0", 1}, {"independence1", 1}, {"timeNow", static_cast<int>(test::kTestClockStart)}});
+    auto game = test::MakeGame(dir.path());
+    game->Frame();
+    const GameScene& s = game->scene();
+    const std::string panel = "Canvas/BottomPanel/Lists/Production/Content/Infrastructure0";
+    ASSERT_TRUE(game->engine().Find(panel)->IsShown());
+    EXPECT_TRUE(game->engine().Find("Canvas/BottomPanel/Lists/Production/Content/Infrastructure1")->IsShown());
+    EXPECT_FALSE(game->engine().Find("Canvas/BottomPanel/Lists/Production/Content/Infrastructure2")->IsShown());
+    const double before = s.main->autoGold;
+    EXPECT_DOUBLE_EQ(before, s.map->region[0].economy + s.map->region[1].economy);
+    s.main->gold = 1e9;
+    test::Press(*game, panel + "/BuyAll");
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(keys::infrastructure.Get(game->prefs(), k)) << k;
+    EXPECT_DOUBLE_EQ(s.main->autoGold, before + s.map->region[0].economy);
+    // Region 0 is finished: region 1 takes the first panel, and the second is no longer needed.
+    EXPECT_EQ(game->engine().Find(panel + "/Region")->text->content, s.map->region[1].regionName);
+    EXPECT_FALSE(game->engine().Find("Canvas/BottomPanel/Lists/Production/Content/Infrastructure1")->IsShown());
+}
+
 }  // namespace
 }  // namespace idlefront
