@@ -70,8 +70,7 @@ public:
         s.main = &managers.AddComponent<Main>();
         s.main->calculator = s.calculator;
         s.main->mngLang = s.language;
-        s.main->map = s.map;
-        s.main->build = s.build;
+        s.main->income = s.map;
         for (int r = 0; r < kRegionCount; ++r) {
             s.map->region[static_cast<std::size_t>(r)].economy = Economy(r);
             s.map->infraCost[static_cast<std::size_t>(r)] = BasePrice(r);

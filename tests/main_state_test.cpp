@@ -241,7 +241,8 @@ TEST(MainState, ArmyPowerSumsTheSlots) {
     saw.soldierPow[0] = 2000000000;  // the product needs a double
     saw.soldierPop[20] = 3;
     saw.soldierPow[20] = 7;
-    m.DisplaySoldier();
+    saw.main = &m;
+    saw.DisplaySoldier();
     EXPECT_DOUBLE_EQ(m.power, 4e18 + 21);
     EXPECT_EQ(m.powerDisplay->content, "4 E");
 }

@@ -1,6 +1,10 @@
 #include "common/save_keys.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
+#include <set>
 #include <stdexcept>
 
 #include "common/number_format.h"
@@ -103,6 +107,128 @@ const Info* Lookup(std::string_view storedName, int* index) {
         return info;
     }
     return nullptr;
+}
+
+namespace {
+
+std::string StoredName(const Info& info, int index) {
+    return info.Indexed() ? IndexedName(info, index) : std::string(FixedName(info));
+}
+
+std::int32_t ToInt(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<std::int32_t>(std::clamp(std::trunc(v), static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                                                static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+}
+
+// The keys the save has always written, in the order it writes them. Within an interleaved
+// group the keys go index by index.
+struct Group {
+    bool interleaved;
+    std::vector<const Info*> keys;
+};
+
+const std::vector<Group>& GameOrder() {
+    static const std::vector<Group> order = {
+        {true,
+         {&barrackItemCount.info, &heroItemCode.info, &heroItemSoldOut.info, &factoryItemCount.info,
+          &factoryItemLevel.info, &factoryWaiting.info, &factoryStartTrainingTime.info, &FactoryAddCount.info,
+          &premiumItemCount.info, &premiumItemStartBuffTime.info}},
+        {false, {&equipHeroCode.info, &iubCount.info, &itemUpgradeCount.info, &systemUpgradeCount.info, &heroLevel.info}},
+        {true, {&soldierPop.info, &popBefore.info}},
+        {false, {&independence.info, &infrastructure.info}},
+        {false,
+         {&fourthCityIndependence.info, &achieveEconomyCount.info, &achieveContinentCount.info,
+          &achieveTrainingCount.info, &achieveTraining.info, &achievePromotionCount.info, &achievePromotion.info,
+          &achieveFirstPromotionCount.info, &achieveFirstPromotionFlag.info, &renewalCount.info,
+          &renewalStartTime.info, &achieveIndependenceCityCount.info, &achieveIndependenceCity.info,
+          &adjustedAttackerRatio.info, &warRegion.info, &constantTimeValue.info, &startBattleTime.info,
+          &warOver.info, &gold.info, &timeNow.info, &medal.info, &diamond.info, &storyCount.info, &volume.info,
+          &facebook.info, &space.info}},
+    };
+    return order;
+}
+
+void AppendEntries(std::vector<Entry>& out, const Info& info) {
+    if (!info.Indexed()) {
+        out.push_back({&info, -1});
+        return;
+    }
+    for (int i = 0; i < info.count; ++i) out.push_back({&info, i});
+}
+
+// A key's indices a span covers: a fixed key is covered by any span that holds 0.
+bool Covers(const Span& span, const Entry& e) { return span.Contains(e.index < 0 ? 0 : e.index); }
+
+}  // namespace
+
+std::vector<Entry> SaveOrder() {
+    std::vector<Entry> out;
+    std::set<const Info*> placed;
+    for (const Group& g : GameOrder()) {
+        if (!g.interleaved) {
+            for (const Info* info : g.keys) AppendEntries(out, *info);
+        } else {
+            int most = 0;
+            for (const Info* info : g.keys) most = std::max(most, info->count);
+            for (int i = 0; i < most; ++i)
+                for (const Info* info : g.keys)
+                    if (i < info->count) out.push_back({info, i});
+        }
+        placed.insert(g.keys.begin(), g.keys.end());
+    }
+    for (const Info* info : All())
+        if (!placed.contains(info)) AppendEntries(out, *info);
+    return out;
+}
+
+double ReadNumber(const PrefsStore& prefs, const Info& info, int index) {
+    const std::string name = StoredName(info, index);
+    switch (info.type) {
+        case Type::Int: return prefs.GetInt(name, ToInt(info.missing));
+        case Type::Float: return prefs.GetFloat(name, static_cast<float>(info.missing));
+        case Type::Text: return ParseStoredDouble(prefs.GetString(name, "0"));
+    }
+    return info.missing;
+}
+
+void WriteNumber(PrefsStore& prefs, const Info& info, int index, double value) {
+    const std::string name = StoredName(info, index);
+    switch (info.type) {
+        case Type::Int: prefs.SetInt(name, ToInt(value)); break;
+        case Type::Float: prefs.SetFloat(name, static_cast<float>(value)); break;
+        case Type::Text: prefs.SetString(name, FormatGeneral15(value)); break;
+    }
+}
+
+void Sources::Provide(const Info& info, int index, Value value) { values_[{&info, index}] = std::move(value); }
+
+std::optional<double> Sources::Get(const Info& info, int index) const {
+    const auto it = values_.find({&info, index});
+    if (it == values_.end() || !it->second) return std::nullopt;
+    return it->second();
+}
+
+void WriteNewGame(PrefsStore& prefs, const Sources& sources) {
+    for (const Entry& e : SaveOrder()) {
+        if (!Covers(e.info->newGame, e)) continue;
+        const std::optional<double> held = e.info->fromMemory ? sources.Get(*e.info, e.index) : std::nullopt;
+        WriteNumber(prefs, *e.info, e.index, held.value_or(e.info->fresh));
+    }
+}
+
+void WriteRebirth(PrefsStore& prefs, const Sources& sources) {
+    for (const Entry& e : SaveOrder()) {
+        if (e.info->rebirth == Rebirth::Keep || !Covers(e.info->rebirthSpan, e)) continue;
+        if (e.info->rebirth == Rebirth::Reset) {
+            WriteNumber(prefs, *e.info, e.index, e.info->fresh);
+            continue;
+        }
+        // Every owner writes its keys as they change, so what is stored is what the game
+        // holds; the few values kept only in memory come from their owners.
+        const std::optional<double> held = e.info->fromMemory ? sources.Get(*e.info, e.index) : std::nullopt;
+        WriteNumber(prefs, *e.info, e.index, held ? *held : ReadNumber(prefs, *e.info, e.index));
+    }
 }
 
 }  // namespace idlefront::keys

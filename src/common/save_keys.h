@@ -10,6 +10,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +63,9 @@ struct Info {
     Rebirth rebirth = Rebirth::Keep;
     Span rebirthSpan = kFixed;  // the indices the rebirth writes (Reset or Current)
     Cloud cloud = Cloud::Carried;
+    // The new-game save and a `Current` rebirth write the value the game holds, which its owner
+    // provides (`Sources`); every other key gets `fresh`, or for `Current` what is stored.
+    bool fromMemory = false;
 
     constexpr bool Indexed() const { return count > 0; }
     // The stored name: the base, or the base followed by the index in decimal.
@@ -115,10 +121,11 @@ inline constexpr IntKey FirstGame{{.name = "FirstGame", .newGame = kNone, .cloud
 inline constexpr IntKey season2{{.name = "season2", .fresh = 1, .newGame = kNone, .cloud = Cloud::Layout}};
 
 // ---- Game state ----------------------------------------------------------------------------
-inline constexpr IntKey timeNow{{.name = "timeNow", .cloud = Cloud::Now}};
-inline constexpr NumberTextKey gold{{.name = "gold", .type = Type::Text, .rebirth = Rebirth::Reset}};
-inline constexpr NumberTextKey medal{{.name = "medal", .type = Type::Text, .rebirth = Rebirth::Current}};
-inline constexpr IntKey diamond{{.name = "diamond", .rebirth = Rebirth::Current}};
+inline constexpr IntKey timeNow{{.name = "timeNow", .cloud = Cloud::Now, .fromMemory = true}};
+inline constexpr NumberTextKey gold{{.name = "gold", .type = Type::Text, .rebirth = Rebirth::Reset, .fromMemory = true}};
+inline constexpr NumberTextKey medal{
+    {.name = "medal", .type = Type::Text, .rebirth = Rebirth::Current, .fromMemory = true}};
+inline constexpr IntKey diamond{{.name = "diamond", .rebirth = Rebirth::Current, .fromMemory = true}};
 inline constexpr IntKey space{{.name = "space", .newGame = kNone, .rebirth = Rebirth::Reset}};
 
 // ---- Soldiers and production ---------------------------------------------------------------
@@ -241,6 +248,39 @@ inline constexpr std::array kServiceKeys{&volume.info, &facebook.info, &LocalOff
 
 // Every declared key, table by table.
 std::vector<const Info*> All();
+
+// One stored value: a key and its index (−1 for a fixed key).
+struct Entry {
+    const Info* info = nullptr;
+    int index = -1;
+};
+// The order the whole-save writers go in (the new-game save, the rebirth, the cloud record):
+// the game's own order for the keys it has always saved, then any other declared key, table by
+// table, so a new key needs no place here.
+std::vector<Entry> SaveOrder();
+
+// Any key's value as a number (a text key parsed; a missing key reads as `missing`), and its
+// writing from a number in the key's own type.
+double ReadNumber(const PrefsStore& prefs, const Info& info, int index);
+void WriteNumber(PrefsStore& prefs, const Info& info, int index, double value);
+
+// The values of the keys marked `fromMemory`, each provided by the component that holds it.
+class Sources {
+public:
+    using Value = std::function<double()>;
+    void Provide(const Info& info, int index, Value value);
+    void Provide(const Info& info, Value value) { Provide(info, -1, std::move(value)); }
+    std::optional<double> Get(const Info& info, int index) const;
+
+private:
+    std::map<std::pair<const Info*, int>, Value> values_;
+};
+
+// The new-game save: every key over its `newGame` span, from memory or fresh.
+void WriteNewGame(PrefsStore& prefs, const Sources& sources);
+// The rebirth's part of the save: `Reset` keys to their new-game value, `Current` keys again
+// with the value in memory, each over its `rebirthSpan`.
+void WriteRebirth(PrefsStore& prefs, const Sources& sources);
 // The key a stored name belongs to, with its index (−1 for a fixed key); null if undeclared.
 const Info* Lookup(std::string_view storedName, int* index = nullptr);
 

@@ -1,5 +1,6 @@
 #include "core/main.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -7,22 +8,37 @@
 #include "common/number_format.h"
 #include "common/save_keys.h"
 #include "common/spend.h"
+#include "core/world.h"
 #include "platform/engine.h"
+#include "platform/node.h"
 #include "platform/prefs_store.h"
-#include "production/barracks.h"
-#include "production/moving_area.h"
-#include "production/soldier_and_weapon.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
-#include "war/map.h"
-#include "war/war.h"
 
 namespace idlefront {
 
 void Main::Created() {
     if (mngLang) mngLang->AddObserver(this, [this] { LangInit(); });
+    // The resources and the clock live here between the frame tick's writes.
+    if (keySources) {
+        keySources->Provide(keys::timeNow.info, [this] { return static_cast<double>(ClockSecond(timeNow)); });
+        keySources->Provide(keys::gold.info, [this] { return gold; });
+        keySources->Provide(keys::medal.info, [this] { return medal; });
+        keySources->Provide(keys::diamond.info, [this] { return static_cast<double>(diamond); });
+    }
     display = Display();
+}
+
+void Main::Listen(GameEvents& gameEvents) {
+    events = &gameEvents;
+    // A war changes the conquests, and the income follows them.
+    warSettled_ = events->warSettled.Connect(
+        [this](const WarSettled&) {
+            AutoGoldCalculator_Base();
+            AutoGoldCalculator_SystemHero();
+        },
+        listen::kIncome);
 }
 
 void Main::Start() { LangInit(); }
@@ -64,7 +80,6 @@ void Main::WriteFastKeys() {
     keys::gold.Set(*prefs, gold);
     keys::medal.Set(*prefs, medal);
     keys::diamond.Set(*prefs, diamond);
-    prefs->Flush();
 }
 
 Routine Main::Display() {
@@ -72,8 +87,8 @@ Routine Main::Display() {
     RefreshResourceTexts();
     co_await NextFrame{};
     for (;;) {
-        if (movingArea && movingArea->x <= 2) movingArea->SelectSoldier();
         WriteFastKeys();
+        if (PrefsStore* prefs = engine().prefs) prefs->Flush();
         WarCheck();
         timeNow = engine().clock().Now();
         RefreshResourceTexts();
@@ -84,7 +99,7 @@ Routine Main::Display() {
 Routine Main::DisplayAutoGold() {
     for (;;) {
         co_await Seconds{1.0};
-        gold += autoGold;
+        EarnGold(autoGold);
     }
 }
 
@@ -96,14 +111,9 @@ void Main::Update() {
     }
     if (!screenPressed) return;
     // Only the touches that began on the play area train; a finger on a button is a press of
-    // that button, not a tap.
-    for (int touch = 0; touch < screenPresses; ++touch) {
-        for (Barracks* b : bar) {
-            if (!b || b->count <= 0) continue;
-            b->trainingPoint += 0.1f;
-            if (b->trainingPoint >= b->trainingPoint_Max) b->TrainingSoldier();
-        }
-    }
+    // that button, not a tap. Each touch reaches every barracks before the next one does.
+    if (events)
+        for (int touch = 0; touch < screenPresses; ++touch) events->tapped.Publish();
     screenPressed = false;
     screenPresses = 0;
 }
@@ -111,7 +121,7 @@ void Main::Update() {
 void Main::BackKey() {
     const ETCCanvas* canvas = etcCanvas ? etcCanvas->GetComponent<ETCCanvas>() : nullptr;
     const bool stackEmpty = PopupManager::_stackCount() == 0;
-    Node* result = war ? war->objResult : nullptr;
+    Node* result = objWarResult;
     if (stackEmpty && objMapCanvas && objMapCanvas->IsShown() && result && result->IsShown()) {
         result->SetActive(false);
         return;
@@ -135,41 +145,12 @@ void Main::BackKey() {
     }
 }
 
-void Main::DisplaySoldier() {
-    power = 0.0;
-    if (saw) {
-        int slot = 0;
-        try {
-            for (; slot < kPopulationSlots; ++slot) {
-                const auto i = static_cast<std::size_t>(slot);
-                power += static_cast<double>(saw->soldierPop[i]) * static_cast<double>(saw->soldierPow[i]);
-                if (saw->soldierPopText[i] && calculator)
-                    saw->soldierPopText[i]->content = calculator->ChangeNumber(saw->soldierPop[i]);
-            }
-        } catch (const std::exception& e) {
-            engine().Log("Load Error 17 DisplaySoldier : " + std::to_string(slot) + ", " + e.what());
-        }
-    }
+void Main::SetPower(double armyPower) {
+    power = armyPower;
     if (powerDisplay && calculator) powerDisplay->content = calculator->ChangeNumber(power);
 }
 
-void Main::AutoGoldCalculator_Base() {
-    const int t = continentAchieve <= 6 ? continentAchieve * 16 - 1 : continentAchieve * 16 - 9;
-    autoGold_Base = 0.0;
-    if (!map) return;
-    for (std::size_t a = 0; a < map->region.size(); ++a) {
-        const Region& r = map->region[a];
-        if (r.independence) autoGold_Base += r.economy;
-        for (std::size_t k = 0; k < kInfrastructurePerRegion; ++k) {
-            const std::size_t flag = a * kInfrastructurePerRegion + k;
-            if (flag < map->infrastructure.size() && map->infrastructure[flag])
-                autoGold_Base += r.economy * static_cast<double>(k + 1) * 0.1;
-        }
-        // Completed continents pay five times: everything up to the last region of the
-        // last completed one.
-        if (static_cast<int>(a) == t) autoGold_Base *= 5.0;
-    }
-}
+void Main::AutoGoldCalculator_Base() { autoGold_Base = income ? income->BaseIncome(continentAchieve) : 0.0; }
 
 void Main::AutoGoldCalculator_SystemHero() {
     double product = autoGold_Base;
@@ -192,22 +173,73 @@ void Main::WarCheck() {
     if (war->TimeUp(timeNow)) war->Survive();
 }
 
+void Main::GoldChanged() {
+    if (PrefsStore* prefs = engine().prefs) keys::gold.Set(*prefs, gold);
+    if (goldDisplay && calculator) goldDisplay->content = calculator->ChangeNumber(gold);
+    if (events) events->goldChanged.Publish(gold);
+}
+
 bool Main::SpendGold(double price) {
     if (!SpendIfEnough(gold, price)) return false;
-    if (PrefsStore* prefs = engine().prefs) keys::gold.Set(*prefs, gold);
+    GoldChanged();
     return true;
 }
 
 bool Main::SpendMedal(double price) {
     if (!SpendIfEnough(medal, price)) return false;
     if (PrefsStore* prefs = engine().prefs) keys::medal.Set(*prefs, medal);
+    if (medalDisplay && calculator) medalDisplay->content = calculator->ChangeNumber(medal);
     return true;
 }
 
 bool Main::SpendDiamond(int price) {
     if (!SpendIfEnough(diamond, price)) return false;
     if (PrefsStore* prefs = engine().prefs) keys::diamond.Set(*prefs, diamond);
+    if (diamondDisplay) diamondDisplay->content = FormatN0(diamond);
+    if (events) events->diamondsChanged.Publish(diamond);
     return true;
+}
+
+bool Main::Spend(Currency currency, double price) {
+    switch (currency) {
+        case Currency::Gold: return SpendGold(price);
+        case Currency::Medal: return SpendMedal(price);
+        case Currency::Diamond:
+            // Diamond prices are whole; a price beyond any balance is never paid.
+            if (!(price >= 0.0) || price > static_cast<double>(std::numeric_limits<int>::max())) return false;
+            return SpendDiamond(static_cast<int>(price));
+    }
+    return false;
+}
+
+void Main::EarnGold(double amount) {
+    if (!(amount > 0.0)) return;
+    gold += amount;
+    GoldChanged();
+}
+
+void Main::EarnMedal(double amount) {
+    if (!(amount > 0.0)) return;
+    medal += amount;
+    if (PrefsStore* prefs = engine().prefs) keys::medal.Set(*prefs, medal);
+    if (medalDisplay && calculator) medalDisplay->content = calculator->ChangeNumber(medal);
+}
+
+void Main::EarnDiamond(int amount) {
+    if (amount <= 0) return;
+    diamond = static_cast<int>(std::min<long long>(static_cast<long long>(diamond) + amount, std::numeric_limits<int>::max()));
+    if (PrefsStore* prefs = engine().prefs) keys::diamond.Set(*prefs, diamond);
+    if (diamondDisplay) diamondDisplay->content = FormatN0(diamond);
+    if (events) events->diamondsChanged.Publish(diamond);
+}
+
+double Main::Balance(Currency currency) const {
+    switch (currency) {
+        case Currency::Gold: return gold;
+        case Currency::Medal: return medal;
+        case Currency::Diamond: return static_cast<double>(diamond);
+    }
+    return 0.0;
 }
 
 void Main::ShowEffect(Node* obj, Text* txt, const std::string& text) {
@@ -238,6 +270,11 @@ void Main::LoadResources(const PrefsStore& prefs, int& marker) {
     if (gold == std::numeric_limits<double>::max()) marker = 300;
     ++marker;
     if (medal == 0.0 && gold == 0.0 && autoGold != 0.0) engine().Log("Gold&medal_Error:" + medalText + "," + goldText);
+}
+
+void Main::LoadStage(const PrefsStore& prefs, double loadTime) {
+    timeNow = loadTime;
+    space = keys::space.Get(prefs);
 }
 
 }  // namespace idlefront

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/game_events.h"
+#include "core/shop_item.h"
 #include "platform/audio.h"
 #include "platform/component.h"
 #include "platform/routine.h"
@@ -15,34 +17,31 @@
 namespace idlefront {
 
 class Calculator;
-class SoldierAndWeapon;
-class Map;
-class War;
-class Build;
-class MovingArea;
-class Barracks;
+class IncomeSource;
+namespace keys {
+class Sources;
+}
 class LanguageMng;
-class Tutorial;
 class Node;
 class PrefsStore;
+class WarClock;
 
 class Main : public Component {
 public:
     std::vector<float> systemEconomy = std::vector<float>(5, 1.0f);
     Calculator* calculator = nullptr;
-    SoldierAndWeapon* saw = nullptr;
-    Map* map = nullptr;
-    War* war = nullptr;
-    Build* build = nullptr;
-    MovingArea* movingArea = nullptr;
-    std::array<Barracks*, 3> bar{};
+    GameEvents* events = nullptr;
+    keys::Sources* keySources = nullptr;   // where the whole-save writers find the resources
+    const IncomeSource* income = nullptr;  // the conquests' income (the map)
+    WarClock* war = nullptr;               // the war in progress
+    Node* objWarResult = nullptr;          // the war result panel, which the back key closes on the map
     Text* powerDisplay = nullptr;
     Text* goldDisplay = nullptr;
     Text* medalDisplay = nullptr;
     Text* diamondDisplay = nullptr;
     Text* autoGoldDisplay = nullptr;
     int diamond = 0;
-    double power = 0.0;
+    double power = 0.0;  // the army's power, as the roster reports it
     double gold = 0.0;
     double heroSkillEffect = 1.0;
     int continentAchieve = 0;
@@ -74,11 +73,11 @@ public:
     std::string s_second;
     int space = 0;
     LanguageMng* mngLang = nullptr;
-    Tutorial* tuto = nullptr;
 
     void Created() override;
     void Start() override;
     void Update() override;
+    void Listen(GameEvents& gameEvents);
 
     void LangInit();
     void StartDisplay();
@@ -88,7 +87,8 @@ public:
         screenPressed = true;
         ++screenPresses;
     }
-    void DisplaySoldier();
+    // The roster's report of the army's power, shown in the top bar.
+    void SetPower(double armyPower);
     void AutoGoldCalculator_Base();
     void AutoGoldCalculator_SystemHero();
     void LeftTime();
@@ -98,21 +98,33 @@ public:
     void EffectShowDia(const std::string& text);
     void Quit();
 
-    // Spending: true and paid (and the key written) when the balance covers the price,
-    // false and nothing changed otherwise. Every purchase pays through these.
+    // Gold, medals and diamonds change here and nowhere else. Spending: true and paid (the key
+    // written, the texts refreshed) when the balance covers the price, false and nothing changed
+    // otherwise. Earning never takes away: a negative or unknown amount is ignored.
     bool SpendGold(double price);
     bool SpendMedal(double price);
     bool SpendDiamond(int price);
+    bool Spend(Currency currency, double price);
+    void EarnGold(double amount);
+    void EarnMedal(double amount);
+    void EarnDiamond(int amount);
+    double Balance(Currency currency) const;
 
     // Restoring the resources from the save (the load).
     void LoadResources(const PrefsStore& prefs, int& marker);
+    // The world stage and the clock of the load (its last steps).
+    void LoadStage(const PrefsStore& prefs, double loadTime);
+    // Writes the four keys the frame tick keeps; the new game and the rebirth write them too.
+    void WriteFastKeys();
 
 private:
     Routine Display();
     Routine DisplayAutoGold();
     void RefreshResourceTexts();
-    void WriteFastKeys();
     void BackKey();
+    void GoldChanged();
+
+    Subscription warSettled_;
     static void ShowEffect(Node* obj, Text* txt, const std::string& text);
 };
 

@@ -44,11 +44,13 @@ std::string WithNumber(std::string text, long long n) {
 }  // namespace
 
 void SaveLoadRebirth::OnPause() {
+    if (events) events->paused.Publish();
     // The frame tick stops: "timeNow" keeps the last frame before the absence.
     if (main) main->StopDisplay();
 }
 
 void SaveLoadRebirth::OnResume() {
+    if (events) events->resumed.Publish();
     if (main) {
         main->StartDisplay();
         // A war whose time ran out meanwhile is settled at once.
@@ -67,7 +69,7 @@ void SaveLoadRebirth::UsualLogin() {
     isFirst = true;
     nErrIdx = 0;
     try {
-        if (war) war->startBattleTime = std::min(static_cast<double>(keys::startBattleTime.Get(p)), timeNow);
+        if (war) war->LoadStart(p, timeNow);
         ++nErrIdx;
         // The factory queues kept working while the game was away.
         for (int i = 0; i < 3; ++i) {
@@ -76,11 +78,8 @@ void SaveLoadRebirth::UsualLogin() {
             FactoryItem* item = factoryItem[at];
             if (!f || !item) continue;
             nErrIdx = 10 + i;
-            const double start = keys::factoryStartTrainingTime.Get(p, i);
-            f->startTrainingTime = start < timeNow ? start : timeNow;
-            item->count = keys::factoryItemCount.Get(p, i);
-            item->UpdateEffect();
-            f->waiting = keys::factoryWaiting.Get(p, i);
+            f->LoadQueue(p, timeNow);
+            item->LoadBuild(p);
             factoryPop[at] = f->waiting > 0 ? f->RestartGameTrainingWeapon() : 0;
         }
     } catch (const std::exception& e) {
@@ -124,9 +123,7 @@ void SaveLoadRebirth::LoginReward() {
                 const double made = d < kLongAbsence ? std::trunc(d / (f->trainingPoint_Max * 3.0))
                                                      : std::trunc(kLongAbsencePays / f->trainingPoint_Max);
                 factoryPop[at] = static_cast<int>(std::min(2e9, made));
-                const auto slot = static_cast<std::size_t>(f->weaponType);
-                saw->soldierPop[slot] = static_cast<std::int32_t>(
-                    std::min(2147483647.0, static_cast<double>(saw->soldierPop[slot]) + factoryPop[at]));
+                saw->Add(f->weaponType, factoryPop[at]);
             }
         gold = d < kLongAbsence ? d * main->autoGold / kAwayShare : main->autoGold * kLongAbsencePays;
 
@@ -145,18 +142,15 @@ void SaveLoadRebirth::LoginReward() {
         for (std::size_t k = 0; k < soldierPop.size(); ++k) {
             if (soldierPopText[k]) soldierPopText[k]->content = "+ " + FormatN0(soldierPop[k]);
             if (soldierPop[k] >= 1)
-                saw->soldierPop[k] = static_cast<std::int32_t>(
-                    std::min(2147483647.0, static_cast<double>(saw->soldierPop[k]) + soldierPop[k]));
+                saw->Add(static_cast<int>(k), soldierPop[k]);
             else
                 soldierPop[k] = 0;
         }
         for (std::size_t i = 0; i < 3; ++i)
             if (soldierPopText[11 + i]) soldierPopText[11 + i]->content = "+ " + FormatN0(factoryPop[i]);
         douGold = gold;
-        main->gold += gold;
-        keys::gold.Set(p, main->gold);
+        main->EarnGold(gold);
         if (goldText && cal) goldText->content = cal->ChangeNumber(gold);
-        main->DisplaySoldier();
         if (loginReward && !loginReward->IsShown()) {
             PopupManager::_stackPush(etcCanvas);
             PopupManager::_stackPush(loginReward);

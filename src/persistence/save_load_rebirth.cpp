@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "common/game_events.h"
 #include "common/number_format.h"
 #include "common/save_keys.h"
 #include "core/main.h"
@@ -29,9 +30,6 @@ namespace idlefront {
 namespace {
 
 constexpr int kTextAuto = 575;
-
-// What a new game holds in a key whose component keeps nothing of it in memory yet.
-std::int32_t FreshInt(const keys::Info& info) { return static_cast<std::int32_t>(info.fresh); }
 
 }  // namespace
 
@@ -84,66 +82,7 @@ void SaveLoadRebirth::FirstCheck() {
     keys::FirstGame.Set(p, 1);
 }
 
-void SaveLoadRebirth::Save() {
-    PrefsStore& p = prefs();
-    for (int i = 0; i < 3; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        const BarrackItem* b = barrackItem[at];
-        const FactoryItem* fi = factoryItem[at];
-        const Factory* f = factory[at];
-        keys::barrackItemCount.Set(p, i, b ? b->count : FreshInt(keys::barrackItemCount.info));
-        keys::heroItemCode.Set(p, i, FreshInt(keys::heroItemCode.info));
-        keys::heroItemSoldOut.Set(p, i, keys::heroItemSoldOut.info.fresh != 0.0);
-        keys::factoryItemCount.Set(p, i, fi ? fi->count : FreshInt(keys::factoryItemCount.info));
-        keys::factoryItemLevel.Set(p, i, fi ? fi->factoryLevel : FreshInt(keys::factoryItemLevel.info));
-        keys::factoryWaiting.Set(p, i, f ? f->waiting : FreshInt(keys::factoryWaiting.info));
-        if (f && f->waiting > 0) keys::factoryStartTrainingTime.Set(p, i, ClockSecond(f->startTrainingTime));
-        keys::premiumItemCount.Set(p, i, FreshInt(keys::premiumItemCount.info));
-        keys::premiumItemStartBuffTime.Set(p, i, FreshInt(keys::premiumItemStartBuffTime.info));
-    }
-    for (int s = 0; s < keys::equipHeroCode.info.count; ++s) keys::equipHeroCode.Set(p, s, -1);
-    for (int i = 0; i < keys::iubCount.info.count; ++i) {
-        const ItemUpgradeBarracks* u = iub[static_cast<std::size_t>(i)];
-        keys::iubCount.Set(p, i, u ? u->count : FreshInt(keys::iubCount.info));
-    }
-    for (int i = 0; i < keys::itemUpgradeCount.info.count; ++i) {
-        const ItemUpgrade* u = itemUpgrade[static_cast<std::size_t>(i)];
-        keys::itemUpgradeCount.Set(p, i, u ? u->count : FreshInt(keys::itemUpgradeCount.info));
-    }
-    for (int i = 0; i <= keys::systemUpgradeCount.info.newGame.last; ++i) {
-        const SystemUpgrade* u = systemUpgrade[static_cast<std::size_t>(i)];
-        keys::systemUpgradeCount.Set(p, i, u ? u->count : FreshInt(keys::systemUpgradeCount.info));
-    }
-    for (int i = 0; i <= keys::heroLevel.info.newGame.last; ++i) keys::heroLevel.Set(p, i, FreshInt(keys::heroLevel.info));
-    for (int m = 0; m < kPopulationSlots; ++m) {
-        const auto slot = static_cast<std::size_t>(m);
-        keys::soldierPop.Set(p, m, saw ? saw->soldierPop[slot] : 0);
-        keys::popBefore.Set(p, m, war ? war->popBefore[slot] : 0);
-    }
-    for (int r = 0; r <= keys::independence.info.newGame.last; ++r)
-        keys::independence.Set(p, r, map && map->region[static_cast<std::size_t>(r)].independence);
-    for (int k = 0; k <= keys::infrastructure.info.newGame.last; ++k)
-        keys::infrastructure.Set(p, k, map && map->infrastructure[static_cast<std::size_t>(k)]);
-
-    for (const keys::IntKey* key :
-         {&keys::fourthCityIndependence, &keys::achieveEconomyCount, &keys::achieveContinentCount,
-          &keys::achieveTrainingCount, &keys::achieveTraining, &keys::achievePromotionCount, &keys::achievePromotion,
-          &keys::achieveFirstPromotionCount, &keys::achieveFirstPromotionFlag, &keys::renewalCount,
-          &keys::renewalStartTime, &keys::achieveIndependenceCityCount, &keys::achieveIndependenceCity})
-        key->Set(p, FreshInt(key->info));
-    keys::adjustedAttackerRatio.Set(p, war ? war->adjustedAttackerRatio : 0.0f);
-    keys::warRegion.Set(p, war ? war->region : 0);
-    keys::constantTimeValue.Set(p, war ? war->constantTimeValue : 0.0f);
-    keys::startBattleTime.Set(p, war ? ClockSecond(war->startBattleTime) : 0);
-    keys::warOver.Set(p, war ? war->warOver : 0);
-    keys::gold.Set(p, main ? main->gold : 0.0);
-    keys::timeNow.Set(p, ClockSecond(main ? main->timeNow : engine().clock().Now()));
-    keys::medal.Set(p, main ? main->medal : 0.0);
-    keys::diamond.Set(p, main ? main->diamond : 0);
-    keys::storyCount.Set(p, FreshInt(keys::storyCount.info));
-    keys::volume.Set(p, FreshInt(keys::volume.info));
-    keys::facebook.Set(p, FreshInt(keys::facebook.info));
-}
+void SaveLoadRebirth::Save() { keys::WriteNewGame(prefs(), sources); }
 
 void SaveLoadRebirth::Load() {
     isLoading.fill(false);
@@ -257,53 +196,26 @@ void SaveLoadRebirth::MakeLoadSteps() {
         {"Load Error 4 : ", false, [](int&) {}},
         {"Load Error 5 : ", true,
          [this](int& marker) {
-             for (int i = 0; i < 3; ++i) {
-                 marker = i;
-                 const auto at = static_cast<std::size_t>(i);
-                 if (FactoryItem* f = factoryItem[at]) {
-                     f->factoryLevel = keys::factoryItemLevel.Get(prefs(), i);
-                     f->CalculateWeaponPow();
-                 }
-                 if (BarrackItem* b = barrackItem[at]) {
-                     b->count = keys::barrackItemCount.Get(prefs(), i);
-                     b->UpdateEffect();
-                 }
+             for (std::size_t i = 0; i < 3; ++i) {
+                 if (FactoryItem* f = factoryItem[i]) f->LoadLevel(prefs(), marker);
+                 if (BarrackItem* b = barrackItem[i]) b->LoadLevel(prefs(), marker);
              }
              ValidateShopCodes(prefs(), marker);
          }},
         {"Load Error 6 : ", true, [this](int& marker) { ValidateEquipmentCodes(prefs(), marker); }},
         {"Load Error 7 : ", true,
          [this](int& marker) {
-             for (int i = 0; i < static_cast<int>(itemUpgrade.size()); ++i) {
-                 marker = i;
-                 if (ItemUpgrade* u = itemUpgrade[static_cast<std::size_t>(i)]) {
-                     u->count = keys::itemUpgradeCount.Get(prefs(), i);
-                     u->UpdateEffect();
-                 }
-             }
+             for (ItemUpgrade* u : itemUpgrade)
+                 if (u) u->LoadLevel(prefs(), marker);
          }},
         {"Load Error 8 : ", true,
          [this](int& marker) {
-             for (int i = 0; i < static_cast<int>(iub.size()); ++i) {
-                 marker = i;
-                 if (ItemUpgradeBarracks* u = iub[static_cast<std::size_t>(i)]) {
-                     u->count = keys::iubCount.Get(prefs(), i);
-                     u->UpdateItemEffect();
-                 }
-             }
-             for (int j = 0; j < static_cast<int>(systemUpgrade.size()); ++j) {
-                 marker = j;
-                 if (SystemUpgrade* u = systemUpgrade[static_cast<std::size_t>(j)]) {
-                     u->count = keys::systemUpgradeCount.Get(prefs(), j);
-                     u->UpdateItemEffect();
-                 }
-             }
+             for (ItemUpgradeBarracks* u : iub)
+                 if (u) u->LoadLevel(prefs(), marker);
+             for (SystemUpgrade* u : systemUpgrade)
+                 if (u) u->LoadLevel(prefs(), marker);
              if (saw) saw->LoadPopulation(prefs(), marker);
-             if (war)
-                 for (int m = 0; m < kPopulationSlots; ++m) {
-                     marker = m;
-                     war->popBefore[static_cast<std::size_t>(m)] = keys::popBefore.Get(prefs(), m);
-                 }
+             if (war) war->LoadPopBefore(prefs(), marker);
              if (map) {
                  map->LoadIndependence(prefs(), marker);
                  map->LoadInfrastructure(prefs(), marker);
@@ -332,16 +244,12 @@ void SaveLoadRebirth::MakeLoadSteps() {
         {"Load Error 15 : ", true,
          [this](int&) {
              rebirth = false;
-             if (!main) return;
-             main->timeNow = timeNow;
-             main->space = keys::space.Get(prefs());
+             if (main) main->LoadStage(prefs(), timeNow);
          }},
         {"Load Error 16 : ", true,
          [this](int& marker) {
-             for (int i = 0; i < 3; ++i) {
-                 marker = i;
-                 if (FactoryAdd* f = factoryAdd[static_cast<std::size_t>(i)]) f->count = keys::FactoryAddCount.Get(prefs(), i);
-             }
+             for (FactoryAdd* f : factoryAdd)
+                 if (f) f->LoadCount(prefs(), marker);
              if (!isFirst) UsualLogin();
          }},
         {"Load Error 17 : ", true,
@@ -351,7 +259,7 @@ void SaveLoadRebirth::MakeLoadSteps() {
                      marker = i;
                      if (Factory* f = factory[static_cast<std::size_t>(i)]) f->StartTrainingSpaceWeapon();
                  }
-             if (main) main->DisplaySoldier();
+             if (saw) saw->DisplaySoldier();
              keys::timeNow.Set(prefs(), ClockSecond(timeNow));
          }},
         {"Load Error 18 : ", true, [this](int&) { keys::season2.Set(prefs(), 1); }},

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/save_keys.h"
 #include "platform/component.h"
 
 namespace idlefront {
@@ -25,6 +26,7 @@ class ItemUpgrade;
 class ItemUpgradeBarracks;
 class Calculator;
 class ETCCanvas;
+class GameEvents;
 class LanguageMng;
 class Main;
 class Map;
@@ -65,7 +67,10 @@ public:
     MovingArea* movingArea = nullptr;
     Calculator* cal = nullptr;
     LanguageMng* mngLang = nullptr;
+    GameEvents* events = nullptr;
     Node* etcCanvas = nullptr;  // pushed before an overlay
+    // The values of the keys the whole-save writers take from memory, provided by their owners.
+    keys::Sources sources;
 
     double timeNow = 0.0;  // the clock when the load (or the catch-up) ran
     std::array<int, 3> factoryPop{};  // weapons the queues delivered while the game was away

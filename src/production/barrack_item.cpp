@@ -2,7 +2,6 @@
 
 #include "common/save_keys.h"
 #include "common/spend.h"
-#include "core/main.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/prefs_store.h"
@@ -18,18 +17,21 @@ void BarrackItem::Created() {
 
 void BarrackItem::Start() { LangInit(); }
 
-bool BarrackItem::CanBuy() const { return main && count < maxCount && CanAfford(main->gold, PriceAt(cost, count)); }
+Offer BarrackItem::Quote(int) const { return LevelOffer(1, PriceAt(cost, count), Currency::Gold); }
 
-void BarrackItem::InteractableButton_Barracks() {
-    if (purchasedButton && purchasedButton->button) purchasedButton->button->enabled = CanBuy();
-}
+void BarrackItem::InteractableButton_Barracks() { FollowQuote(purchasedButton); }
 
-void BarrackItem::PurchasedBarracks() {
-    if (count >= maxCount || !main || !main->SpendGold(PriceAt(cost, count))) return;
+int BarrackItem::Apply(int) {
     count += 1;
     if (PrefsStore* prefs = engine().prefs) keys::barrackItemCount.Set(*prefs, itemNumber, count);
     UpdateEffect();
-    if (main->goldDisplay && cal) main->goldDisplay->content = cal->ChangeNumber(main->gold);
+    return count;
+}
+
+void BarrackItem::LoadLevel(const PrefsStore& prefs, int& marker) {
+    marker = itemNumber;
+    count = keys::barrackItemCount.Get(prefs, itemNumber);
+    UpdateEffect();
 }
 
 void BarrackItem::UpdateEffect() {

@@ -4,28 +4,24 @@
 
 #include <vector>
 
-#include "platform/component.h"
+#include "core/shop_item.h"
 
 namespace idlefront {
 
 class Barracks;
 class Calculator;
 class LanguageMng;
-class Main;
 class Node;
+class PrefsStore;
 struct Text;
 
-class BarrackItem : public Component {
+class BarrackItem : public ShopItem {
 public:
-    Main* main = nullptr;
     Calculator* cal = nullptr;
     LanguageMng* mngLang = nullptr;
     Barracks* bar = nullptr;
     Node* barracks = nullptr;  // the barracks on the base; hidden while not built
-    int count = 0;
-    int maxCount = 0;
     std::vector<double> cost;  // gold for the next level, by the current level
-    int itemNumber = 0;
     Node* purchasedButton = nullptr;
     Text* costText = nullptr;
     Text* countText = nullptr;
@@ -34,11 +30,17 @@ public:
     void Start() override;
     void FixedUpdate() override { InteractableButton_Barracks(); }
 
-    bool CanBuy() const;
-    void PurchasedBarracks();
+    Offer Quote(int levels = 1) const override;
+    void PurchasedBarracks() { Buy(); }
     void UpdateEffect();
     void InteractableButton_Barracks();
     void LangInit();
+    // Restores the level from the save and shows it (the load).
+    void LoadLevel(const PrefsStore& prefs, int& marker);
+
+protected:
+    int Apply(int levels) override;
+    Shop Kind() const override { return Shop::Barracks; }
 };
 
 }  // namespace idlefront

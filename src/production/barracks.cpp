@@ -1,31 +1,26 @@
 #include "production/barracks.h"
 
-#include <cstdint>
-#include <limits>
-
+#include "common/game_events.h"
 #include "common/random_number.h"
-#include "common/save_keys.h"
-#include "core/main.h"
 #include "heroes/hero_store.h"
 #include "platform/engine.h"
 #include "platform/node.h"
-#include "platform/prefs_store.h"
 #include "production/item_upgrade_barracks.h"
 #include "production/soldier_and_weapon.h"
-#include "text/calculator.h"
 
 namespace idlefront {
 
-namespace {
-
-// Populations are 32-bit counts: a batch that would pass the top stops there instead of
-// wrapping round to a negative army.
-std::int32_t AddPopulation(std::int32_t pop, long long added) {
-    const long long sum = static_cast<long long>(pop) + added;
-    return static_cast<std::int32_t>(std::min<long long>(sum, std::numeric_limits<std::int32_t>::max()));
+void Barracks::Listen(GameEvents& gameEvents) {
+    events = &gameEvents;
+    // The rank keeps the barracks in their order, so every touch reaches them one after another.
+    tapped_ = events->tapped.Connect([this] { Tap(); }, listen::kProduction + barrackType);
 }
 
-}  // namespace
+void Barracks::Tap() {
+    if (count <= 0) return;
+    trainingPoint += 0.1f;
+    if (trainingPoint >= trainingPoint_Max) TrainingSoldier();
+}
 
 void Barracks::OnEnable() { StartRoutine("ProgressCheck", ProgressCheck()); }
 
@@ -95,14 +90,9 @@ void Barracks::TrainingSoldier() {
 
     const auto k = static_cast<int>(trainingPoint / trainingPoint_Max);
     const int slot = Slot(soldierType);
-    const auto s = static_cast<std::size_t>(slot);
     const long long soldiers = static_cast<long long>(k) * count;
-    if (saw) {
-        if (main) main->power += static_cast<double>(soldiers) * static_cast<double>(saw->soldierPow[s]);
-        saw->soldierPop[s] = AddPopulation(saw->soldierPop[s], soldiers);
-        saw->DisplaySoldier(slot);
-        if (PrefsStore* prefs = engine().prefs) keys::soldierPop.Set(*prefs, slot, saw->soldierPop[s]);
-    }
+    if (saw) saw->Add(slot, soldiers);
+    if (events) events->batchTrained.Publish(BatchTrained{barrackType, slot, soldiers});
     numberTextBuilder = "+ " + std::to_string(count);
     if (k != 1) numberTextBuilder += " X " + std::to_string(k);
     if (numberText) numberText->content = numberTextBuilder;

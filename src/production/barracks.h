@@ -6,14 +6,15 @@
 #include <array>
 #include <string>
 
+#include "common/signal.h"
 #include "platform/component.h"
 #include "platform/routine.h"
 
 namespace idlefront {
 
+class GameEvents;
 class HeroStore;
 class ItemUpgradeBarracks;
-class Main;
 class Node;
 class ProgressBar;
 class SoldierAndWeapon;
@@ -22,7 +23,7 @@ struct Text;
 
 class Barracks : public Component {
 public:
-    Main* main = nullptr;
+    GameEvents* events = nullptr;
     SoldierAndWeapon* saw = nullptr;
     ItemUpgradeBarracks* iub = nullptr;  // the training-speed upgrade
     HeroStore* heroStore = nullptr;
@@ -44,12 +45,16 @@ public:
     ProgressBar* trainingProgress = nullptr;
 
     void OnEnable() override;
+    // Wires the game's events and connects the barracks to the taps.
+    void Listen(GameEvents& gameEvents);
 
     void StartTraining();
     void StopTraining();
     // Completes the batches the collected points pay for (call with trainingPoint >= max).
     void TrainingSoldier();
     void UpdateItemEffect();
+    // One touch on the play area: a tenth of a point for a built barracks.
+    void Tap();
 
     // The population slot a batch of `grade` goes to.
     int Slot(int grade) const { return barrackType * 4 + grade; }
@@ -61,6 +66,7 @@ private:
     Routine Training();
     Routine ProgressCheck();
 
+    Subscription tapped_;
     Seconds wfsWait{0.3};  // one wait, reused by every step of the time routine
     std::string numberTextBuilder;
 };

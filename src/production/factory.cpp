@@ -50,14 +50,15 @@ void Factory::ShowPrice() {
 
 bool Factory::Automatic() const { return main && main->space >= 1; }
 
-bool Factory::CanOrder() const {
-    return main && count > 0 && !Automatic() && waiting < kFactoryQueue && CanAfford(main->gold, cost);
+Offer Factory::Quote(int) const {
+    if (count <= 0 || Automatic()) return {cost, Currency::Gold, Offer::Why::Locked};
+    if (waiting >= kFactoryQueue) return {cost, Currency::Gold, Offer::Why::AtMax};
+    return PriceOffer(cost, Currency::Gold);
 }
 
-void Factory::ButtonInteractable() { Enable(trainingButton, CanOrder()); }
+void Factory::ButtonInteractable() { FollowQuote(trainingButton); }
 
-void Factory::PurchasedItem() {
-    if (!main || count <= 0 || Automatic() || waiting >= kFactoryQueue || !main->SpendGold(cost)) return;
+int Factory::Apply(int) {
     SetShown(weaponImage[static_cast<std::size_t>(waiting)], true);
     waiting += 1;
     if (PrefsStore* prefs = Prefs(engine())) keys::factoryWaiting.Set(*prefs, itemNumber, waiting);
@@ -67,7 +68,7 @@ void Factory::PurchasedItem() {
         if (PrefsStore* prefs = Prefs(engine()))
             keys::factoryStartTrainingTime.Set(*prefs, itemNumber, ClockSecond(startTrainingTime));
     }
-    if (main->goldDisplay && cal) main->goldDisplay->content = cal->ChangeNumber(main->gold);
+    return waiting;
 }
 
 void Factory::StartTrainingWeapon() {
@@ -76,14 +77,6 @@ void Factory::StartTrainingWeapon() {
 }
 
 void Factory::StopTrainingWeapon() { StopRoutine("TrainingWeapon"); }
-
-void Factory::AddWeapons(long long n) {
-    if (!saw || n <= 0) return;
-    const auto s = static_cast<std::size_t>(weaponType);
-    const long long sum = static_cast<long long>(saw->soldierPop[s]) + n;
-    saw->soldierPop[s] = static_cast<std::int32_t>(std::min<long long>(sum, std::numeric_limits<std::int32_t>::max()));
-    if (main) main->power += static_cast<double>(n) * static_cast<double>(saw->soldierPow[s]);
-}
 
 void Factory::SaveQueue() {
     PrefsStore* prefs = Prefs(engine());
@@ -97,11 +90,8 @@ void Factory::DeliverOne() {
     waiting -= 1;
     SaveQueue();
     SetShown(weaponImage[static_cast<std::size_t>(std::max(waiting, 0))], false);
-    AddWeapons(1);
-    if (saw) saw->DisplaySoldier(weaponType);
+    if (saw) saw->Add(weaponType, 1);
     if (trainingProgressBar) trainingProgressBar->SetValue(0.0f);
-    if (PrefsStore* prefs = Prefs(engine()); prefs && saw)
-        keys::soldierPop.Set(*prefs, weaponType, saw->soldierPop[static_cast<std::size_t>(weaponType)]);
 }
 
 Routine Factory::QueueRoutine() {
@@ -129,17 +119,12 @@ int Factory::RestartGameTrainingWeapon() {
         waiting -= 1;
         startTrainingTime += trainingTime;
         SetShown(weaponImage[static_cast<std::size_t>(waiting)], false);
-        AddWeapons(1);
+        if (saw) saw->Add(weaponType, 1);
     }
     SaveQueue();
     if (waiting > 0) {
         ShowQueue();
         StartTrainingWeapon();
-    }
-    if (saw) {
-        saw->DisplaySoldier(weaponType);
-        if (PrefsStore* prefs = Prefs(engine()))
-            keys::soldierPop.Set(*prefs, weaponType, saw->soldierPop[static_cast<std::size_t>(weaponType)]);
     }
     return n;
 }
@@ -153,6 +138,23 @@ void Factory::ImageSetActiveFalse() {
     for (Node* w : weaponImage) SetShown(w, false);
 }
 
+void Factory::TearDown() {
+    ImageSetActiveFalse();
+    if (trainingProgressBar) trainingProgressBar->SetValue(0.0f);
+    trainingPoint = 0.0;
+    StopTrainingWeapon();
+    SetShown(trainingProgress, false);
+    Enable(trainingButton, true);
+    waiting = 0;
+    count = 0;
+}
+
+void Factory::LoadQueue(const PrefsStore& prefs, double now) {
+    const double start = keys::factoryStartTrainingTime.Get(prefs, itemNumber);
+    startTrainingTime = start < now ? start : now;
+    waiting = keys::factoryWaiting.Get(prefs, itemNumber);
+}
+
 void Factory::StartTrainingSpaceWeapon() {
     if (count <= 0) return;
     SetShown(lockImage, false);
@@ -161,14 +163,10 @@ void Factory::StartTrainingSpaceWeapon() {
     SetShown(trainingButton, false);
     StopTrainingWeapon();
     // The queue is delivered at once on the switch; automatic production owes nothing more.
-    AddWeapons(waiting);
+    if (saw) saw->Add(weaponType, waiting);
     waiting = 0;
-    if (saw) saw->DisplaySoldier(weaponType);
     if (trainingProgressBar) trainingProgressBar->SetValue(0.0f);
-    if (PrefsStore* prefs = Prefs(engine())) {
-        keys::factoryWaiting.Set(*prefs, itemNumber, 0);
-        if (saw) keys::soldierPop.Set(*prefs, weaponType, saw->soldierPop[static_cast<std::size_t>(weaponType)]);
-    }
+    if (PrefsStore* prefs = Prefs(engine())) keys::factoryWaiting.Set(*prefs, itemNumber, 0);
     if (factoryAdd) factoryAdd->UpdateItemEffect();
     SetShown(trainingProgress, true);
     StartRoutine("TrainingWeapon", AutomaticRoutine());
@@ -193,12 +191,7 @@ void Factory::ProduceWeapon() {
         weapon->SetActive(true);
     }
     const auto k = static_cast<long long>(trainingPoint / trainingPoint_Max);
-    AddWeapons(k);
-    if (saw) {
-        saw->DisplaySoldier(weaponType);
-        if (PrefsStore* prefs = Prefs(engine()))
-            keys::soldierPop.Set(*prefs, weaponType, saw->soldierPop[static_cast<std::size_t>(weaponType)]);
-    }
+    if (saw) saw->Add(weaponType, k);
     numberTextBuilder = k == 1 ? "+ 1" : "+ 1 X " + std::to_string(k);
     if (numberText) numberText->content = numberTextBuilder;
     trainingPoint -= trainingPoint_Max * static_cast<double>(k);
@@ -212,34 +205,50 @@ void FactoryItem::Created() {
 
 void FactoryItem::Start() { LangInit(); }
 
-bool FactoryItem::CanBuild() const { return main && count == 0 && CanAfford(main->gold, cost[0]); }
-
-bool FactoryItem::CanLevel() const {
-    return main && count > 0 && factoryLevel <= 1 &&
-           CanAfford(main->diamond, static_cast<int>(cost[static_cast<std::size_t>(factoryLevel + 1)]));
+Offer FactoryItem::Quote(int) const {
+    if (count == 0) return PriceOffer(cost[0], Currency::Gold);
+    if (factoryLevel >= 2 || factoryLevel < 0) return {0.0, Currency::Diamond, Offer::Why::AtMax};
+    return PriceOffer(cost[static_cast<std::size_t>(factoryLevel + 1)], Currency::Diamond);
 }
 
 void FactoryItem::InteractableButton_Factory() {
-    Enable(purchasedButton, CanBuild());
-    Enable(levelButton, CanLevel());
+    const Offer offer = Quote();
+    if (count == 0) {
+        Enable(purchasedButton, offer.ok());
+    } else {
+        Enable(purchasedButton, false);
+        Enable(levelButton, offer.ok() || offer.why == Offer::Why::Short);
+    }
 }
 
-void FactoryItem::PurchasedFactory() {
-    if (!main) return;
+int FactoryItem::Apply(int) {
+    PrefsStore* prefs = Prefs(engine());
     if (count == 0) {
-        if (!main->SpendGold(cost[0])) return;
         count = 1;
         UpdateEffect();
-        if (main->goldDisplay && cal) main->goldDisplay->content = cal->ChangeNumber(main->gold);
-        if (PrefsStore* prefs = Prefs(engine())) keys::factoryItemCount.Set(*prefs, itemNumber, count);
-        return;
+        if (prefs) keys::factoryItemCount.Set(*prefs, itemNumber, count);
+        return count;
     }
-    if (factoryLevel > 1) return;
-    if (!main->SpendDiamond(static_cast<int>(cost[static_cast<std::size_t>(factoryLevel + 1)]))) return;
     factoryLevel += 1;
     UpdateEffect();
-    main->DisplaySoldier();
-    if (PrefsStore* prefs = Prefs(engine())) keys::factoryItemLevel.Set(*prefs, itemNumber, factoryLevel);
+    if (prefs) keys::factoryItemLevel.Set(*prefs, itemNumber, factoryLevel);
+    return factoryLevel;
+}
+
+void FactoryItem::LoadLevel(const PrefsStore& prefs, int& marker) {
+    marker = itemNumber;
+    factoryLevel = keys::factoryItemLevel.Get(prefs, itemNumber);
+    CalculateWeaponPow();
+}
+
+void FactoryItem::TearDown() {
+    count = 0;
+    UpdateEffect();
+}
+
+void FactoryItem::LoadBuild(const PrefsStore& prefs) {
+    count = keys::factoryItemCount.Get(prefs, itemNumber);
+    UpdateEffect();
 }
 
 void FactoryItem::UpdateEffect() {
@@ -282,9 +291,7 @@ void FactoryItem::CalculateWeaponPow() {
     if (!saw || factoryType < 0 || factoryType >= kPopulationSlots) return;
     // 1x, 2x and 4x the base power at levels 0, 1 and 2.
     const long long pow = factoryLevel == 0 ? basePow : static_cast<long long>(basePow) * factoryLevel * 2;
-    saw->soldierPow[static_cast<std::size_t>(factoryType)] =
-        static_cast<std::int32_t>(std::min<long long>(pow, std::numeric_limits<std::int32_t>::max()));
-    saw->DisplaySoldier(factoryType);
+    saw->SetPow(factoryType, static_cast<std::int32_t>(std::min<long long>(pow, std::numeric_limits<std::int32_t>::max())));
 }
 
 void FactoryItem::LangInit() {
@@ -306,23 +313,29 @@ void FactoryAdd::Created() {
 
 void FactoryAdd::Start() { LangInit(); }
 
-bool FactoryAdd::CanBuild() const {
-    return main && factory && factory->Automatic() && count < maxCount &&
-           static_cast<std::size_t>(count) < cost.size() && CanAfford(main->gold, cost[static_cast<std::size_t>(count)]);
+// The button and the purchase ask the same: built, working by itself, a level left and strictly
+// more gold than the price.
+Offer FactoryAdd::Quote(int) const {
+    const bool onSale = count >= 0 && count < maxCount && static_cast<std::size_t>(count) < cost.size();
+    const double price = onSale ? cost[static_cast<std::size_t>(count)] : 0.0;
+    if (!factoryItem || factoryItem->count <= 0 || !factory || !factory->Automatic())
+        return {price, Currency::Gold, Offer::Why::Locked};
+    if (!onSale) return {price, Currency::Gold, Offer::Why::AtMax};
+    return PriceOffer(price, Currency::Gold, Afford::Exceeds);
 }
 
-void FactoryAdd::InteractableButton_Barracks() { Enable(purchasedButton, CanBuild()); }
+void FactoryAdd::InteractableButton_Barracks() { FollowQuote(purchasedButton); }
 
-void FactoryAdd::BuildAdditionalFactories() {
-    if (!main || !factoryItem || factoryItem->count <= 0 || count > 69 || count >= maxCount ||
-        static_cast<std::size_t>(count) >= cost.size())
-        return;
-    // Strictly more gold than the price, though the button is enabled from equality.
-    const double price = cost[static_cast<std::size_t>(count)];
-    if (!(main->gold > price) || !main->SpendGold(price)) return;
+int FactoryAdd::Apply(int) {
     count += 1;
     UpdateItemEffect();
     if (PrefsStore* prefs = Prefs(engine())) keys::FactoryAddCount.Set(*prefs, factoryNumber, count);
+    return count;
+}
+
+void FactoryAdd::LoadCount(const PrefsStore& prefs, int& marker) {
+    marker = factoryNumber;
+    count = keys::FactoryAddCount.Get(prefs, factoryNumber);
 }
 
 void FactoryAdd::UpdateItemEffect() {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
+#include "core/shop_item.h"
 #include "platform/routine.h"
 
 namespace idlefront {
@@ -22,8 +22,8 @@ class FactoryItem;
 class HeroStore;
 class ItemUpgradeBarracks;
 class LanguageMng;
-class Main;
 class Node;
+class PrefsStore;
 class ProgressBar;
 class SoldierAndWeapon;
 struct Image;
@@ -31,9 +31,10 @@ struct Text;
 
 inline constexpr int kFactoryQueue = 5;
 
-class Factory : public Component {
+// The factory's shop item is the weapon order: one weapon queued for gold; its `count` is 1 once
+// the factory is built.
+class Factory : public ShopItem {
 public:
-    Main* main = nullptr;
     SoldierAndWeapon* saw = nullptr;
     Calculator* cal = nullptr;
     FactoryAdd* factoryAdd = nullptr;
@@ -53,8 +54,6 @@ public:
     double startTrainingTime = 0.0;
     double cost = 0.0;
     int weaponType = 14;
-    int itemNumber = 0;
-    int count = 0;  // 1 once built
     Node* weapon = nullptr;  // flashed on each automatic delivery
     Text* numberText = nullptr;
     Node* trainingProgress = nullptr;  // the automatic progress, shown from the switch on
@@ -65,8 +64,9 @@ public:
     void Start() override { ShowPrice(); }
     void FixedUpdate() override { ButtonInteractable(); }
 
-    bool CanOrder() const;
-    void PurchasedItem();
+    Offer Quote(int weapons = 1) const override;
+    bool CanOrder() const { return CanBuy(); }
+    void PurchasedItem() { Buy(); }
     void ButtonInteractable();
     void StartTrainingWeapon();
     void StopTrainingWeapon();
@@ -75,6 +75,15 @@ public:
     int RestartGameTrainingWeapon();
     void ImageSetActiveFalse();
     bool Automatic() const;
+    // The rebirth takes the factory down: no queue, no production, the order button back.
+    void TearDown();
+    // The queue and the start of its production as the save has them, never later than `now`
+    // (the offline catch-up).
+    void LoadQueue(const PrefsStore& prefs, double now);
+
+protected:
+    int Apply(int weapons) override;
+    Shop Kind() const override { return Shop::FactoryOrder; }
 
 private:
     void ShowPrice();
@@ -83,15 +92,14 @@ private:
     void DeliverOne();
     void ShowQueue();
     void SaveQueue();
-    void AddWeapons(long long n);
 
     Seconds wait_{0.3};
     std::string numberTextBuilder;
 };
 
-class FactoryItem : public Component {
+// Two purchases in one row: building the factory (gold), then its two weapon levels (diamonds).
+class FactoryItem : public ShopItem {
 public:
-    Main* main = nullptr;
     SoldierAndWeapon* saw = nullptr;
     Calculator* cal = nullptr;
     LanguageMng* mngLang = nullptr;
@@ -100,11 +108,9 @@ public:
     Image* coinDiamond = nullptr;
     std::string count0String, count1String;
     int count1_Id = 0, count2_Id = 0;
-    int count = 0;         // 1 once built
-    int factoryLevel = 0;  // 0 to 2
+    int factoryLevel = 0;  // 0 to 2; `count` is 1 once built
     int factoryType = 14;  // the weapon's population slot
     std::array<double, 3> cost{};  // gold to build, diamonds for levels 1 and 2
-    int itemNumber = 0;
     int basePow = 1;
     Node* purchasedButton = nullptr;  // build
     Node* levelButton = nullptr;      // weapon levels
@@ -117,18 +123,29 @@ public:
     void Start() override;
     void FixedUpdate() override { InteractableButton_Factory(); }
 
-    bool CanBuild() const;
-    bool CanLevel() const;
-    void PurchasedFactory();
+    // The build before the factory stands, the next weapon level after.
+    Offer Quote(int option = 1) const override;
+    void PurchasedFactory() { Buy(); }
     void UpdateEffect();
     void CalculateWeaponPow();
+    // The build button follows its quote; the level button stays pressable while a level is
+    // left, and a press without the diamonds buys nothing.
     void InteractableButton_Factory();
     void LangInit();
+    // Restores the weapon level from the save and applies its power (the load).
+    void LoadLevel(const PrefsStore& prefs, int& marker);
+    // Restores the build level from the save (the offline catch-up reads it).
+    void LoadBuild(const PrefsStore& prefs);
+    // The rebirth takes the factory down; its weapon level stays.
+    void TearDown();
+
+protected:
+    int Apply(int option) override;
+    Shop Kind() const override { return count == 0 ? Shop::Factory : Shop::FactoryLevel; }
 };
 
-class FactoryAdd : public Component {
+class FactoryAdd : public ShopItem {
 public:
-    Main* main = nullptr;
     Calculator* cal = nullptr;
     LanguageMng* mngLang = nullptr;
     FactoryItem* factoryItem = nullptr;
@@ -136,8 +153,6 @@ public:
     ItemUpgradeBarracks* iub = nullptr;
     HeroStore* heroStore = nullptr;
     int factoryNumber = 0;
-    int maxCount = 70;
-    int count = 0;
     std::vector<double> cost;
     float heroSkillEffect = 1.0f;
     Text* txtName = nullptr;
@@ -150,12 +165,20 @@ public:
     void Start() override;
     void FixedUpdate() override { InteractableButton_Barracks(); }
 
-    bool CanBuild() const;
-    void BuildAdditionalFactories();
+    // Sold once the factory works by itself, to a balance strictly above the price.
+    Offer Quote(int option = 1) const override;
+    bool CanBuild() const { return CanBuy(); }
+    void BuildAdditionalFactories() { Buy(); }
     void UpdateItemEffect();
     void UpdateEffect();
     void InteractableButton_Barracks();
     void LangInit();
+    // Restores the count from the save (the load).
+    void LoadCount(const PrefsStore& prefs, int& marker);
+
+protected:
+    int Apply(int option) override;
+    Shop Kind() const override { return Shop::FactoryAdd; }
 };
 
 }  // namespace idlefront

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "upgrades/bulk_upgrade.h"
+#include "core/bulk_upgrade.h"
 
 namespace idlefront {
 
@@ -21,6 +21,7 @@ public:
 
 protected:
     const keys::IntKeys& LevelKey() const override;
+    Shop Kind() const override { return Shop::BarracksUpgrade; }
 };
 
 }  // namespace idlefront

@@ -1,5 +1,6 @@
 #include "production/moving_area.h"
 
+#include "common/game_events.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "production/soldier_and_weapon.h"
@@ -23,6 +24,21 @@ Routine SoldierMoving::Walk() {
 }
 
 void MovingArea::Created() { DeleteSoldier(); }
+
+void MovingArea::Listen(GameEvents& gameEvents) {
+    events = &gameEvents;
+    // The army that came home walks: the best ranks it brought back take the places.
+    warSettled_ = events->warSettled.Connect(
+        [this](const WarSettled&) {
+            DeleteSoldier();
+            SelectSoldier();
+        },
+        listen::kWalkers);
+}
+
+void MovingArea::Update() {
+    if (x <= 2) SelectSoldier();
+}
 
 void MovingArea::SelectSoldier() {
     if (!saw) return;

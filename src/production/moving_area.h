@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "common/signal.h"
 #include "platform/component.h"
 #include "platform/geometry.h"
 #include "platform/routine.h"
 
 namespace idlefront {
 
+class GameEvents;
 class Node;
 class SoldierAndWeapon;
 struct Motion;
@@ -42,6 +44,7 @@ private:
 class MovingArea : public Component {
 public:
     SoldierAndWeapon* saw = nullptr;
+    GameEvents* events = nullptr;
     std::array<std::string, 18> grade{};  // rank badge pictures, by rank
     std::array<Node*, kWalkers> soldier{};
     std::array<Image*, kWalkers> gradeImage{};  // one badge per walker
@@ -51,9 +54,15 @@ public:
     std::array<SoldierMoving*, kWalkers> soldierMovings{};
 
     void Created() override;
+    void Listen(GameEvents& gameEvents);
+    // A free place is filled as soon as the army has someone for it.
+    void Update() override;
     void SelectSoldier();
     void DeleteSoldier();
     void SoldierSetting(int n, int gr);
+
+private:
+    Subscription warSettled_;
 };
 
 }  // namespace idlefront

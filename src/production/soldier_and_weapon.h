@@ -12,6 +12,7 @@
 namespace idlefront {
 
 class Calculator;
+class Main;
 class Node;
 class PrefsStore;
 
@@ -22,9 +23,13 @@ constexpr bool IsWeaponSlot(int slot) { return slot == 14 || slot == 18 || slot 
 // The rank of a soldier slot: its number with the weapon slots left out (slot 19 is rank 17).
 constexpr int RankOfSlot(int slot) { return slot < 14 ? slot : slot < 18 ? slot - 1 : slot - 2; }
 
+// The one owner of the population and of the army's power: everything that trains, delivers,
+// sends or brings back soldiers goes through `Add` and `TakeAll`, and the power shown is always
+// the sum over the slots.
 class SoldierAndWeapon : public Component {
 public:
     Calculator* calculator = nullptr;
+    Main* main = nullptr;  // shows the power
     std::array<std::int32_t, kPopulationSlots> soldierPop{};
     std::array<std::int32_t, kPopulationSlots> soldierPow{};
     std::array<Text*, kPopulationSlots> soldierPopText{};
@@ -42,6 +47,18 @@ public:
     void Start() override;
     // The cells of slot i: power per unit and population.
     void DisplaySoldier(int i);
+    // Every row, and the army's power.
+    void DisplaySoldier();
+
+    // Adds to slot `slot`, stopping at the 32-bit top; writes its key, refreshes its row and the
+    // power. Returns how many joined (fewer than asked at the top, none for a count below 1).
+    std::int32_t Add(int slot, long long soldiers);
+    // Empties slot `slot` (its key too) and returns what it held.
+    std::int32_t TakeAll(int slot);
+    // The power of one unit of slot `slot`; the army's power follows.
+    void SetPow(int slot, std::int32_t pow);
+    // The army's power: every slot's population times its power per unit.
+    double Power() const;
     void ClickForStretch();
     void ClickForStretch2();
     // Stacks the headers and the open sections and sizes the list to them.

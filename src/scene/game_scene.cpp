@@ -1,6 +1,7 @@
 #include "scene/game_scene.h"
 
 #include "common/balance.h"
+#include "common/game_events.h"
 #include "core/main.h"
 #include "heroes/hero_store.h"
 #include "persistence/save_load_rebirth.h"
@@ -18,6 +19,7 @@
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
 #include "upgrades/build.h"
+#include "upgrades/infrastructure.h"
 #include "upgrades/item_upgrade.h"
 #include "upgrades/medal_balance.h"
 #include "upgrades/system_upgrade.h"
@@ -27,6 +29,41 @@
 namespace idlefront {
 
 using namespace scene;
+
+namespace {
+
+// Everything that buys, publishes or listens gets the game's events; every shop item pays
+// through `Main`.
+void WireEvents(GameScene& s) {
+    GameEvents* events = s.events;
+    auto shop = [&](ShopItem* item) {
+        if (!item) return;
+        item->main = s.main;
+        item->events = events;
+    };
+    for (BarrackItem* b : s.barrackItems) shop(b);
+    for (Factory* f : s.factories) shop(f);
+    for (FactoryItem* f : s.factoryItems) shop(f);
+    for (FactoryAdd* f : s.factoryAdds) {
+        shop(f);
+        if (f) f->itemNumber = f->factoryNumber;
+    }
+    for (ItemUpgrade* u : s.itemUpgrades) shop(u);
+    for (ItemUpgradeBarracks* u : s.iub) shop(u);
+    for (SystemUpgrade* u : s.systemUpgrades) shop(u);
+    for (std::size_t i = 0; i < s.infrastructure.size(); ++i) {
+        shop(s.infrastructure[i]);
+        if (s.infrastructure[i]) s.infrastructure[i]->itemNumber = static_cast<int>(i);
+    }
+    for (Barracks* b : s.barracks) b->Listen(*events);
+    s.main->Listen(*events);
+    s.build->Listen(*events);
+    s.movingArea->Listen(*events);
+    s.war->events = events;
+    s.slr->events = events;
+}
+
+}  // namespace
 
 GameScene BuildGameScene(Engine& engine) {
     GameScene s;
@@ -39,6 +76,7 @@ GameScene BuildGameScene(Engine& engine) {
 
     // Managers come first: the language table must be read before anyone asks for a text.
     Node& managers = engine.Root().AddChild("Managers");
+    s.events = &managers.AddComponent<GameEvents>();
     s.language = &managers.AddComponent<LanguageMng>();
     s.language->fontDefault = &res.GetFont("NanumGothic");
     s.language->fontNanum = &res.GetFont("NanumBarunGothic");
@@ -59,11 +97,9 @@ GameScene BuildGameScene(Engine& engine) {
     Main& m = *s.main;
     m.calculator = s.calculator;
     m.mngLang = s.language;
-    m.saw = s.saw;
-    m.map = s.map;
+    m.income = s.map;
     m.war = s.war;
-    m.build = s.build;
-    m.tuto = s.tutorial;
+    s.saw->main = s.main;
     m.BGM1 = &engine.AddMusicPlayer("BGM1");
     m.BGM2 = &engine.AddMusicPlayer("BGM2");
 
@@ -71,8 +107,6 @@ GameScene BuildGameScene(Engine& engine) {
     canvas.rect = RectLayout::Fill();
     Node& base = BuildBase(canvas, s);
     s.playArea = &base;
-    m.bar = s.barracks;
-    m.movingArea = s.movingArea;
     BuildWarTimer(canvas, m);
     s.movingArea->saw = s.saw;
     BuildBottomPanel(canvas, *s.language, s.upgradeMenu);
@@ -108,6 +142,11 @@ GameScene BuildGameScene(Engine& engine) {
     slr.build = s.build;
     slr.main = s.main;
     slr.movingArea = s.movingArea;
+    m.keySources = &slr.sources;
+    m.objWarResult = s.war->objResult;
+    for (std::size_t i = 0; i < s.infrastructure.size(); ++i)
+        s.infrastructure[i] = s.build->inf[i];
+    WireEvents(s);
     slr.cal = s.calculator;
     slr.mngLang = s.language;
     slr.etcCanvas = &s.etc->node();

@@ -29,9 +29,12 @@ class Factory;
 class FactoryItem;
 class FactoryAdd;
 class SystemUpgrade;
+class GameEvents;
+class Infrastructure;
 
 struct GameScene {
     LanguageMng* language = nullptr;
+    GameEvents* events = nullptr;
     Calculator* calculator = nullptr;
     Main* main = nullptr;
     SaveLoadRebirth* slr = nullptr;
@@ -51,6 +54,7 @@ struct GameScene {
     Map* map = nullptr;
     War* war = nullptr;
     Build* build = nullptr;
+    std::array<Infrastructure*, 4> infrastructure{};
     Tutorial* tutorial = nullptr;
     HeroStore* heroStore = nullptr;
     Node* playArea = nullptr;

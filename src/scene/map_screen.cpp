@@ -225,9 +225,7 @@ void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world) {
     war.saw = s.saw;
     war.main = s.main;
     war.map = &map;
-    war.build = s.build;
     war.cal = s.calculator;
-    war.movingArea = s.movingArea;
     war.heroStore = s.heroStore;
     war.mngLang = s.language;
     war.factory = s.factories;

@@ -113,7 +113,6 @@ void BuildProductionTab(Node& list, GameScene& s, const balance::Production& pro
         s.barrackItems[at] = &item;
 
         Barracks& bar = *s.barracks[at];
-        bar.main = s.main;
         bar.saw = s.saw;
         bar.heroStore = s.heroStore;
         bar.baseTrainingPoint = line.baseTrainingPoint;

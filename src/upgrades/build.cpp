@@ -1,5 +1,6 @@
 #include "upgrades/build.h"
 
+#include "common/game_events.h"
 #include "platform/node.h"
 #include "production/soldier_and_weapon.h"
 #include "text/language_mng.h"
@@ -17,6 +18,12 @@ constexpr float kRosterGap = 8.0f;
 
 void Build::Created() {
     if (mngLang) mngLang->AddObserver(this, [this] { LangInit(); });
+}
+
+void Build::Listen(GameEvents& gameEvents) {
+    events = &gameEvents;
+    // A won region may have items to sell, a lost one none.
+    warSettled_ = events->warSettled.Connect([this](const WarSettled&) { AddInfrastructure(); }, listen::kInfrastructure);
 }
 
 void Build::Start() {

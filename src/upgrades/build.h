@@ -5,10 +5,12 @@
 
 #include <array>
 
+#include "common/signal.h"
 #include "platform/component.h"
 
 namespace idlefront {
 
+class GameEvents;
 class Infrastructure;
 class LanguageMng;
 class Map;
@@ -22,6 +24,7 @@ public:
     Map* map = nullptr;
     SoldierAndWeapon* saw = nullptr;  // the roster that stands below the section
     LanguageMng* mngLang = nullptr;
+    GameEvents* events = nullptr;
     std::array<Infrastructure*, kInfraPanels> inf{};
     std::array<Node*, kInfraPanels> infrastructure{};  // the panels' screen objects
     Node* infraHeader = nullptr;
@@ -32,6 +35,7 @@ public:
 
     void Created() override;
     void Start() override;
+    void Listen(GameEvents& gameEvents);
 
     void AddInfrastructure();
     // The header: shows or hides the section's panels.
@@ -42,6 +46,8 @@ public:
 
 private:
     float PanelPitch() const;
+
+    Subscription warSettled_;
 };
 
 }  // namespace idlefront

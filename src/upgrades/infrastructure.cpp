@@ -68,8 +68,11 @@ bool Infrastructure::AllBought() const {
     return true;
 }
 
-bool Infrastructure::CanBuy(int item) const {
-    return main && !Bought(item) && CanAfford(main->gold, infraCost[static_cast<std::size_t>(item)]);
+Offer Infrastructure::Quote(int item) const {
+    if (item < 0 || item >= kInfraItems || !map) return {0.0, Currency::Gold, Offer::Why::NoOffer};
+    const double price = infraCost[static_cast<std::size_t>(item)];
+    if (Bought(item)) return {price, Currency::Gold, Offer::Why::AtMax};
+    return PriceOffer(price, Currency::Gold);
 }
 
 void Infrastructure::FixedUpdate() {
@@ -139,20 +142,15 @@ void Infrastructure::ShowRegion() {
     if (infraCountryText) infraCountryText->content = c.countryName;
 }
 
-bool Infrastructure::Buy(int item) {
-    if (!main || !map || Bought(item)) return false;
-    const auto at = static_cast<std::size_t>(item);
-    if (!main->SpendGold(infraCost[at])) return false;
-    if (main->goldDisplay && cal) main->goldDisplay->content = cal->ChangeNumber(main->gold);
-    const double gain = ContinentComplete(region, main->continentAchieve) ? infraEffect[at] * 5.0 : infraEffect[at];
-    main->autoGold_Base += gain;
-    douCount += gain;
+int Infrastructure::Apply(int item) {
+    map->SetInfrastructure(region * kInfrastructurePerRegion + item, true);
+    // The gain is what the income makes of the item: five times on a complete continent.
+    const double before = main->autoGold_Base;
+    main->AutoGoldCalculator_Base();
     main->AutoGoldCalculator_SystemHero();
-    const int flag = region * kInfrastructurePerRegion + item;
-    map->infrastructure[static_cast<std::size_t>(flag)] = true;
-    if (PrefsStore* prefs = engine().prefs) keys::infrastructure.Set(*prefs, flag, true);
+    douCount += main->autoGold_Base - before;
     ShowBought(item);
-    return true;
+    return item;
 }
 
 void Infrastructure::PurchasedInfra(int item) {

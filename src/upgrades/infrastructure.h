@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "platform/component.h"
+#include "core/shop_item.h"
 #include "platform/geometry.h"
 
 namespace idlefront {
@@ -15,7 +15,6 @@ namespace idlefront {
 class Build;
 class Calculator;
 class LanguageMng;
-class Main;
 class Map;
 class Node;
 struct Image;
@@ -23,11 +22,11 @@ struct Text;
 
 inline constexpr int kInfraItems = 4;
 
-class Infrastructure : public Component {
+// Its shop item sells the panel's four items, the option being the item.
+class Infrastructure : public ShopItem {
 public:
     Calculator* cal = nullptr;
     Map* map = nullptr;
-    Main* main = nullptr;
     Build* build = nullptr;
     LanguageMng* mngLang = nullptr;
     std::array<Text*, kInfraItems> infraEffectText{};
@@ -60,7 +59,7 @@ public:
 
     bool Bought(int item) const;
     bool AllBought() const;
-    bool CanBuy(int item) const;
+    Offer Quote(int item) const override;
 
     void UpdateItem();
     // The four buy buttons: 1 to 3 buy that item, anything else item 0.
@@ -73,10 +72,13 @@ public:
     void CheckMinCost();
     void LangInit();
 
+protected:
+    // One purchase without the relisting, so buying all never spills into the region that
+    // moves up into this panel.
+    int Apply(int item) override;
+    Shop Kind() const override { return Shop::Infrastructure; }
+
 private:
-    // Steps of one purchase without the relisting, so buying all never spills into the region
-    // that moves up into this panel.
-    bool Buy(int item);
     void ShowGain();
     void ShowBought(int item);
     void ShowForSale(int item);

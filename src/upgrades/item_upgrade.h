@@ -2,7 +2,7 @@
 // A war upgrade: one of thirteen gold items, each raising one battle quantity of the army by
 // writing its effect into the war's `itemEffect`.
 
-#include "upgrades/bulk_upgrade.h"
+#include "core/bulk_upgrade.h"
 
 namespace idlefront {
 
@@ -21,6 +21,7 @@ public:
 
 protected:
     const keys::IntKeys& LevelKey() const override;
+    Shop Kind() const override { return Shop::WarUpgrade; }
 };
 
 }  // namespace idlefront

@@ -54,34 +54,36 @@ void SystemUpgrade::LangInit() {
     if (costText && calculator && count < maxCount) costText->content = calculator->ChangeNumber(PriceAt(count));
 }
 
-bool SystemUpgrade::CanBuy() const {
-    return main && count >= 0 && count < maxCount && CanAfford(main->medal, PriceAt(count));
+Offer SystemUpgrade::Quote(int) const {
+    if (count < 0) return {0.0, Currency::Medal, Offer::Why::Locked};
+    return LevelOffer(1, PriceAt(count), Currency::Medal);
 }
 
-void SystemUpgrade::ButtonInteractable() {
-    if (purchasedButton && purchasedButton->button) purchasedButton->button->enabled = CanBuy();
-}
+void SystemUpgrade::ButtonInteractable() { FollowQuote(purchasedButton); }
 
-void SystemUpgrade::PurchasedItem_Medal() {
-    if (!CanBuy()) return;
-    const double price = PriceAt(count);
+int SystemUpgrade::Apply(int) {
     // The gain shown is estimated on the income before the purchase.
-    const double incomeBefore = main->autoGold;
+    const double incomeBefore = main ? main->autoGold : 0.0;
     const double gain = static_cast<double>(EffectAt(count + 1) - EffectAt(count));
-    if (!main->SpendMedal(price)) return;
     if (IsBattleItem(itemNumber)) {
         if (objEffect) {
             objEffect->SetActive(false);
             objEffect->SetActive(true);
         }
-    } else {
+    } else if (main) {
         main->EffectShowGold("+ " + FormatGeneral15(std::trunc(incomeBefore * gain)));
     }
-    if (main->medalDisplay && calculator) main->medalDisplay->content = calculator->ChangeNumber(main->medal);
     count += 1;
     if (PrefsStore* prefs = engine().prefs) keys::systemUpgradeCount.Set(*prefs, itemNumber, count);
     UpdateItemEffect();
     ButtonInteractable();
+    return count;
+}
+
+void SystemUpgrade::LoadLevel(const PrefsStore& prefs, int& marker) {
+    marker = itemNumber;
+    count = keys::systemUpgradeCount.Get(prefs, itemNumber);
+    UpdateItemEffect();
 }
 
 void SystemUpgrade::UpdateItemEffect() {

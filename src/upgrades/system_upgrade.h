@@ -6,30 +6,26 @@
 
 #include <vector>
 
-#include "platform/component.h"
+#include "core/shop_item.h"
 
 namespace idlefront {
 
 class Calculator;
 class LanguageMng;
-class Main;
 class Node;
+class PrefsStore;
 class War;
 struct Text;
 
 inline constexpr int kSystemUpgrades = 8;
 
-class SystemUpgrade : public Component {
+class SystemUpgrade : public ShopItem {
 public:
     War* war = nullptr;
-    Main* main = nullptr;
     Calculator* calculator = nullptr;
     LanguageMng* mngLang = nullptr;
     std::vector<double> cost;   // medals for the next level, by the current level
     std::vector<float> effect;  // the effect at each level, level 0 to maxCount
-    int count = 0;
-    int itemNumber = 0;
-    int maxCount = 0;
     Text* countText = nullptr;
     Text* costText = nullptr;
     Text* effectText = nullptr;
@@ -46,12 +42,18 @@ public:
     // Battle items write the war's bonuses; the others the income factors.
     static bool IsBattleItem(int itemNumber) { return itemNumber == 0 || itemNumber == 1 || itemNumber == 7; }
 
-    bool CanBuy() const;
-    void PurchasedItem_Medal();
+    Offer Quote(int levels = 1) const override;
+    void PurchasedItem_Medal() { Buy(); }
     // Refreshes the texts and writes the effect of the current level into the game.
     void UpdateItemEffect();
     void ButtonInteractable();
     void LangInit();
+    // Restores the level from the save and applies its effect (the load).
+    void LoadLevel(const PrefsStore& prefs, int& marker);
+
+protected:
+    int Apply(int levels) override;
+    Shop Kind() const override { return Shop::MedalUpgrade; }
 
 private:
     double PriceAt(int level) const;

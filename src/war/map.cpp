@@ -248,6 +248,33 @@ void Map::SetActiveResultInfo() {
     }
 }
 
+double Map::BaseIncome(int continentsComplete) const {
+    const int t = continentsComplete <= 6 ? continentsComplete * 16 - 1 : continentsComplete * 16 - 9;
+    double base = 0.0;
+    for (std::size_t a = 0; a < region.size(); ++a) {
+        const Region& r = region[a];
+        if (r.independence) base += r.economy;
+        for (std::size_t k = 0; k < kInfrastructurePerRegion; ++k) {
+            const std::size_t flag = a * kInfrastructurePerRegion + k;
+            if (flag < infrastructure.size() && infrastructure[flag]) base += r.economy * static_cast<double>(k + 1) * 0.1;
+        }
+        if (static_cast<int>(a) == t) base *= 5.0;
+    }
+    return base;
+}
+
+void Map::SetIndependence(int regionIndex, bool independent) {
+    if (regionIndex < 0 || regionIndex >= kRegionCount) return;
+    region[static_cast<std::size_t>(regionIndex)].independence = independent;
+    if (PrefsStore* prefs = engine().prefs) keys::independence.Set(*prefs, regionIndex, independent);
+}
+
+void Map::SetInfrastructure(int flag, bool bought) {
+    if (flag < 0 || static_cast<std::size_t>(flag) >= infrastructure.size()) return;
+    infrastructure[static_cast<std::size_t>(flag)] = bought;
+    if (PrefsStore* prefs = engine().prefs) keys::infrastructure.Set(*prefs, flag, bought);
+}
+
 void Map::LoadIndependence(const PrefsStore& prefs, int& marker) {
     for (std::size_t i = 0; i < region.size(); ++i) {
         marker = static_cast<int>(i);

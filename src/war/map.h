@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/world.h"
 #include "platform/component.h"
 
 namespace idlefront {
@@ -43,7 +44,7 @@ struct Country {
     std::string flag;
 };
 
-class Map : public Component {
+class Map : public Component, public IncomeSource {
 public:
     Calculator* cal = nullptr;
     Main* main = nullptr;
@@ -109,6 +110,15 @@ public:
     void SetActiveDuringWarInfo();
     void SetActiveResultInfo();
     bool Locked(int continent) const;
+
+    // The one income formula: every independent region's economy, plus a tenth of it times
+    // (k + 1) for each bought item k of any region; everything up to the last region of the
+    // last complete continent pays five times. With no continent complete it is the income
+    // the rebirth pays medals for.
+    double BaseIncome(int continentsComplete) const override;
+    // The owner of the conquests and the infrastructure writes them.
+    void SetIndependence(int regionIndex, bool independent);
+    void SetInfrastructure(int flag, bool bought);
 
     // Restoring the conquests from the save (the load); `marker` follows the region being read.
     void LoadIndependence(const PrefsStore& prefs, int& marker);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/game_events.h"
 #include "common/number_format.h"
 #include "common/save_keys.h"
 #include "core/main.h"
@@ -12,12 +13,10 @@
 #include "platform/node.h"
 #include "platform/prefs_store.h"
 #include "production/factory.h"
-#include "production/moving_area.h"
 #include "production/soldier_and_weapon.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
-#include "upgrades/build.h"
 #include "war/map.h"
 
 namespace idlefront {
@@ -150,19 +149,14 @@ void War::DisplaySoldier() {
     if (!saw) return;
     for (int i = 0; i < kWarPopulationSlots; ++i) {
         const auto s = static_cast<std::size_t>(i);
-        popBefore[s] = saw->soldierPop[s];
-        saw->soldierPop[s] = 0;
-        if (prefs) {
-            keys::soldierPop.Set(*prefs, i, 0);
-            keys::popBefore.Set(*prefs, i, popBefore[s]);
-        }
+        popBefore[s] = saw->TakeAll(i);
+        if (prefs) keys::popBefore.Set(*prefs, i, popBefore[s]);
     }
-    if (main) main->DisplaySoldier();
 }
 
 void War::StartWar() {
     SetRegionFromMap();
-    if (Running() || !main || !(main->power > 0.0)) return;
+    if (Running() || !main || !saw || !(saw->Power() > 0.0)) return;
     warOver = 1;
     DisplaySoldier();
     CalculatePow();
@@ -187,6 +181,7 @@ void War::StartWar() {
         keys::startBattleTime.Set(*prefs, ClockSecond(startBattleTime));
         keys::warOver.Set(*prefs, warOver);
     }
+    if (events) events->warStarted.Publish(region);
 }
 
 int War::PromotionTarget(int slot) {
@@ -260,44 +255,50 @@ void War::Survive() {
     }
     // The army comes home.
     if (saw)
-        for (int k = 0; k < kWarPopulationSlots; ++k) {
-            const auto s = static_cast<std::size_t>(k);
-            if (popAfter[s] < 1) continue;
-            saw->soldierPop[s] = ClampPop(static_cast<long long>(saw->soldierPop[s]) + popAfter[s]);
-            saw->DisplaySoldier(k);
-            if (prefs) keys::soldierPop.Set(*prefs, k, saw->soldierPop[s]);
-        }
+        for (int k = 0; k < kWarPopulationSlots; ++k) saw->Add(k, popAfter[static_cast<std::size_t>(k)]);
     warOver = 0;
     if (prefs) keys::warOver.Set(*prefs, 0);
-    if (map && region >= 0 && region < kRegionCount) {
-        map->region[static_cast<std::size_t>(region)].independence = victory;
+    const bool onTheMap = region >= 0 && region < kRegionCount;
+    if (map && onTheMap) {
+        map->SetIndependence(region, victory);
         map->SelectContinent();
     }
     if (victoryText && mngLang) {
         victoryText->font = mngLang->fontUsed;
         victoryText->content = mngLang->GetText(victory ? kTextVictory : kTextDefeat);
     }
-    if (prefs && region >= 0 && region < kRegionCount) keys::independence.Set(*prefs, region, victory);
-    if (main) {
-        main->AutoGoldCalculator_Base();
-        main->AutoGoldCalculator_SystemHero();
+    if (events) {
+        bool anyPromoted = false;
+        for (const std::int32_t p : popUpgrade) anyPromoted = anyPromoted || p > 0;
+        if (anyPromoted) events->promoted.Publish(popUpgrade);
+        if (victory && onTheMap) {
+            events->regionFreed.Publish(region);
+            if (const int c = CompletedContinent(region); c >= 0) events->continentCompleted.Publish(c);
+        }
+        events->warSettled.Publish(WarSettled{region, victory});
     }
-    if (build) build->AddInfrastructure();
     if (afterPopToggle) afterPopToggle->isOn = true;
     for (Toggle* t : etcToggle)
         if (t) t->isOn = false;
-    if (main) main->DisplaySoldier();
     ResultAfter();
-    if (movingArea) {
-        movingArea->DeleteSoldier();
-        movingArea->SelectSoldier();
-    }
     ShowDuringTheWar();
     if (objResult) objResult->SetActive(true);
     if (main && main->space == 0)
         ChangeNorthPole();
     else if (main && main->space == 1 && region >= kFirstSouth && region <= kLastSouth)
         CheckNorthSouthPole();
+}
+
+int War::CompletedContinent(int regionIndex) const {
+    if (!map) return -1;
+    const int c = Map::ContinentOf(regionIndex);
+    // The northern polar continent has eight regions; every other one sixteen.
+    const int buttons = c == 6 ? 8 : kRegionButtons;
+    for (int b = 0; b < buttons; ++b) {
+        const int r = Map::RegionIndex(c, b);
+        if (r >= kRegionCount || !map->region[static_cast<std::size_t>(r)].independence) return -1;
+    }
+    return c;
 }
 
 void War::ChangeNorthPole() {
@@ -336,6 +337,10 @@ void War::LoadStartAndFlag(const PrefsStore& prefs, double now) {
     warOver = keys::warOver.Get(prefs);
 }
 
+void War::LoadStart(const PrefsStore& prefs, double now) {
+    startBattleTime = std::min(static_cast<double>(keys::startBattleTime.Get(prefs)), now);
+}
+
 void War::LoadWarInProgress(const PrefsStore& prefs) {
     if (Running()) {
         region = std::clamp(keys::warRegion.Get(prefs), 0, kRegionCount - 1);
@@ -358,6 +363,13 @@ void War::LoadWarInProgress(const PrefsStore& prefs) {
         CalculateConstant();
     }
     ShowDuringTheWar();
+}
+
+void War::LoadPopBefore(const PrefsStore& prefs, int& marker) {
+    for (int m = 0; m < kWarPopulationSlots; ++m) {
+        marker = m;
+        popBefore[static_cast<std::size_t>(m)] = keys::popBefore.Get(prefs, m);
+    }
 }
 
 void War::ShowDuringTheWar() {

@@ -8,18 +8,18 @@
 #include <array>
 #include <cstdint>
 
+#include "core/world.h"
 #include "platform/component.h"
 
 namespace idlefront {
 
-class Build;
 class Calculator;
 class Factory;
+class GameEvents;
 class HeroStore;
 class LanguageMng;
 class Main;
 class Map;
-class MovingArea;
 class Node;
 class PrefsStore;
 class SoldierAndWeapon;
@@ -28,16 +28,18 @@ struct Toggle;
 
 inline constexpr int kWarPopulationSlots = 21;
 
-class War : public Component {
+// What a settled war changes beyond the army, the region and the result panel (the income, the
+// infrastructure list, the walkers, and later the achievements and the story) listens to the
+// war's events.
+class War : public Component, public WarClock {
 public:
     SoldierAndWeapon* saw = nullptr;
     Main* main = nullptr;
     Map* map = nullptr;
     Calculator* cal = nullptr;
-    MovingArea* movingArea = nullptr;
     HeroStore* heroStore = nullptr;
     LanguageMng* mngLang = nullptr;
-    Build* build = nullptr;
+    GameEvents* events = nullptr;
     std::array<Factory*, 3> factory{};
 
     // Per slot: the army sent, the army returning, the soldiers promoted into it, the losses.
@@ -85,18 +87,15 @@ public:
     Node* regionInfo = nullptr;
     Node* goSpace = nullptr;
 
-    bool Running() const { return warOver == 1; }
-    // Whole seconds left at clock second `now` (negative once the time is over).
-    int LeftSeconds(double now) const;
-    // How much of the war has passed at `now`, 0 to 1.
-    double Progress(double now) const;
-    // True once a running war's time is up at `now`: the settlement is due.
-    bool TimeUp(double now) const { return Running() && !(now - startBattleTime < battleTime); }
+    bool Running() const override { return warOver == 1; }
+    int LeftSeconds(double now) const override;
+    double Progress(double now) const override;
+    bool TimeUp(double now) const override { return Running() && !(now - startBattleTime < battleTime); }
 
     void Expect();
     void StartWar();
     void Battle(double seconds);
-    void Survive();
+    void Survive() override;
     void CalculatePow();
     void CalculateItemEffect();
     void Coefficient();
@@ -116,7 +115,11 @@ public:
     // Restoring a saved war (the load): its flags, and the clock second it began, never later
     // than `now` (a clock moved back must not stretch the war).
     void LoadStartAndFlag(const PrefsStore& prefs, double now);
+    // The start alone (the offline catch-up).
+    void LoadStart(const PrefsStore& prefs, double now);
     void LoadWarInProgress(const PrefsStore& prefs);
+    // The army a war in progress took along.
+    void LoadPopBefore(const PrefsStore& prefs, int& marker);
     // Shows or hides what the screen shows during a war, as the flag says.
     void ShowDuringTheWar();
 
@@ -125,6 +128,8 @@ private:
     void ResultTexts(const std::array<std::int32_t, kWarPopulationSlots>& values);
     void SettleLosses();
     void SettlePromotions();
+    // The continent whose last region `regionIndex` was, or −1 while one of its regions is open.
+    int CompletedContinent(int regionIndex) const;
 };
 
 }  // namespace idlefront

@@ -1,8 +1,7 @@
-#include "upgrades/bulk_upgrade.h"
+#include "core/bulk_upgrade.h"
 
 #include "common/save_keys.h"
 #include "common/spend.h"
-#include "core/main.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/prefs_store.h"
@@ -16,8 +15,8 @@ namespace {
 constexpr int kWindowSeconds = 10;
 constexpr int kPurchasesForOffer = 3;
 
-void Enable(Node* button, bool on) {
-    if (button && button->button) button->button->enabled = on;
+void Disable(Node* button) {
+    if (button && button->button) button->button->enabled = false;
 }
 
 }  // namespace
@@ -52,36 +51,47 @@ void BulkUpgrade::LevelTexts() {
     }
 }
 
-bool BulkUpgrade::CanBuy() const { return main && count < maxCount && CanAfford(main->gold, PriceAt(cost, count)); }
-
-// While the offer is shown, a bulk price has to be below the gold, not just reach it.
-bool BulkUpgrade::CanBuy10() const { return main && checkState == 2 && cost10 != 0.0 && cost10 < main->gold; }
-bool BulkUpgrade::CanBuy20() const { return main && checkState == 2 && cost20 != 0.0 && cost20 < main->gold; }
+Offer BulkUpgrade::Quote(int levels) const {
+    if (levels == 1) return LevelOffer(1, PriceAt(cost, count), Currency::Gold);
+    const double price = levels == 10 ? cost10 : levels == 20 ? cost20 : 0.0;
+    if (checkState != 2 || (levels != 10 && levels != 20)) return {price, Currency::Gold, Offer::Why::NoOffer};
+    if (price == 0.0) return {price, Currency::Gold, Offer::Why::AtMax};
+    return LevelOffer(levels, price, Currency::Gold, Afford::Exceeds);
+}
 
 void BulkUpgrade::ButtonInteractable() {
-    Enable(purchasedButton, CanBuy());
+    FollowQuote(purchasedButton, 1);
     if (checkState == 2) {
-        Enable(purchasedButton10, CanBuy10());
-        Enable(purchasedButton20, CanBuy20());
+        FollowQuote(purchasedButton10, 10);
+        FollowQuote(purchasedButton20, 20);
     }
 }
 
-bool BulkUpgrade::BuyLevels(int levels, double price) {
-    if (!main || !main->SpendGold(price)) return false;
+int BulkUpgrade::Apply(int levels) {
     count += levels;
     if (PrefsStore* prefs = engine().prefs) LevelKey().Set(*prefs, itemNumber, count);
     UpdateEffect();
-    if (main->goldDisplay && calculator) main->goldDisplay->content = calculator->ChangeNumber(main->gold);
     if (objEffect) {
         objEffect->SetActive(false);
         objEffect->SetActive(true);
     }
-    return true;
+    if (levels == 1) {
+        AfterPurchase();
+    } else {
+        timer = kWindowSeconds;
+        CalculatePurchase1020();
+    }
+    return count;
 }
 
-void BulkUpgrade::PurchasedItem_Gold() {
-    if (count >= maxCount || !BuyLevels(1, PriceAt(cost, count))) return;
-    AfterPurchase();
+void BulkUpgrade::PurchasedItem_Gold() { Buy(1); }
+void BulkUpgrade::PurchasedItem_Gold10() { Buy(10); }
+void BulkUpgrade::PurchasedItem_Gold20() { Buy(20); }
+
+void BulkUpgrade::LoadLevel(const PrefsStore& prefs, int& marker) {
+    marker = itemNumber;
+    count = LevelKey().Get(prefs, itemNumber);
+    UpdateEffect();
 }
 
 void BulkUpgrade::AfterPurchase() {
@@ -101,18 +111,6 @@ void BulkUpgrade::AfterPurchase() {
     }
 }
 
-void BulkUpgrade::PurchasedItem_Gold10() {
-    if (count >= maxCount - 9 || cost10 == 0.0 || !main || main->gold < cost10 || !BuyLevels(10, cost10)) return;
-    timer = kWindowSeconds;
-    CalculatePurchase1020();
-}
-
-void BulkUpgrade::PurchasedItem_Gold20() {
-    if (count >= maxCount - 19 || cost20 == 0.0 || !main || main->gold < cost20 || !BuyLevels(20, cost20)) return;
-    timer = kWindowSeconds;
-    CalculatePurchase1020();
-}
-
 Routine BulkUpgrade::CheckButtonTime() {
     checkState = 1;
     for (;;) {
@@ -126,8 +124,8 @@ Routine BulkUpgrade::CheckButtonTime() {
 
 Routine BulkUpgrade::ActivateButton() {
     checkState = 2;
-    Enable(purchasedButton10, false);
-    Enable(purchasedButton20, false);
+    Disable(purchasedButton10);
+    Disable(purchasedButton20);
     ShowBulk(true);
     CalculatePurchase1020();
     for (;;) {
@@ -156,15 +154,15 @@ void BulkUpgrade::CalculatePurchase1020() {
         } else {
             cost20 = 0.0;
             if (costText20) costText20->content = "0";
-            Enable(purchasedButton20, false);
+            Disable(purchasedButton20);
         }
         ButtonInteractable();
     } else {
         if (costText10) costText10->content = "0";
         if (costText20) costText20->content = "0";
         cost20 = 0.0;
-        Enable(purchasedButton10, false);
-        Enable(purchasedButton20, false);
+        Disable(purchasedButton10);
+        Disable(purchasedButton20);
     }
 }
 

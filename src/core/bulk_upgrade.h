@@ -5,30 +5,26 @@
 
 #include <vector>
 
-#include "platform/component.h"
+#include "core/shop_item.h"
 #include "platform/routine.h"
 
 namespace idlefront {
 
 class Calculator;
 class LanguageMng;
-class Main;
 class Node;
+class PrefsStore;
 struct Text;
 namespace keys {
 class IntKeys;
 }
 
-class BulkUpgrade : public Component {
+class BulkUpgrade : public ShopItem {
 public:
-    Main* main = nullptr;
     Calculator* calculator = nullptr;
     LanguageMng* mngLang = nullptr;
     std::vector<double> cost;  // price of the next level, by the current level
     double effectPerLevel = 0.0;
-    int count = 0;
-    int itemNumber = 0;
-    int maxCount = 0;
     Text* countText = nullptr;
     Text* costText = nullptr;
     Text* effectText = nullptr;
@@ -50,9 +46,9 @@ public:
     void OnDisable() override;
     void FixedUpdate() override { ButtonInteractable(); }
 
-    bool CanBuy() const;
-    bool CanBuy10() const;
-    bool CanBuy20() const;
+    // Option 1 is one level; 10 and 20 are the offer's, sold only while it is shown and only
+    // to a balance strictly above their price.
+    Offer Quote(int levels = 1) const override;
     void PurchasedItem_Gold();
     void PurchasedItem_Gold10();
     void PurchasedItem_Gold20();
@@ -61,16 +57,18 @@ public:
 
     // Applies the level: texts and the effect on the game.
     virtual void UpdateEffect() = 0;
+    // Restores the level from the save and applies it (the load).
+    void LoadLevel(const PrefsStore& prefs, int& marker);
 
 protected:
     virtual const keys::IntKeys& LevelKey() const = 0;
+    int Apply(int levels) override;
     // The texts every upgrade shows below and at its top level.
     void LevelTexts();
 
 private:
     void AfterPurchase();
     void CalculatePurchase1020();
-    bool BuyLevels(int levels, double price);
     Routine CheckButtonTime();
     Routine ActivateButton();
     void ShowBulk(bool shown);

@@ -1,0 +1,87 @@
+#pragma once
+// What happens in the game that other parts of it react to. The scene makes one `GameEvents`
+// and hands it to every component that publishes or listens. A listener connects in its
+// `Listen(GameEvents&)`, which the scene calls as it wires the events (so a listener on a
+// screen not shown yet hears them too), and keeps the `Subscription` as a member:
+//
+//   void Build::Listen(GameEvents& gameEvents) {
+//       events = &gameEvents;
+//       warSettled_ = events->warSettled.Connect([this](const WarSettled&) { AddInfrastructure(); },
+//                                                listen::kInfrastructure);
+//   }
+
+#include <array>
+#include <cstdint>
+
+#include "common/signal.h"
+#include "platform/component.h"
+
+namespace idlefront {
+
+// What a purchase bought.
+enum class Shop {
+    Barracks,         // a barracks level
+    Factory,          // a factory built
+    FactoryLevel,     // a weapon level
+    FactoryAdd,       // an additional factory
+    FactoryOrder,     // a weapon queued
+    WarUpgrade,       // levels of a war upgrade
+    BarracksUpgrade,  // levels of a barracks upgrade
+    MedalUpgrade,     // a medal upgrade level
+    Infrastructure,   // an infrastructure item
+};
+
+struct Purchase {
+    Shop shop = Shop::Barracks;
+    int itemNumber = 0;  // which item of its kind (for infrastructure: the panel)
+    int level = 0;       // the item's level after the purchase (for infrastructure: the item bought)
+};
+
+struct BatchTrained {
+    int barracks = 0;
+    int slot = 0;
+    long long soldiers = 0;
+};
+
+struct WarSettled {
+    int region = 0;
+    bool victory = false;
+};
+
+inline constexpr int kEventSlots = 21;
+using SlotCounts = std::array<std::int32_t, kEventSlots>;
+
+// The order in which the listeners of one event run: the game's own order of those reactions
+// (the income before the lists that show it, the achievements before the story that follows
+// them, the badges and the reminders last).
+namespace listen {
+inline constexpr int kProduction = 10;
+inline constexpr int kIncome = 20;
+inline constexpr int kMap = 30;
+inline constexpr int kInfrastructure = 40;
+inline constexpr int kWalkers = 50;
+inline constexpr int kHeroes = 60;
+inline constexpr int kAchievements = 70;
+inline constexpr int kStory = 80;
+inline constexpr int kTutorial = 90;
+inline constexpr int kBadges = 100;
+inline constexpr int kNotifications = 110;
+}  // namespace listen
+
+class GameEvents : public Component {
+public:
+    Signal<> tapped;                              // one touch began on the play area
+    Signal<const BatchTrained&> batchTrained;     // a barracks finished batches
+    Signal<const SlotCounts&> promoted;           // the soldiers a war promoted, by the slot they reached
+    Signal<int> warStarted;                       // region
+    Signal<const WarSettled&> warSettled;         // region and outcome, after the army came home
+    Signal<int> regionFreed;                      // a won region
+    Signal<int> continentCompleted;               // continent whose last region was won
+    Signal<const Purchase&> purchased;            // after the price is paid and the item applied
+    Signal<double> goldChanged;                   // the new balance
+    Signal<int> diamondsChanged;                  // the new balance
+    Signal<> paused;
+    Signal<> resumed;
+};
+
+}  // namespace idlefront
