@@ -45,6 +45,11 @@ public:
     void Start() override;
     void OnDisable() override;
     void FixedUpdate() override { ButtonInteractable(); }
+    std::vector<std::string_view> Unwired() const override {
+        auto out = ShopItem::Unwired();
+        for (std::string_view n : Missing({{"calculator", calculator}, {"mngLang", mngLang}})) out.push_back(n);
+        return out;
+    }
 
     // Option 1 is one level; 10 and 20 are the offer's, sold only while it is shown and only
     // to a balance strictly above their price.

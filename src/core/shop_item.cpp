@@ -31,8 +31,13 @@ bool ShopItem::Buy(int option) {
     return true;
 }
 
+bool ShopItem::ButtonOpen(int option) const {
+    const Offer offer = Quote(option);
+    return offer.ok() || (pressableWhenShort && offer.why == Offer::Why::Short);
+}
+
 void ShopItem::FollowQuote(Node* button, int option) const {
-    if (button && button->button) button->button->enabled = Quote(option).ok();
+    if (button && button->button) button->button->enabled = ButtonOpen(option);
 }
 
 }  // namespace idlefront

@@ -2,8 +2,8 @@
 // Everything bought with gold, medals or diamonds. An item quotes what an option costs and
 // whether it can be had now (`Quote`, pure); `Buy` asks the same quote, pays through `Main`,
 // applies the purchase (the item raises its level, writes its keys and refreshes itself) and
-// tells the game. Buttons ask `Quote(…).ok()` and nothing else, so a button is enabled exactly
-// when pressing it buys.
+// tells the game. Buttons ask the same quote (`ButtonOpen`), so a button is enabled exactly
+// when pressing it buys, save for the items that stay pressable with a short balance.
 //
 //   Offer BarrackItem::Quote(int) const { return LevelOffer(1, PriceAt(cost, count), Currency::Gold); }
 //   int BarrackItem::Apply(int) { count += 1; keys::barrackItemCount.Set(prefs, itemNumber, count); …; return count; }
@@ -45,10 +45,17 @@ public:
     int count = 0;  // the level bought
     int maxCount = 0;
     int itemNumber = 0;
+    // A few items keep their button pressable while the balance is short (their price turns
+    // to a warning colour instead); a press then buys nothing.
+    bool pressableWhenShort = false;
 
     // What buying `option` costs now (`option` is the item's own: levels, an item of a panel).
     virtual Offer Quote(int option = 1) const = 0;
     bool CanBuy(int option = 1) const { return Quote(option).ok(); }
+    // Whether the button of `option` is pressable: its quote, or only a short balance against it
+    // for an item that stays pressable.
+    bool ButtonOpen(int option = 1) const;
+    std::vector<std::string_view> Unwired() const override { return Missing({{"main", main}, {"events", events}}); }
     // Buys `option` if its quote allows: pays, applies and publishes the purchase. False, and
     // nothing changed, otherwise.
     bool Buy(int option = 1);
@@ -67,7 +74,7 @@ protected:
     Offer LevelOffer(int levels, double price, Currency currency, Afford rule = Afford::Reaches) const;
     // The quote of `price` in `currency`, with the requirements already checked.
     Offer PriceOffer(double price, Currency currency, Afford rule = Afford::Reaches) const;
-    // Enables a button by the quote of `option`.
+    // Enables a button as `ButtonOpen` says.
     void FollowQuote(Node* button, int option = 1) const;
 };
 

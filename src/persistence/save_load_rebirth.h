@@ -100,6 +100,7 @@ public:
     std::vector<LoadStep> loadSteps;
 
     void Created() override;
+    std::vector<std::string_view> Unwired() const override { return Missing({{"canvasETC", canvasETC}, {"saw", saw}, {"war", war}, {"map", map}, {"build", build}, {"main", main}, {"movingArea", movingArea}, {"cal", cal}, {"mngLang", mngLang}, {"events", events}, {"etcCanvas", etcCanvas}}); }
     void Start() override;
     // The app goes to the background and comes back, or quits.
     void OnPause() override;

@@ -7,9 +7,11 @@
 //   OnDisable each time the node stops being shown (its routines stop too)
 //   OnPause / OnResume / OnQuit for the app as a whole
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/routine.h"
@@ -18,6 +20,14 @@ namespace idlefront {
 
 class Engine;
 class Node;
+
+// The names among `named` whose pointer is null: the body of a component's `Unwired`.
+inline std::vector<std::string_view> Missing(std::initializer_list<std::pair<std::string_view, const void*>> named) {
+    std::vector<std::string_view> out;
+    for (const auto& [name, p] : named)
+        if (!p) out.push_back(name);
+    return out;
+}
 
 class Component {
 public:
@@ -35,6 +45,10 @@ public:
     virtual void OnPause() {}
     virtual void OnResume() {}
     virtual void OnQuit() {}
+
+    // The names of the collaborators this component works with that were left unwired. The
+    // scene's test walks every component with it, so a wiring forgotten shows at once.
+    virtual std::vector<std::string_view> Unwired() const { return {}; }
 
     Node& node() const { return *node_; }
     Engine& engine() const { return *engine_; }

@@ -29,6 +29,11 @@ public:
     void Created() override;
     void Start() override;
     void FixedUpdate() override { InteractableButton_Barracks(); }
+    std::vector<std::string_view> Unwired() const override {
+        auto out = ShopItem::Unwired();
+        for (std::string_view n : Missing({{"cal", cal}, {"mngLang", mngLang}, {"bar", bar}})) out.push_back(n);
+        return out;
+    }
 
     Offer Quote(int levels = 1) const override;
     void PurchasedBarracks() { Buy(); }

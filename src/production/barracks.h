@@ -47,6 +47,7 @@ public:
     void OnEnable() override;
     // Wires the game's events and connects the barracks to the taps.
     void Listen(GameEvents& gameEvents);
+    std::vector<std::string_view> Unwired() const override { return Missing({{"events", events}, {"saw", saw}, {"iub", iub}, {"heroStore", heroStore}}); }
 
     void StartTraining();
     void StopTraining();

@@ -212,13 +212,9 @@ Offer FactoryItem::Quote(int) const {
 }
 
 void FactoryItem::InteractableButton_Factory() {
-    const Offer offer = Quote();
-    if (count == 0) {
-        Enable(purchasedButton, offer.ok());
-    } else {
-        Enable(purchasedButton, false);
-        Enable(levelButton, offer.ok() || offer.why == Offer::Why::Short);
-    }
+    // The build asks for its gold; the weapon levels stay pressable until the top level.
+    pressableWhenShort = count > 0;
+    FollowQuote(count == 0 ? purchasedButton : levelButton);
 }
 
 int FactoryItem::Apply(int) {

@@ -63,6 +63,11 @@ public:
     void Created() override;
     void Start() override { ShowPrice(); }
     void FixedUpdate() override { ButtonInteractable(); }
+    std::vector<std::string_view> Unwired() const override {
+        auto out = ShopItem::Unwired();
+        for (std::string_view n : Missing({{"saw", saw}, {"cal", cal}, {"factoryAdd", factoryAdd}})) out.push_back(n);
+        return out;
+    }
 
     Offer Quote(int weapons = 1) const override;
     bool CanOrder() const { return CanBuy(); }
@@ -122,6 +127,12 @@ public:
     void Created() override;
     void Start() override;
     void FixedUpdate() override { InteractableButton_Factory(); }
+    std::vector<std::string_view> Unwired() const override {
+        auto out = ShopItem::Unwired();
+        for (std::string_view n : Missing({{"saw", saw}, {"cal", cal}, {"mngLang", mngLang}, {"fac", fac}}))
+            out.push_back(n);
+        return out;
+    }
 
     // The build before the factory stands, the next weapon level after.
     Offer Quote(int option = 1) const override;
@@ -164,6 +175,17 @@ public:
     void Created() override;
     void Start() override;
     void FixedUpdate() override { InteractableButton_Barracks(); }
+    std::vector<std::string_view> Unwired() const override {
+        auto out = ShopItem::Unwired();
+        for (std::string_view n : Missing({{"cal", cal},
+                                           {"mngLang", mngLang},
+                                           {"factoryItem", factoryItem},
+                                           {"factory", factory},
+                                           {"iub", iub},
+                                           {"heroStore", heroStore}}))
+            out.push_back(n);
+        return out;
+    }
 
     // Sold once the factory works by itself, to a balance strictly above the price.
     Offer Quote(int option = 1) const override;

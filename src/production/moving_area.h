@@ -55,6 +55,7 @@ public:
 
     void Created() override;
     void Listen(GameEvents& gameEvents);
+    std::vector<std::string_view> Unwired() const override { return Missing({{"saw", saw}, {"events", events}}); }
     // A free place is filled as soon as the army has someone for it.
     void Update() override;
     void SelectSoldier();

@@ -45,6 +45,7 @@ public:
     float rosterTop = 0.0f;
 
     void Start() override;
+    std::vector<std::string_view> Unwired() const override { return Missing({{"calculator", calculator}, {"main", main}}); }
     // The cells of slot i: power per unit and population.
     void DisplaySoldier(int i);
     // Every row, and the army's power.

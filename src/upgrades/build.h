@@ -36,6 +36,7 @@ public:
     void Created() override;
     void Start() override;
     void Listen(GameEvents& gameEvents);
+    std::vector<std::string_view> Unwired() const override { return Missing({{"map", map}, {"mngLang", mngLang}, {"events", events}}); }
 
     void AddInfrastructure();
     // The header: shows or hides the section's panels.

@@ -131,7 +131,7 @@ void Infrastructure::ShowForSale(int item) {
     }
     if (infraCoin[at]) infraCoin[at]->color.a = 255;
     if (Node* price = PriceNode(item)) price->rect = priceBesideCoin;
-    if (Node* b = purchasedButton[at]; b && b->button) b->button->enabled = true;
+    if (Node* b = purchasedButton[at]; b && b->button) b->button->enabled = ButtonOpen(item);
 }
 
 void Infrastructure::ShowRegion() {

@@ -46,10 +46,16 @@ public:
     std::string s_second;
     double douCount = 0.0;
 
+    Infrastructure() { pressableWhenShort = true; }
     void Created() override;
     void Start() override;
     // Prices the player cannot pay yet are drawn in a warning colour; the buttons stay pressable.
     void FixedUpdate() override;
+    std::vector<std::string_view> Unwired() const override {
+        auto out = ShopItem::Unwired();
+        for (std::string_view n : Missing({{"cal", cal}, {"map", map}, {"build", build}, {"mngLang", mngLang}})) out.push_back(n);
+        return out;
+    }
 
     // The country record of a region: two regions per country on earth, the space countries
     // by their ranges.

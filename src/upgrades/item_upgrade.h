@@ -15,6 +15,11 @@ public:
     War* war = nullptr;
 
     void UpdateEffect() override;
+    std::vector<std::string_view> Unwired() const override {
+        auto out = BulkUpgrade::Unwired();
+        for (std::string_view n : Missing({{"war", war}})) out.push_back(n);
+        return out;
+    }
     // The effect of `count` levels: items 5 and 6 add up (healing fractions); the others
     // compound per block of 100 levels.
     static double Effect(int itemNumber, double effectPerLevel, int count);

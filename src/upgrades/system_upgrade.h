@@ -38,6 +38,11 @@ public:
     void Start() override;
     void OnDisable() override;
     void FixedUpdate() override { ButtonInteractable(); }
+    std::vector<std::string_view> Unwired() const override {
+        auto out = ShopItem::Unwired();
+        for (std::string_view n : Missing({{"war", war}, {"calculator", calculator}, {"mngLang", mngLang}})) out.push_back(n);
+        return out;
+    }
 
     // Battle items write the war's bonuses; the others the income factors.
     static bool IsBattleItem(int itemNumber) { return itemNumber == 0 || itemNumber == 1 || itemNumber == 7; }

@@ -94,6 +94,7 @@ public:
 
     // The names follow the language from the start.
     void Created() override;
+    std::vector<std::string_view> Unwired() const override { return Missing({{"cal", cal}, {"main", main}, {"war", war}, {"mngLang", mngLang}}); }
     void LangInit();
     // Takes every country and region name from the active language, then shows the continent.
     void SetCoutnry_Region_Name();

@@ -87,6 +87,7 @@ public:
     Node* regionInfo = nullptr;
     Node* goSpace = nullptr;
 
+    std::vector<std::string_view> Unwired() const override { return Missing({{"saw", saw}, {"main", main}, {"map", map}, {"cal", cal}, {"heroStore", heroStore}, {"mngLang", mngLang}, {"events", events}}); }
     bool Running() const override { return warOver == 1; }
     int LeftSeconds(double now) const override;
     double Progress(double now) const override;

@@ -1,0 +1,180 @@
+// Every shop item's button says what pressing it does: enabled exactly when the press buys, at a
+// balance just short of the price, at the price and just above it, with the game's own rule
+// where an item sells only to a balance strictly above its price, and the infrastructure and
+// weapon-level buttons that stay pressable while the balance is short.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "core/main.h"
+#include "production/barrack_item.h"
+#include "production/barracks.h"
+#include "production/factory.h"
+#include "production/item_upgrade_barracks.h"
+#include "production/soldier_and_weapon.h"
+#include "test_support.h"
+#include "upgrades/infrastructure.h"
+#include "upgrades/item_upgrade.h"
+#include "upgrades/system_upgrade.h"
+#include "war/map.h"
+
+namespace idlefront {
+namespace {
+
+using test::MakeGame;
+using test::TempDir;
+
+constexpr const char* kProduction = "Canvas/BottomPanel/Lists/Production/Content/";
+constexpr const char* kWar = "Canvas/BottomPanel/Lists/War/Content/";
+constexpr const char* kMedals = "Canvas/BottomPanel/Lists/Medals/Content/";
+
+// A run with the first region free, the first barracks and factory built and the north won, so
+// that every kind of item is on sale.
+std::unique_ptr<Game> EverythingOnSale(const TempDir& dir) {
+    test::SavedGame(dir.path(), {{"independence0", 1},
+                                 {"barrackItemCount0", 1},
+                                 {"factoryItemCount0", 1},
+                                 {"space", 1},
+                                 {"timeNow", static_cast<int>(test::kTestClockStart)}});
+    auto game = MakeGame(dir.path());
+    game->Frames(2);
+    return game;
+}
+
+struct Case {
+    const char* tab;
+    std::string button;
+    Currency currency;
+    std::function<double(const GameScene&)> price;
+    std::function<int(const GameScene&)> level;
+    bool strictlyMore = false;
+    bool pressableWhenShort = false;  // the price turns to a warning colour instead
+};
+
+void SetBalance(Main& m, Currency c, double v) {
+    if (c == Currency::Gold) m.gold = v;
+    if (c == Currency::Medal) m.medal = v;
+    if (c == Currency::Diamond) m.diamond = static_cast<int>(v);
+}
+
+TEST(ShopItems, AButtonIsEnabledExactlyWhenPressingItBuys) {
+    const Case cases[] = {
+        {"Production", std::string(kProduction) + "BarrackItem0/Buy", Currency::Gold,
+         [](const GameScene& s) { return s.barrackItems[0]->cost[1]; },
+         [](const GameScene& s) { return s.barrackItems[0]->count; }},
+        {"Production", std::string(kProduction) + "FactoryItem1/Buy", Currency::Gold,
+         [](const GameScene& s) { return s.factoryItems[1]->cost[0]; },
+         [](const GameScene& s) { return s.factoryItems[1]->count; }},
+        {"Production", std::string(kProduction) + "FactoryAdd0/Buy", Currency::Gold,
+         [](const GameScene& s) { return s.factoryAdds[0]->cost[0]; },
+         [](const GameScene& s) { return s.factoryAdds[0]->count; }, true},
+        {"Production", std::string(kProduction) + "Infrastructure0/Buy2", Currency::Gold,
+         [](const GameScene& s) { return s.infrastructure[0]->infraCost[2]; },
+         [](const GameScene& s) { return s.map->infrastructure[2] ? 1 : 0; }, false, true},
+        {"War", std::string(kWar) + "ItemUpgrade3/Buy", Currency::Gold,
+         [](const GameScene& s) { return s.itemUpgrades[3]->cost[0]; },
+         [](const GameScene& s) { return s.itemUpgrades[3]->count; }},
+        {"War", std::string(kWar) + "ItemUpgradeBarracks1/Buy", Currency::Gold,
+         [](const GameScene& s) { return s.iub[1]->cost[0]; }, [](const GameScene& s) { return s.iub[1]->count; }},
+        {"Medals", std::string(kMedals) + "SystemUpgrade2/Buy", Currency::Medal,
+         [](const GameScene& s) { return s.systemUpgrades[2]->cost[0]; },
+         [](const GameScene& s) { return s.systemUpgrades[2]->count; }},
+    };
+    for (const Case& c : cases) {
+        for (const double delta : {-1.0, 0.0, 1.0}) {
+            TempDir dir;
+            auto game = EverythingOnSale(dir);
+            const GameScene& s = game->scene();
+            test::Press(*game, std::string("Canvas/BottomPanel/Tabs/") + c.tab);
+            Node* button = game->engine().Find(c.button);
+            ASSERT_NE(button, nullptr) << c.button;
+            const double price = c.price(s);
+            ASSERT_GE(price, 1.0) << c.button;  // the first barracks is free: its second level is asked
+            SetBalance(*s.main, c.currency, price + delta);
+            game->Frame();
+            const bool enabled = button->button->enabled;
+            const int before = c.level(s);
+            button->button->onClick();
+            const bool bought = c.level(s) != before;
+            const bool sells = c.strictlyMore ? delta > 0 : delta >= 0;
+            EXPECT_EQ(enabled, sells || c.pressableWhenShort) << c.button << " at price " << (delta < 0 ? "- 1" : delta > 0 ? "+ 1" : "");
+            EXPECT_EQ(bought, sells) << c.button << " at price " << (delta < 0 ? "- 1" : delta > 0 ? "+ 1" : "");
+            if (bought) EXPECT_DOUBLE_EQ(s.main->Balance(c.currency), delta) << c.button;
+        }
+    }
+}
+
+// The offer of ten levels sells only to more gold than its price, on its button and its press.
+TEST(ShopItems, TheOfferOfTenLevelsNeedsMoreGoldThanItsPrice) {
+    TempDir dir;
+    auto game = EverythingOnSale(dir);
+    const GameScene& s = game->scene();
+    ItemUpgrade& u = *s.itemUpgrades[0];
+    test::Press(*game, "Canvas/BottomPanel/Tabs/War");
+    s.main->gold = 1e12;
+    for (int i = 0; i < 3; ++i) test::Press(*game, std::string(kWar) + "ItemUpgrade0/Buy");
+    ASSERT_EQ(u.checkState, 2);
+    Node& ten = *game->engine().Find(std::string(kWar) + "ItemUpgrade0/Buy10");
+    s.main->gold = u.cost10;
+    game->Frame();
+    EXPECT_FALSE(ten.button->enabled);
+    ten.button->onClick();
+    EXPECT_EQ(u.count, 3);
+    s.main->gold = u.cost10 + 1;
+    game->Frame();
+    EXPECT_TRUE(ten.button->enabled);
+    ten.button->onClick();
+    EXPECT_EQ(u.count, 13);
+}
+
+// A weapon level stays pressable while one is left; without the diamonds the press buys
+// nothing, and the top level closes it.
+TEST(ShopItems, TheWeaponLevelButtonStaysOpenUntilTheTopLevel) {
+    TempDir dir;
+    auto game = EverythingOnSale(dir);
+    const GameScene& s = game->scene();
+    FactoryItem& item = *s.factoryItems[0];
+    Node& level = *game->engine().Find(std::string(kProduction) + "FactoryItem0/BuyLevel");
+    s.main->diamond = 0;
+    game->Frame();
+    EXPECT_TRUE(level.button->enabled);
+    level.button->onClick();
+    EXPECT_EQ(item.factoryLevel, 0);
+    s.main->diamond = static_cast<int>(item.cost[1] + item.cost[2]);
+    level.button->onClick();
+    level.button->onClick();
+    game->Frame();
+    EXPECT_EQ(item.factoryLevel, 2);
+    EXPECT_EQ(s.main->diamond, 0);
+    EXPECT_FALSE(level.button->enabled);
+    // The weapons' power went up with the level, and the army's with it.
+    EXPECT_EQ(s.saw->soldierPow[static_cast<std::size_t>(item.factoryType)], item.basePow * 4);
+}
+
+// A batch that meets the top of the population stops there, and so does the power it adds.
+TEST(Army, PowerStopsWithThePopulationAtTheTop) {
+    TempDir dir;
+    auto game = EverythingOnSale(dir);
+    const GameScene& s = game->scene();
+    SoldierAndWeapon& saw = *s.saw;
+    const std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    saw.soldierPop[0] = top - 2;
+    saw.DisplaySoldier();
+    Barracks& b = *s.barracks[0];
+    b.count = 50;
+    b.soldierType = 0;
+    b.trainingPoint = b.trainingPoint_Max * 3.0f;
+    b.TrainingSoldier();
+    EXPECT_EQ(saw.soldierPop[0], top);
+    EXPECT_EQ(keys::soldierPop.Get(game->prefs(), 0), top);
+    EXPECT_DOUBLE_EQ(s.main->power, saw.Power());
+    EXPECT_DOUBLE_EQ(saw.Power(), static_cast<double>(top) * saw.soldierPow[0] +
+                                      static_cast<double>(saw.soldierPop[14]) * saw.soldierPow[14]);
+}
+
+}  // namespace
+}  // namespace idlefront
