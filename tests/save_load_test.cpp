@@ -134,6 +134,35 @@ TEST(NewGame, EveryStoredKeyIsDeclared) {
     EXPECT_THROW(keys::soldierPop.Get(game->prefs(), 21), std::out_of_range);
 }
 
+// The whole-save writers go over every stored name of the table once, so a key that is declared
+// is in the first save, the rebirth and the cloud record without a further word; and the
+// rebirth leaves a key it keeps alone while it writes the ones it keeps in memory.
+TEST(NewGame, TheWholeSaveWritersCoverEveryDeclaredKeyOnce) {
+    std::map<std::string, int> seen;
+    for (const keys::Entry& e : keys::SaveOrder()) ++seen[e.info->Name(e.index < 0 ? 0 : e.index)];
+    std::size_t names = 0;
+    for (const keys::Info* info : keys::All())
+        for (const std::string& name : info->Names()) {
+            ++names;
+            EXPECT_EQ(seen[name], 1) << name;
+        }
+    EXPECT_EQ(seen.size(), names);
+
+    TempDir dir;
+    PrefsStore p(dir.path());
+    keys::Sources sources;
+    sources.Provide(keys::medal.info, [] { return 12.5; });
+    keys::heroLevel.Set(p, 3, 9);
+    keys::systemUpgradeCount.Set(p, 2, 4);
+    keys::barrackItemCount.Set(p, 1, 6);
+    keys::WriteRebirth(p, sources);
+    EXPECT_EQ(keys::heroLevel.Get(p, 3), 9);           // kept
+    EXPECT_EQ(keys::systemUpgradeCount.Get(p, 2), 4);  // written again as it stands
+    EXPECT_EQ(keys::barrackItemCount.Get(p, 1), 0);    // reset
+    EXPECT_EQ(keys::medal.Text(p), "12.5");            // from memory
+    EXPECT_FALSE(p.HasKey("timeNow"));
+}
+
 TEST(SavedGame, ComesBackAtTheNextStart) {
     TempDir dir;
     Inject(dir.path(), {{"FirstGame", "int", "1"},
