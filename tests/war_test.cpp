@@ -340,6 +340,51 @@ TEST(War, EndingAWarNowCostsADiamondForEveryStartedFiveMinutes) {
     EXPECT_EQ(keys::diamond.Get(game->prefs()), 0);
 }
 
+// A long war gets cheaper to end as it runs: the panel's price and its button follow the time
+// left, frame by frame, and a player who could not pay at first can end it once the price falls
+// to what he holds, paying the price of that moment.
+TEST(War, TheEndNowPriceFallsWithTheTimeLeftAndTheButtonFollowsIt) {
+    const struct {
+        double left;  // seconds left when the continent is shown again
+        int diamonds;
+        const char* before;
+        const char* after;  // once a second has run
+    } cases[] = {{300.5, 1, "2", "1"}, {600.5, 2, "3", "2"}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        Recruits(dir.path());
+        auto game = MakeGame(dir.path());
+        game->Frame();
+        StartFirstWar(*game);
+        Map& map = *game->scene().map;
+        Main& m = *game->scene().main;
+        War& war = *game->scene().war;
+        ASSERT_TRUE(war.Running());
+        war.battleTime = c.left + (game->engine().clock().Now() - war.startBattleTime);
+        map.SelectContinent();
+        m.diamond = c.diamonds;
+        game->Frames(2);
+        const Node& endNow = *game->engine().Find("Canvas/MapCanvas/DuringTheWar/EndNow");
+        const Text& price = *game->engine().Find("Canvas/MapCanvas/DuringTheWar/EndNow/Cost")->text;
+        EXPECT_EQ(price.content, c.before) << c.left;
+        EXPECT_FALSE(endNow.button->enabled) << c.left;
+
+        const int boundary = static_cast<int>(c.left) - 1;
+        for (int frame = 0; frame < 120 && m.leftTime > boundary; ++frame) {
+            EXPECT_EQ(price.content, c.before) << c.left << " with " << m.leftTime << " s left";
+            game->Frame();
+        }
+        ASSERT_EQ(m.leftTime, boundary);
+        game->Frames(2);
+        EXPECT_EQ(price.content, c.after) << c.left;
+        EXPECT_TRUE(endNow.button->enabled) << c.left;
+        Press(*game, "Canvas/MapCanvas/DuringTheWar/EndNow");
+        EXPECT_FALSE(war.Running()) << c.left;
+        EXPECT_EQ(m.diamond, 0) << c.left;
+        EXPECT_EQ(keys::diamond.Get(game->prefs()), 0) << c.left;
+    }
+}
+
 // The program as a player's script runs it: an army from the first barracks, the map, the
 // forecast, the war and its result, headless.
 TEST(War, AScriptPlaysTheFirstWarFromANewGame) {

@@ -93,6 +93,8 @@ public:
 
     // The names follow the language from the start.
     void Created() override;
+    // While a war runs, the price of ending it now falls with the time left.
+    void FixedUpdate() override;
     void LangInit();
     // Takes every country and region name from the active language, then shows the continent.
     void SetCoutnry_Region_Name();
