@@ -334,6 +334,43 @@ TEST(Factories, AutomaticProductionDeliversTheQueueOnceAndThenByPoints) {
     EXPECT_EQ(add.count, 70);
 }
 
+// Once the north is won the factory works by itself: its order button stays where it was, beside
+// the automatic progress, but takes no more orders, whatever the gold; so it is after a restart.
+TEST(Factories, InAutomaticModeTheOrderButtonStaysInSightAndTakesNoOrders) {
+    const std::string order = "Canvas/Base/Factory0/Building/Order";
+    TempDir dir;
+    {
+        auto game = MakeGame(dir.path());
+        game->Frame();
+        const GameScene& s = game->scene();
+        s.main->gold = 1e12;
+        Press(*game, "Canvas/BottomPanel/Lists/Production/Content/FactoryItem0/Buy");
+        Press(*game, order);  // a paid order while the queue works
+        EXPECT_EQ(s.factories[0]->waiting, 1);
+        // The north falls, as the war settles it.
+        s.main->space = 1;
+        keys::space.Set(game->prefs(), 1);
+        for (Factory* f : s.factories) f->StartTrainingSpaceWeapon();
+        game->Frames(2);
+        const Node& button = *game->engine().Find(order);
+        EXPECT_TRUE(button.IsShown());
+        EXPECT_FALSE(button.button->enabled);
+        EXPECT_TRUE(game->engine().Find("Canvas/Base/Factory0/Building/AutoProgress")->IsShown());
+    }
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    const GameScene& s = game->scene();
+    s.main->gold = 1e12;
+    game->Frames(2);
+    const Node& button = *game->engine().Find(order);
+    EXPECT_TRUE(s.factories[0]->autoImage->IsShown());
+    EXPECT_TRUE(button.IsShown());
+    EXPECT_FALSE(button.button->enabled);
+    s.factories[0]->PurchasedItem();  // not even past the disabled button is an order taken
+    EXPECT_EQ(s.factories[0]->waiting, 0);
+    EXPECT_EQ(s.main->gold, 1e12);
+}
+
 TEST(Roster, WalkersAreTheHighestRanksOneAGroupAboveTheFirst) {
     TempDir dir;
     auto game = MakeGame(dir.path());

@@ -157,8 +157,8 @@ void Factory::StartTrainingSpaceWeapon() {
     if (count <= 0) return;
     SetShown(lockImage, false);
     SetShown(autoImage, true);
+    // The order button stays in its place, disabled: the factory no longer takes paid orders.
     Enable(trainingButton, false);
-    SetShown(trainingButton, false);
     StopTrainingWeapon();
     // The queue is delivered at once on the switch; automatic production owes nothing more.
     AddWeapons(waiting);
@@ -259,7 +259,7 @@ void FactoryItem::UpdateEffect() {
             SetShown(fac->lockImage, false);
             fac->count = count;
             if (fac->Automatic()) fac->StartTrainingSpaceWeapon();
-            SetShown(fac->trainingButton, !fac->Automatic());
+            SetShown(fac->trainingButton, true);
         }
         if (coinDiamond) coinDiamond->picture = diamond;
         SetShown(factory, true);
