@@ -244,7 +244,7 @@ void FactoryItem::PurchasedFactory() {
 
 void FactoryItem::UpdateEffect() {
     if (count == 0) {
-        if (costText && cal) costText->content = cal->ChangeNumber(cost[0]);
+        if (costText) costText->content = FormatGeneral15(cost[0]);
         if (coinDiamond) coinDiamond->picture = coin;
         if (increaseEffectText) increaseEffectText->content = count0String;
         SetShown(factory, false);
@@ -272,7 +272,7 @@ void FactoryItem::UpdateEffect() {
             Enable(levelButton, false);
         } else {
             if (increaseEffectText) increaseEffectText->content = count1String;
-            if (price) price->content = FormatN0(cost[static_cast<std::size_t>(factoryLevel + 1)]);
+            if (price) price->content = FormatGeneral15(cost[static_cast<std::size_t>(factoryLevel + 1)]);
         }
     }
     CalculateWeaponPow();
