@@ -207,6 +207,26 @@ TEST(Map, RegionIndicesLocksAndFrames) {
     EXPECT_FALSE(map.warButton[0]->button->enabled);  // won: no second war there
 }
 
+// The northern polar continent has only eight regions: its second eight buttons, which would
+// name the southern regions, stay away, and come back with the next continent shown.
+TEST(Map, ThePolarContinentShowsOnlyItsEightRegionButtons) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    Press(*game, "Canvas/BottomPanel/Tabs/Map");
+    const struct {
+        int continent;
+        int shown;  // region buttons shown, from the first
+    } cases[] = {{6, 8}, {0, 16}, {6, 8}, {7, 16}};
+    for (const auto& c : cases) {
+        Press(*game, "Canvas/BottomPanel/Lists/Map/Content/Continents/Continent" + std::to_string(c.continent));
+        ASSERT_EQ(game->scene().map->continent, c.continent);
+        for (int b = 0; b < kRegionButtons; ++b)
+            EXPECT_EQ(game->engine().Find("Canvas/MapCanvas/Region" + std::to_string(b))->IsShown(), b < c.shown)
+                << "continent " << c.continent << ", button " << b;
+    }
+}
+
 // Plays a war as a player does: the map tab, the region, the forecast, the start.
 void StartFirstWar(Game& game) {
     Press(game, "Canvas/BottomPanel/Tabs/Map");
