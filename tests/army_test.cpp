@@ -334,6 +334,103 @@ TEST(Factories, AutomaticProductionDeliversTheQueueOnceAndThenByPoints) {
     EXPECT_EQ(add.count, 70);
 }
 
+// Once the north is won the factory works by itself: its order button stays where it was, beside
+// the automatic progress, but takes no more orders, whatever the gold; so it is after a restart.
+TEST(Factories, InAutomaticModeTheOrderButtonStaysInSightAndTakesNoOrders) {
+    const std::string order = "Canvas/Base/Factory0/Building/Order";
+    TempDir dir;
+    {
+        auto game = MakeGame(dir.path());
+        game->Frame();
+        const GameScene& s = game->scene();
+        s.main->gold = 1e12;
+        Press(*game, "Canvas/BottomPanel/Lists/Production/Content/FactoryItem0/Buy");
+        Press(*game, order);  // a paid order while the queue works
+        EXPECT_EQ(s.factories[0]->waiting, 1);
+        // The north falls, as the war settles it.
+        s.main->space = 1;
+        keys::space.Set(game->prefs(), 1);
+        for (Factory* f : s.factories) f->StartTrainingSpaceWeapon();
+        game->Frames(2);
+        const Node& button = *game->engine().Find(order);
+        EXPECT_TRUE(button.IsShown());
+        EXPECT_FALSE(button.button->enabled);
+        EXPECT_TRUE(game->engine().Find("Canvas/Base/Factory0/Building/AutoProgress")->IsShown());
+    }
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    const GameScene& s = game->scene();
+    s.main->gold = 1e12;
+    game->Frames(2);
+    const Node& button = *game->engine().Find(order);
+    EXPECT_TRUE(s.factories[0]->autoImage->IsShown());
+    EXPECT_TRUE(button.IsShown());
+    EXPECT_FALSE(button.button->enabled);
+    s.factories[0]->PurchasedItem();  // not even past the disabled button is an order taken
+    EXPECT_EQ(s.factories[0]->waiting, 0);
+    EXPECT_EQ(s.main->gold, 1e12);
+}
+
+// The factory rows as a player reads them with the shipped balance: the build price and the
+// weapon levels' diamonds as plain numbers, the weapon's power in the roster as a plain integer
+// through both levels and a delivery, and the additional factories' price, effect and level.
+TEST(Factories, RowsAndRosterShowTheirPricesAndPowersAsTheFactoryWritesThem) {
+    const struct {
+        int factory;
+        const char* build;
+        const char* levels[2];
+        const char* power[3];  // at weapon levels 0, 1 and 2
+        const char* addPrice;
+        const char* secondsPerWeapon;  // in automatic mode, before and after one additional factory
+        const char* fasterSeconds;
+    } cases[] = {
+        {0, "1500", {"40", "120"}, {"25", "50", "100"}, "1 M", "30.0 s per weapon", "15.0 s per weapon"},
+        {1, "60000", {"80", "240"}, {"180", "360", "720"}, "50 M", "60.0 s per weapon", "30.0 s per weapon"},
+        {2, "3000000", {"150", "450"}, {"1400", "2800", "5600"}, "3 G", "120.0 s per weapon", "60.0 s per weapon"},
+    };
+    const std::string content = "Canvas/BottomPanel/Lists/Production/Content/";
+    for (const auto& c : cases) {
+        TempDir dir;
+        auto game = MakeGame(dir.path());
+        game->Frame();
+        const GameScene& s = game->scene();
+        Engine& engine = game->engine();
+        const std::string row = content + "FactoryItem" + std::to_string(c.factory);
+        const std::string add = content + "FactoryAdd" + std::to_string(c.factory);
+        const int slot = s.factories[static_cast<std::size_t>(c.factory)]->weaponType;
+        const Text& power = *engine.Find(content + "WeaponGrid/Slot" + std::to_string(slot) + "/Power")->text;
+        const auto text = [&engine](const std::string& path) { return engine.Find(path)->text->content; };
+
+        EXPECT_EQ(text(row + "/Buy/Label"), c.build) << c.factory;
+        EXPECT_EQ(text(add + "/Buy/Label"), c.addPrice) << c.factory;
+        EXPECT_EQ(text(add + "/Effect"), "Works after the North Pole is liberated") << c.factory;
+        EXPECT_EQ(text(add + "/Level"), " Lv. 0") << c.factory;
+
+        s.main->gold = 1e15;
+        s.main->diamond = 1000;
+        Press(*game, row + "/Buy");
+        EXPECT_EQ(power.content, c.power[0]) << c.factory;
+        for (int level = 0; level < 2; ++level) {
+            EXPECT_EQ(text(row + "/BuyLevel/Label"), c.levels[level]) << c.factory << " level " << level;
+            Press(*game, row + "/BuyLevel");
+            EXPECT_EQ(power.content, c.power[level + 1]) << c.factory << " level " << level + 1;
+        }
+        EXPECT_EQ(text(row + "/BuyLevel/Label"), "MAX") << c.factory;
+        Press(*game, "Canvas/Base/Factory" + std::to_string(c.factory) + "/Building/Order");
+
+        // The north falls: the queued weapon is delivered, its roster row counts it and keeps the
+        // power as it reads, and the additional factories start to count.
+        s.main->space = 1;
+        s.factories[static_cast<std::size_t>(c.factory)]->StartTrainingSpaceWeapon();
+        EXPECT_EQ(text(content + "WeaponGrid/Slot" + std::to_string(slot) + "/Units"), "1") << c.factory;
+        EXPECT_EQ(power.content, c.power[2]) << c.factory;
+        EXPECT_EQ(text(add + "/Effect"), c.secondsPerWeapon) << c.factory;
+        Press(*game, add + "/Buy");
+        EXPECT_EQ(text(add + "/Effect"), c.fasterSeconds) << c.factory;
+        EXPECT_EQ(text(add + "/Level"), " Lv. 1") << c.factory;
+    }
+}
+
 TEST(Roster, WalkersAreTheHighestRanksOneAGroupAboveTheFirst) {
     TempDir dir;
     auto game = MakeGame(dir.path());

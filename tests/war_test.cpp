@@ -207,6 +207,26 @@ TEST(Map, RegionIndicesLocksAndFrames) {
     EXPECT_FALSE(map.warButton[0]->button->enabled);  // won: no second war there
 }
 
+// The northern polar continent has only eight regions: its second eight buttons, which would
+// name the southern regions, stay away, and come back with the next continent shown.
+TEST(Map, ThePolarContinentShowsOnlyItsEightRegionButtons) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    Press(*game, "Canvas/BottomPanel/Tabs/Map");
+    const struct {
+        int continent;
+        int shown;  // region buttons shown, from the first
+    } cases[] = {{6, 8}, {0, 16}, {6, 8}, {7, 16}};
+    for (const auto& c : cases) {
+        Press(*game, "Canvas/BottomPanel/Lists/Map/Content/Continents/Continent" + std::to_string(c.continent));
+        ASSERT_EQ(game->scene().map->continent, c.continent);
+        for (int b = 0; b < kRegionButtons; ++b)
+            EXPECT_EQ(game->engine().Find("Canvas/MapCanvas/Region" + std::to_string(b))->IsShown(), b < c.shown)
+                << "continent " << c.continent << ", button " << b;
+    }
+}
+
 // Plays a war as a player does: the map tab, the region, the forecast, the start.
 void StartFirstWar(Game& game) {
     Press(game, "Canvas/BottomPanel/Tabs/Map");
@@ -338,6 +358,51 @@ TEST(War, EndingAWarNowCostsADiamondForEveryStartedFiveMinutes) {
     EXPECT_FALSE(war.Running());
     EXPECT_EQ(m.diamond, 0);
     EXPECT_EQ(keys::diamond.Get(game->prefs()), 0);
+}
+
+// A long war gets cheaper to end as it runs: the panel's price and its button follow the time
+// left, frame by frame, and a player who could not pay at first can end it once the price falls
+// to what he holds, paying the price of that moment.
+TEST(War, TheEndNowPriceFallsWithTheTimeLeftAndTheButtonFollowsIt) {
+    const struct {
+        double left;  // seconds left when the continent is shown again
+        int diamonds;
+        const char* before;
+        const char* after;  // once a second has run
+    } cases[] = {{300.5, 1, "2", "1"}, {600.5, 2, "3", "2"}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        Recruits(dir.path());
+        auto game = MakeGame(dir.path());
+        game->Frame();
+        StartFirstWar(*game);
+        Map& map = *game->scene().map;
+        Main& m = *game->scene().main;
+        War& war = *game->scene().war;
+        ASSERT_TRUE(war.Running());
+        war.battleTime = c.left + (game->engine().clock().Now() - war.startBattleTime);
+        map.SelectContinent();
+        m.diamond = c.diamonds;
+        game->Frames(2);
+        const Node& endNow = *game->engine().Find("Canvas/MapCanvas/DuringTheWar/EndNow");
+        const Text& price = *game->engine().Find("Canvas/MapCanvas/DuringTheWar/EndNow/Cost")->text;
+        EXPECT_EQ(price.content, c.before) << c.left;
+        EXPECT_FALSE(endNow.button->enabled) << c.left;
+
+        const int boundary = static_cast<int>(c.left) - 1;
+        for (int frame = 0; frame < 120 && m.leftTime > boundary; ++frame) {
+            EXPECT_EQ(price.content, c.before) << c.left << " with " << m.leftTime << " s left";
+            game->Frame();
+        }
+        ASSERT_EQ(m.leftTime, boundary);
+        game->Frames(2);
+        EXPECT_EQ(price.content, c.after) << c.left;
+        EXPECT_TRUE(endNow.button->enabled) << c.left;
+        Press(*game, "Canvas/MapCanvas/DuringTheWar/EndNow");
+        EXPECT_FALSE(war.Running()) << c.left;
+        EXPECT_EQ(m.diamond, 0) << c.left;
+        EXPECT_EQ(keys::diamond.Get(game->prefs()), 0) << c.left;
+    }
 }
 
 // The program as a player's script runs it: an army from the first barracks, the map, the

@@ -159,8 +159,8 @@ void Factory::StartTrainingSpaceWeapon() {
     if (count <= 0) return;
     SetShown(lockImage, false);
     SetShown(autoImage, true);
+    // The order button stays in its place, disabled: the factory no longer takes paid orders.
     Enable(trainingButton, false);
-    SetShown(trainingButton, false);
     StopTrainingWeapon();
     // The queue is delivered at once on the switch; automatic production owes nothing more.
     if (saw) saw->Add(weaponType, waiting);
@@ -249,7 +249,7 @@ void FactoryItem::LoadBuild(const PrefsStore& prefs) {
 
 void FactoryItem::UpdateEffect() {
     if (count == 0) {
-        if (costText && cal) costText->content = cal->ChangeNumber(cost[0]);
+        if (costText) costText->content = FormatGeneral15(cost[0]);
         if (coinDiamond) coinDiamond->picture = coin;
         if (increaseEffectText) increaseEffectText->content = count0String;
         SetShown(factory, false);
@@ -264,7 +264,7 @@ void FactoryItem::UpdateEffect() {
             SetShown(fac->lockImage, false);
             fac->count = count;
             if (fac->Automatic()) fac->StartTrainingSpaceWeapon();
-            SetShown(fac->trainingButton, !fac->Automatic());
+            SetShown(fac->trainingButton, true);
         }
         if (coinDiamond) coinDiamond->picture = diamond;
         SetShown(factory, true);
@@ -277,7 +277,7 @@ void FactoryItem::UpdateEffect() {
             Enable(levelButton, false);
         } else {
             if (increaseEffectText) increaseEffectText->content = count1String;
-            if (price) price->content = FormatN0(cost[static_cast<std::size_t>(factoryLevel + 1)]);
+            if (price) price->content = FormatGeneral15(cost[static_cast<std::size_t>(factoryLevel + 1)]);
         }
     }
     CalculateWeaponPow();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "common/number_format.h"
 #include "common/save_keys.h"
@@ -63,7 +64,9 @@ void SoldierAndWeapon::SetPow(int slot, std::int32_t pow) {
 void SoldierAndWeapon::DisplaySoldier(int i) {
     if (i < 0 || i >= kPopulationSlots) return;
     const auto s = static_cast<std::size_t>(i);
-    if (soldierPowText[s]) soldierPowText[s]->content = FormatN0(soldierPow[s]);
+    // A weapon's power is the factory row's figure and reads as that row writes it, ungrouped.
+    if (soldierPowText[s])
+        soldierPowText[s]->content = IsWeaponSlot(i) ? std::to_string(soldierPow[s]) : FormatN0(soldierPow[s]);
     if (soldierPopText[s] && calculator) soldierPopText[s]->content = calculator->ChangeNumber(soldierPop[s]);
 }
 

@@ -22,6 +22,7 @@ int CountryText(int c) { return c < 52 ? 225 + c : 385 + c; }
 int RegionText(int r) { return r < 104 ? 277 + r : 345 + r; }
 // Diamonds to end a war at once: one for every started 300 seconds left.
 constexpr int kSecondsPerDiamond = 300;
+int EndNowPrice(int leftSeconds) { return std::max(leftSeconds, 0) / kSecondsPerDiamond + 1; }
 
 void Show(Node* n, bool shown) {
     if (n) n->SetActive(shown);
@@ -55,6 +56,12 @@ void Map::Created() {
     });
     LangInit();
     SetCoutnry_Region_Name();
+}
+
+void Map::FixedUpdate() {
+    // The panel shows the price of this second, not the one the war started with, so a player
+    // who waits can end a long war for fewer diamonds.
+    if (war && war->Running() && war->duringTheWar && war->duringTheWar->IsShown()) CalculateCost();
 }
 
 void Map::LangInit() {
@@ -181,11 +188,14 @@ void Map::LandFlagName(int i, int a) {
 void Map::CalculateCost() {
     if (!main) return;
     main->LeftTime();
-    cost = std::max(main->leftTime, 0) / kSecondsPerDiamond + 1;
+    cost = EndNowPrice(main->leftTime);
     if (costText) costText->content = std::to_string(cost);
 }
 
-bool Map::CanEndWarNow() const { return main && war && war->Running() && CanAfford(main->diamond, cost); }
+// Asks the clock rather than `cost`, so the button never waits a step for the price to be refreshed.
+bool Map::CanEndWarNow() const {
+    return main && war && war->Running() && CanAfford(main->diamond, EndNowPrice(war->LeftSeconds(main->timeNow)));
+}
 
 void Map::ImmediatelyEndWar() {
     if (!main || !war || !war->Running()) return;

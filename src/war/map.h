@@ -94,7 +94,11 @@ public:
 
     // The names follow the language from the start.
     void Created() override;
-    std::vector<std::string_view> Unwired() const override { return Missing({{"cal", cal}, {"main", main}, {"war", war}, {"mngLang", mngLang}}); }
+    std::vector<std::string_view> Unwired() const override {
+        return Missing({{"cal", cal}, {"main", main}, {"war", war}, {"mngLang", mngLang}});
+    }
+    // While a war runs, the price of ending it now falls with the time left.
+    void FixedUpdate() override;
     void LangInit();
     // Takes every country and region name from the active language, then shows the continent.
     void SetCoutnry_Region_Name();
