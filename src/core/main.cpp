@@ -272,6 +272,11 @@ void Main::LoadResources(const PrefsStore& prefs, int& marker) {
     if (medal == 0.0 && gold == 0.0 && autoGold != 0.0) engine().Log("Gold&medal_Error:" + medalText + "," + goldText);
 }
 
+void Main::SetStage(int stage) {
+    space = stage;
+    if (PrefsStore* prefs = engine().prefs) keys::space.Set(*prefs, space);
+}
+
 void Main::LoadStage(const PrefsStore& prefs, double loadTime) {
     timeNow = loadTime;
     space = keys::space.Get(prefs);

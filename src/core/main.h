@@ -113,6 +113,8 @@ public:
 
     // Restoring the resources from the save (the load).
     void LoadResources(const PrefsStore& prefs, int& marker);
+    // The world stage moves on (the north won, space reached) or back (the rebirth); its key too.
+    void SetStage(int stage);
     // The world stage and the clock of the load (its last steps).
     void LoadStage(const PrefsStore& prefs, double loadTime);
     // Writes the four keys the frame tick keeps; the new game and the rebirth write them too.

@@ -74,20 +74,12 @@ void SaveLoadRebirth::Rebirth() {
 
 void SaveLoadRebirth::SceneInit() {
     if (movingArea) movingArea->DeleteSoldier();
-    if (war) {
-        for (Node* n : {war->duringTheWar, war->objResult, war->regionInfo, war->goSpace})
-            if (n) n->SetActive(false);
-        war->warOver = 0;
-        war->ShowDuringTheWar();
-    }
+    if (war) war->ClearForRebirth();
     PopupManager::_stackClear();
     for (Node* n : {rebirthWindow, etcCanvas})
         if (n) n->SetActive(false);
-    if (main) main->space = 0;
-    if (map) {
-        map->continent = 0;
-        map->SelectContinent();
-    }
+    if (main) main->SetStage(0);
+    if (map) map->ShowContinent(0);
     Load();
 }
 

@@ -273,6 +273,18 @@ double Map::BaseIncome(int continentsComplete) const {
     return base;
 }
 
+void Map::ShowContinent(int c) {
+    continent = std::clamp(c, 0, kContinentCount - 1);
+    SelectContinent();
+}
+
+void Map::ShowWarRegion(int regionIndex) {
+    continent = ContinentOf(regionIndex);
+    regionNumber = ButtonOf(regionIndex);
+    SelectContinent();
+    SetActiveDuringWarInfo();
+}
+
 void Map::SetIndependence(int regionIndex, bool independent) {
     if (regionIndex < 0 || regionIndex >= kRegionCount) return;
     region[static_cast<std::size_t>(regionIndex)].independence = independent;

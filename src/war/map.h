@@ -121,6 +121,10 @@ public:
     // last complete continent pays five times. With no continent complete it is the income
     // the rebirth pays medals for.
     double BaseIncome(int continentsComplete) const override;
+    // Shows continent `c` from its first region.
+    void ShowContinent(int c);
+    // Shows the continent and the during-the-war panel of a war in region `regionIndex`.
+    void ShowWarRegion(int regionIndex);
     // The owner of the conquests and the infrastructure writes them.
     void SetIndependence(int regionIndex, bool independent);
     void SetInfrastructure(int flag, bool bought);

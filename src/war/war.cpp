@@ -305,8 +305,7 @@ void War::ChangeNorthPole() {
     if (!map || !main || region < kFirstNorth || region > kLastNorth) return;
     for (int r = kFirstNorth; r <= kLastNorth; ++r)
         if (!map->region[static_cast<std::size_t>(r)].independence) return;
-    main->space = 1;
-    if (PrefsStore* prefs = engine().prefs) keys::space.Set(*prefs, 1);
+    main->SetStage(1);
     for (Factory* f : factory)
         if (f) f->StartTrainingSpaceWeapon();
 }
@@ -351,12 +350,7 @@ void War::LoadWarInProgress(const PrefsStore& prefs) {
             CalculateItemEffect();
             Coefficient();
         }
-        if (map) {
-            map->continent = Map::ContinentOf(region);
-            map->regionNumber = Map::ButtonOf(region);
-            map->SelectContinent();
-            map->SetActiveDuringWarInfo();
-        }
+        if (map) map->ShowWarRegion(region);
         // The bonuses are not asked again: the war goes on with the ratio and the rate it began
         // with, rebuilt from the army it sent.
         CalculatePow();
@@ -370,6 +364,13 @@ void War::LoadPopBefore(const PrefsStore& prefs, int& marker) {
         marker = m;
         popBefore[static_cast<std::size_t>(m)] = keys::popBefore.Get(prefs, m);
     }
+}
+
+void War::ClearForRebirth() {
+    for (Node* n : {duringTheWar, objResult, regionInfo, goSpace})
+        if (n) n->SetActive(false);
+    warOver = 0;
+    ShowDuringTheWar();
 }
 
 void War::ShowDuringTheWar() {

@@ -121,6 +121,8 @@ public:
     void LoadWarInProgress(const PrefsStore& prefs);
     // The army a war in progress took along.
     void LoadPopBefore(const PrefsStore& prefs, int& marker);
+    // The rebirth ends the run's war and closes its panels (the save is reset by the table).
+    void ClearForRebirth();
     // Shows or hides what the screen shows during a war, as the flag says.
     void ShowDuringTheWar();
 
