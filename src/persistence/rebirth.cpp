@@ -47,7 +47,7 @@ void SaveLoadRebirth::RebirthCheck() {
         if (close) close->SetActive(false);
     } else {
         if (rebirthText && mngLang) rebirthText->content = mngLang->GetText(kTextNotYet);
-        if (rebirthMedalText) rebirthMedalText->content = "0";
+        if (rebirthMedalText) rebirthMedalText->content = FormatN0(0.0);
         if (yesOrNo) yesOrNo->SetActive(false);
         if (close) close->SetActive(true);
     }
