@@ -117,7 +117,7 @@ void BuildEtcCanvas(Node& canvas, GameScene& s) {
     LanguageMng& lang = *s.language;
     Node& waiting = Popup(etcNode, "Waiting", {460.0f, 200.0f});
     Localise(lang, Label(waiting, "Text", RectLayout::Fill(24.0f), "Please wait...", kTitle, true), text_id::PleaseWait, true);
-    etc.etcObject[overlay::Waiting] = &waiting;
+    etc.etcObject[overlay::kWaiting] = &waiting;
 
     Node& quit = Popup(etcNode, "Quit", {580.0f, 380.0f});
     Localise(lang,
@@ -134,7 +134,7 @@ void BuildEtcCanvas(Node& canvas, GameScene& s) {
     Node& cancel = TextButton(quit, "Cancel", RectLayout::At({0.5f, 0.0f}, {130.0f, 40.0f}, {220.0f, 88.0f}, {0.5f, 0.0f}),
                               "Cancel", palette::Olive, [] { PopupManager::_stackPop(); });
     Localise(lang, *cancel.Child("Label"), text_id::Cancel, true);
-    etc.etcObject[overlay::Quit] = &quit;
+    etc.etcObject[overlay::kQuit] = &quit;
     s.main->exit = &quit;
 
     Node& wait = Popup(etcNode, "AdvertWait", {460.0f, 220.0f});
@@ -154,13 +154,13 @@ void BuildEtcCanvas(Node& canvas, GameScene& s) {
                              "Close", palette::Olive, [] { PopupManager::_stackPop(); });
     Localise(lang, *close.Child("Label"), text_id::Close, true);
     etc.objError = &error;
-    etc.etcObject[overlay::LoadError] = &error;
+    etc.etcObject[overlay::kLoadError] = &error;
     etc.txtError = &errorText;
 
     Node& reward = BuildLoginReward(etcNode, s);
-    etc.etcObject[overlay::LoginReward] = &reward;
+    etc.etcObject[overlay::kLoginReward] = &reward;
     Node& rebirth = BuildRebirthWindow(etcNode, s);
-    etc.etcObject[overlay::Rebirth] = &rebirth;
+    etc.etcObject[overlay::kRebirth] = &rebirth;
 
     for (Node* n : {&waiting, &quit, &wait, &error, &reward, &rebirth}) n->SetActive(false);
     s.etc = &etc;

@@ -1,7 +1,7 @@
 #pragma once
 // The authored screens, one builder per screen; game_scene.cpp puts them together and wires
-// the components. Shared here: the layout sizes, the text ids and overlay indices the screens
-// use, and the few helpers every screen builds with.
+// the components. Shared here: the layout sizes, the text ids the screens use, and the few
+// helpers every screen builds with.
 
 #include <cstddef>
 #include <string>
@@ -27,17 +27,6 @@ namespace scene {
 
 inline constexpr float kTopBarHeight = 132.0f;
 inline constexpr float kBottomHeight = 440.0f;
-
-// Overlays of the shared overlay canvas, by index.
-namespace overlay {
-inline constexpr std::size_t kCount = 16;
-inline constexpr std::size_t Waiting = 0;
-inline constexpr std::size_t Quit = 1;
-inline constexpr std::size_t LoadError = 3;
-inline constexpr std::size_t LoginReward = 5;
-inline constexpr std::size_t Rebirth = 6;
-inline constexpr std::size_t Reward = 15;
-}  // namespace overlay
 
 // Entries of the language table that the screens show.
 namespace text_id {
