@@ -1,8 +1,6 @@
 // The overlays: the shared overlay canvas with the quit popup, the waiting indicators and the
 // load-error report, and the cloud save panel.
 
-#include <algorithm>
-
 #include "core/main.h"
 #include "persistence/save_load_rebirth.h"
 #include "scene/game_scene.h"
@@ -173,14 +171,12 @@ void BuildCloudPanel(Node& canvas, GameScene& s) {
     s.main->objCloud = &cloud;
 }
 
-void BuildRebirthButton(Node& medalList, GameScene& s) {
-    Node& content = *medalList.Child("Content");
-    Node& button = TextButton(content, "Rebirth", RectLayout::At({0.5f, 1.0f}, {0.0f, -92.0f}, {420.0f, 96.0f}, {0.5f, 1.0f}), "",
-                              palette::Brick, [&slr = *s.slr] { slr.RebirthCheck(); }, 30);
+Node& BuildRebirthButton(Node& content, GameScene& s) {
+    Node& button = TextButton(content, "Rebirth", RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {420.0f, 96.0f}, {0.5f, 1.0f}),
+                              "", palette::Brick, [&slr = *s.slr] { slr.RebirthCheck(); }, 30);
     Icon(button, "Medal", RectLayout::At({0.0f, 0.5f}, {44.0f, 0.0f}, {56.0f, 56.0f}), "icon_medal");
     Localise(*s.language, *button.Child("Label"), text_id::Rebirth, true);
-    content.rect.size.y = std::max(content.rect.size.y, 200.0f);
-    if (medalList.scroll) medalList.scroll->contentHeight = std::max(medalList.scroll->contentHeight, 200.0f);
+    return button;
 }
 
 }  // namespace idlefront::scene
