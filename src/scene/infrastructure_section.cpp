@@ -130,9 +130,9 @@ void BuildInfrastructureSection(SectionStack& stack, GameScene& s) {
     Build& build = *s.build;
     stack.BeginFold(header, [&build] { return build.infraGridOpen; }, {.above = kSectionGap});
     stack.Add(note);
-    ListBuilder& panels = stack.AddRows(
-        "Infrastructure", {.rowHeight = kPanelHeight, .spacing = kRowGap},
-        [lang](Node& panel, std::size_t) { MakeRegionPanel(panel, *lang); }, {.below = kRowGap});
+    auto makePanel = [lang](Node& panel, std::size_t) { MakeRegionPanel(panel, *lang); };
+    ListBuilder& panels =
+        stack.AddRows("Infrastructure", {.rowHeight = kPanelHeight, .spacing = kRowGap}, makePanel, {.below = kRowGap});
     stack.EndFold();
     // Every panel is made now so the build can wire them; the regions list them as they qualify.
     panels.Resize(static_cast<std::size_t>(kInfraPanels));

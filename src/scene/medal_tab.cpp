@@ -73,10 +73,8 @@ void BuildMedalTab(Node& list, GameScene& s, const MedalBalance& balance) {
     LanguageMng* lang = s.language;
     SectionStack& stack = StackTab(list);
     stack.Add(BuildRebirthButton(*list.Child("Content"), s), {.above = 28.0f});
-    ListBuilder& rows = stack.AddRows(
-        "SystemUpgrade", kMedalRows,
-        [lang](Node& row, std::size_t i) { MakeMedalRow(row, *lang, static_cast<int>(i)); },
-        {.above = 12.0f, .below = 16.0f});
+    auto makeRow = [lang](Node& row, std::size_t i) { MakeMedalRow(row, *lang, static_cast<int>(i)); };
+    ListBuilder& rows = stack.AddRows("SystemUpgrade", kMedalRows, makeRow, {.above = 12.0f, .below = 16.0f});
     rows.Resize(kSystemUpgrades);
     for (int i = 0; i < kSystemUpgrades; ++i) {
         const auto at = static_cast<std::size_t>(i);

@@ -172,8 +172,9 @@ void BuildCloudPanel(Node& canvas, GameScene& s) {
 }
 
 Node& BuildRebirthButton(Node& content, GameScene& s) {
-    Node& button = TextButton(content, "Rebirth", RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {420.0f, 96.0f}, {0.5f, 1.0f}),
-                              "", palette::Brick, [&slr = *s.slr] { slr.RebirthCheck(); }, 30);
+    Node& button = TextButton(
+        content, "Rebirth", RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {420.0f, 96.0f}, {0.5f, 1.0f}), "",
+        palette::Brick, [&slr = *s.slr] { slr.RebirthCheck(); }, 30);
     Icon(button, "Medal", RectLayout::At({0.0f, 0.5f}, {44.0f, 0.0f}, {56.0f, 56.0f}), "icon_medal");
     Localise(*s.language, *button.Child("Label"), text_id::Rebirth, true);
     return button;

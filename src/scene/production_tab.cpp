@@ -64,16 +64,16 @@ Node& RosterHeader(Node& content, LanguageMng& lang, const char* name, int textI
                     palette::Night, 16.0f);
     h.button.emplace();
     Localise(lang,
-             Label(h, "Title", RectLayout::At({0.0f, 0.5f}, {24.0f, 0.0f}, {420.0f, 40.0f}, {0.0f, 0.5f}), name, 28, true,
-                   palette::White, TextAlign::Left),
+             Label(h, "Title", RectLayout::At({0.0f, 0.5f}, {24.0f, 0.0f}, {420.0f, 40.0f}, {0.0f, 0.5f}), name, 28,
+                   true, palette::White, TextAlign::Left),
              textId, true);
     Localise(lang,
-             Label(h, "Power", RectLayout::At({1.0f, 0.5f}, {-200.0f, 0.0f}, {130.0f, 30.0f}, {1.0f, 0.5f}), "", 20, false,
-                   palette::Gold, TextAlign::Right),
+             Label(h, "Power", RectLayout::At({1.0f, 0.5f}, {-200.0f, 0.0f}, {130.0f, 30.0f}, {1.0f, 0.5f}), "", 20,
+                   false, palette::Gold, TextAlign::Right),
              text_id::PowerEach);
     Localise(lang,
-             Label(h, "Units", RectLayout::At({1.0f, 0.5f}, {-24.0f, 0.0f}, {150.0f, 30.0f}, {1.0f, 0.5f}), "", 20, false,
-                   palette::Gold, TextAlign::Right),
+             Label(h, "Units", RectLayout::At({1.0f, 0.5f}, {-24.0f, 0.0f}, {150.0f, 30.0f}, {1.0f, 0.5f}), "", 20,
+                   false, palette::Gold, TextAlign::Right),
              text_id::Units);
     return h;
 }
@@ -239,8 +239,8 @@ void MakeShopRow(Node& row, const std::string& icon) {
     Label(row, "Effect", RectLayout::At({0.0f, 1.0f}, {112.0f, -52.0f}, {370.0f, 60.0f}, {0.0f, 1.0f}), "", 22, false,
           palette::Subtle, TextAlign::Left)
         .text->wrap = true;
-    Node& buy = TextButton(row, "Buy", RectLayout::At({1.0f, 1.0f}, {-12.0f, -16.0f}, {160.0f, 88.0f}, {1.0f, 1.0f}), "",
-                           palette::Olive, {}, 26);
+    Node& buy = TextButton(row, "Buy", RectLayout::At({1.0f, 1.0f}, {-12.0f, -16.0f}, {160.0f, 88.0f}, {1.0f, 1.0f}),
+                           "", palette::Olive, {}, 26);
     Icon(buy, "Coin", RectLayout::At({0.0f, 0.5f}, {22.0f, 0.0f}, {34.0f, 34.0f}), "icon_gold");
     buy.Child("Label")->rect = RectLayout::At({0.0f, 0.5f}, {42.0f, 0.0f}, {110.0f, 40.0f}, {0.0f, 0.5f});
 }
@@ -261,8 +261,8 @@ ShopRow ShopRowOf(Node& row) {
 
 void AddUpgradeTexts(Node& row, LanguageMng& lang, int quantityText) {
     Localise(lang,
-             Label(row, "Quantity", RectLayout::At({0.0f, 1.0f}, {112.0f, -54.0f}, {230.0f, 30.0f}, {0.0f, 1.0f}), "", 22,
-                   false, palette::Subtle, TextAlign::Left),
+             Label(row, "Quantity", RectLayout::At({0.0f, 1.0f}, {112.0f, -54.0f}, {230.0f, 30.0f}, {0.0f, 1.0f}), "",
+                   22, false, palette::Subtle, TextAlign::Left),
              quantityText);
     Node& effect = *row.Child("Effect");
     effect.rect = RectLayout::At({0.0f, 1.0f}, {346.0f, -52.0f}, {140.0f, 32.0f}, {0.0f, 1.0f});
@@ -271,8 +271,8 @@ void AddUpgradeTexts(Node& row, LanguageMng& lang, int quantityText) {
     effect.text->color = palette::Olive;
     effect.text->fontSize = effect.text->bestFitMax = 24;
     Localise(lang,
-             Label(row, "NextTitle", RectLayout::At({0.0f, 1.0f}, {112.0f, -88.0f}, {230.0f, 30.0f}, {0.0f, 1.0f}), "", 22,
-                   false, palette::Subtle, TextAlign::Left),
+             Label(row, "NextTitle", RectLayout::At({0.0f, 1.0f}, {112.0f, -88.0f}, {230.0f, 30.0f}, {0.0f, 1.0f}), "",
+                   22, false, palette::Subtle, TextAlign::Left),
              text_id::NextLevel);
     Label(row, "Next", RectLayout::At({0.0f, 1.0f}, {346.0f, -88.0f}, {140.0f, 30.0f}, {0.0f, 1.0f}), "", 22, true,
           palette::Ink, TextAlign::Left);
@@ -284,14 +284,12 @@ void BuildProductionTab(Node& list, GameScene& s, const balance::Production& pro
     SectionStack& stack = StackTab(list);
     stack.Add(SectionTitle(content, *lang, "Buildings", text_id::Buildings), {.above = 16.0f, .below = kSectionGap});
 
-    ListBuilder& barracks = stack.AddRows(
-        "BarrackItem", kBuildingRows,
-        [lang](Node& row, std::size_t i) { MakeBarrackRow(row, *lang, static_cast<int>(i)); }, {.below = kRowGap});
-    ListBuilder& factories = stack.AddRows(
-        "FactoryItem", kBuildingRows,
-        [lang](Node& row, std::size_t i) { MakeFactoryRow(row, *lang, static_cast<int>(i)); }, {.below = kRowGap});
-    ListBuilder& additions = stack.AddRows(
-        "FactoryAdd", kBuildingRows, [](Node& row, std::size_t) { MakeFactoryAddRow(row); }, {.below = kRowGap});
+    auto makeBarracks = [lang](Node& row, std::size_t i) { MakeBarrackRow(row, *lang, static_cast<int>(i)); };
+    auto makeFactory = [lang](Node& row, std::size_t i) { MakeFactoryRow(row, *lang, static_cast<int>(i)); };
+    auto makeAddition = [](Node& row, std::size_t) { MakeFactoryAddRow(row); };
+    ListBuilder& barracks = stack.AddRows("BarrackItem", kBuildingRows, makeBarracks, {.below = kRowGap});
+    ListBuilder& factories = stack.AddRows("FactoryItem", kBuildingRows, makeFactory, {.below = kRowGap});
+    ListBuilder& additions = stack.AddRows("FactoryAdd", kBuildingRows, makeAddition, {.below = kRowGap});
     barracks.Resize(3);
     factories.Resize(3);
     additions.Resize(3);

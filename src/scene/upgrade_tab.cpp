@@ -107,28 +107,24 @@ void BuildUpgradeTab(Node& list, GameScene& s, const balance::Production& produc
     Node& content = *list.Child("Content");
     SectionStack& stack = StackTab(list);
 
-    stack.Add(SectionTitle(content, *lang, "WarUpgrades", text_id::WarUpgrades), {.above = 16.0f, .below = kSectionGap});
-    ListBuilder& items = stack.AddRows(
-        "ItemUpgrade", kUpgradeRows,
-        [lang](Node& row, std::size_t i) {
-            const int n = static_cast<int>(i);
-            MakeUpgradeRow(row, *lang, "upgrade_" + std::to_string(n), text_id::UpgradeName + n, kQuantity[i]);
-            row.AddComponent<ItemUpgrade>();
-        },
-        {.below = kRowGap});
+    auto makeItem = [lang](Node& row, std::size_t i) {
+        const int n = static_cast<int>(i);
+        MakeUpgradeRow(row, *lang, "upgrade_" + std::to_string(n), text_id::UpgradeName + n, kQuantity[i]);
+        row.AddComponent<ItemUpgrade>();
+    };
+    auto makeBarracks = [lang](Node& row, std::size_t i) {
+        const int n = static_cast<int>(i);
+        MakeUpgradeRow(row, *lang, "upgrade_barracks_" + std::to_string(n), text_id::BarracksUpgradeName + n,
+                       text_id::BarracksUpgradeLabel + n);
+        row.AddComponent<ItemUpgradeBarracks>();
+    };
+    stack.Add(SectionTitle(content, *lang, "WarUpgrades", text_id::WarUpgrades),
+              {.above = 16.0f, .below = kSectionGap});
+    ListBuilder& items = stack.AddRows("ItemUpgrade", kUpgradeRows, makeItem, {.below = kRowGap});
     items.Resize(kItemUpgrades);
-
     stack.Add(SectionTitle(content, *lang, "BarracksUpgrades", text_id::BarracksUpgrades),
               {.above = kSectionGap, .below = kSectionGap});
-    ListBuilder& barracks = stack.AddRows(
-        "ItemUpgradeBarracks", kUpgradeRows,
-        [lang](Node& row, std::size_t i) {
-            const int n = static_cast<int>(i);
-            MakeUpgradeRow(row, *lang, "upgrade_barracks_" + std::to_string(n), text_id::BarracksUpgradeName + n,
-                           text_id::BarracksUpgradeLabel + n);
-            row.AddComponent<ItemUpgradeBarracks>();
-        },
-        {.below = kRowGap});
+    ListBuilder& barracks = stack.AddRows("ItemUpgradeBarracks", kUpgradeRows, makeBarracks, {.below = kRowGap});
     barracks.Resize(2);
 
     for (int i = 0; i < kItemUpgrades; ++i)

@@ -28,7 +28,8 @@ void SectionStack::Add(Node& section, Margin margin) {
 
 ListBuilder& SectionStack::AddRows(std::string prefix, ListBuilder::Layout layout, ListBuilder::MakeRow makeRow,
                                    Margin margin) {
-    auto& rows = lists_.emplace_back(std::make_unique<ListBuilder>(Content(), std::move(prefix), layout, std::move(makeRow)));
+    auto& rows =
+        lists_.emplace_back(std::make_unique<ListBuilder>(Content(), std::move(prefix), layout, std::move(makeRow)));
     rows->stack_ = this;
     Push({.rows = rows.get(), .margin = margin});
     return *rows;
