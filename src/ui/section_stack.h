@@ -41,8 +41,8 @@ public:
     // A header that folds a single node.
     void AddFold(Node& header, Node& body, std::function<bool()> open, Margin margin = {});
 
-    // Something shown in the list changed: the sections are laid out again before the frame is
-    // drawn, once however many changes the frame brought.
+    // Something shown in the list changed. The stack lays the sections out at its frame call (or
+    // the moment a hidden list shows again), so a frame's many changes cost one layout.
     void Invalidate() { dirty_ = true; }
     // Places every section now: its place, whether a folded body shows, the content's height, and
     // a scroll that stays within it (a list that got shorter scrolls back so its end still fills
