@@ -492,7 +492,7 @@ TEST(Roster, SectionsFoldUnderTheirHeaders) {
     EXPECT_FALSE(game->engine().Find(content + "SoldierGrid")->IsShown());
     EXPECT_LT(list.scroll->contentHeight, full);
     // The weapons header moved up under the soldiers' header.
-    EXPECT_FLOAT_EQ(-saw.weaponHeader->rect.pos.y, saw.rosterTop + saw.soldierHeader->rect.size.y);
+    EXPECT_FLOAT_EQ(-saw.weaponHeader->rect.pos.y, -saw.soldierHeader->rect.pos.y + saw.soldierHeader->rect.size.y);
     ScrollTo(*game, content + "Soldiers");
     Press(*game, content + "Soldiers");
     EXPECT_FLOAT_EQ(list.scroll->contentHeight, full);

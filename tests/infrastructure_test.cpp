@@ -23,6 +23,7 @@
 #include "test_support.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
+#include "ui/section_stack.h"
 #include "upgrades/build.h"
 #include "war/map.h"
 
@@ -94,11 +95,15 @@ public:
         list.scroll.emplace();
         Node& content = list.AddChild("Content");
         content.rect = RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {720.0f, 0.0f}, {0.5f, 1.0f});
-        s.saw->content = &content;
+        stack = &list.AddComponent<SectionStack>();
+        Node& above = content.AddChild("Above");  // what the list holds above the section
+        above.rect = RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {660.0f, kTop}, {0.5f, 1.0f});
+        stack->Add(above);
+        scene::BuildInfrastructureSection(*stack, s);
         rosterHead = &content.AddChild("Soldiers");
         rosterHead->rect = RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {660.0f, 64.0f}, {0.5f, 1.0f});
+        stack->Add(*rosterHead, {.above = 8.0f});
         s.saw->soldierHeader = rosterHead;
-        scene::BuildInfrastructureSection(content, s, kTop);
         engine_->Activate();
     }
     ~Section() {
@@ -157,8 +162,12 @@ public:
     bool Flag(int region, int item) const { return s.map->infrastructure[static_cast<std::size_t>(region * 4 + item)]; }
     PrefsStore& prefs() { return *prefs_; }
 
+    // How far below the list's top the roster starts.
+    float RosterTop() const { return -rosterHead->rect.pos.y; }
+
     GameScene s;
     ShowCounter* gains = nullptr;
+    SectionStack* stack = nullptr;
     Node* rosterHead = nullptr;
 
 private:
@@ -405,18 +414,17 @@ TEST(InfrastructureList, TheSectionGrowsByOnePanelPerRegionAndTheRosterFollows) 
     TempDir dir;
     Section sec(dir.path());
     Build& build = *sec.s.build;
-    SoldierAndWeapon& saw = *sec.s.saw;
     sec.Load();
     // Nothing to list: every panel hidden, no room kept for them, and the note says where
     // regions come from.
     EXPECT_EQ(sec.Listed(), std::vector<int>{});
     EXPECT_EQ(build.x, 0);
-    const float empty = saw.rosterTop;
+    const float empty = sec.RosterTop();
     Node* note = sec.Panel(0).Parent()->Child("InfrastructureNote");
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->text->content, sec.s.language->GetText(86));
     EXPECT_GE(empty, kTop + build.infraHeader->rect.size.y);
-    EXPECT_FLOAT_EQ(sec.rosterHead->rect.pos.y, -empty);
+    EXPECT_LE(sec.rosterHead->WorldBox().max.y, note->WorldBox().min.y);
 
     sec.Liberate({1, 6, 8});
     sec.Load();
@@ -424,19 +432,18 @@ TEST(InfrastructureList, TheSectionGrowsByOnePanelPerRegionAndTheRosterFollows) 
     EXPECT_EQ(note->text->content, sec.s.language->GetText(85));
     const float pitch = sec.Panel(0).rect.pos.y - sec.Panel(1).rect.pos.y;
     EXPECT_GE(pitch, sec.Panel(0).rect.size.y);
-    EXPECT_FLOAT_EQ(saw.rosterTop, empty + 3 * pitch);
-    EXPECT_FLOAT_EQ(sec.rosterHead->rect.pos.y, -saw.rosterTop);
+    EXPECT_FLOAT_EQ(sec.RosterTop(), empty + 3 * pitch);
     // The roster starts below the last panel, and the list is tall enough for it.
     const Box last = sec.Panel(2).WorldBox();
     EXPECT_LE(sec.rosterHead->WorldBox().max.y, last.min.y);
-    EXPECT_GE(saw.content->rect.size.y, saw.rosterTop + sec.rosterHead->rect.size.y);
+    EXPECT_GE(sec.stack->ContentHeight(), sec.RosterTop() + sec.rosterHead->rect.size.y);
     for (int i = 0; i < 2; ++i) EXPECT_LE(sec.Panel(i + 1).WorldBox().max.y, sec.Panel(i).WorldBox().min.y) << i;
 
     // Finishing a region shrinks the section by one panel.
     sec.s.main->gold = 1e9;
     sec.Press(2, "BuyAll");
     EXPECT_EQ(build.x, 2);
-    EXPECT_FLOAT_EQ(saw.rosterTop, empty + 2 * pitch);
+    EXPECT_FLOAT_EQ(sec.RosterTop(), empty + 2 * pitch);
 
     // The header folds the section away and brings it back.
     Node& header = *build.infraHeader;
@@ -444,10 +451,10 @@ TEST(InfrastructureList, TheSectionGrowsByOnePanelPerRegionAndTheRosterFollows) 
     sec.Press(header);
     EXPECT_EQ(sec.Listed(), std::vector<int>{});
     EXPECT_FALSE(note->IsShown());
-    EXPECT_FLOAT_EQ(saw.rosterTop, empty - note->rect.size.y);
+    EXPECT_FLOAT_EQ(sec.RosterTop(), empty - note->rect.size.y);
     sec.Press(header);
     EXPECT_EQ(sec.Listed(), (std::vector<int>{1, 6}));
-    EXPECT_FLOAT_EQ(saw.rosterTop, empty + 2 * pitch);
+    EXPECT_FLOAT_EQ(sec.RosterTop(), empty + 2 * pitch);
 }
 
 TEST(InfrastructureSave, ARestartKeepsTheBoughtItems) {

@@ -130,7 +130,7 @@ void Main::BackKey() {
         const Node* o = canvas ? canvas->Overlay(i) : nullptr;
         return o && o->IsShown();
     };
-    if (shown(2) || shown(4)) {
+    if (shown(overlay::kHeldOpen1) || shown(overlay::kHeldOpen2)) {
         if (stackEmpty)
             PopupManager::_stackPush(exit);
         else

@@ -11,6 +11,7 @@
 #include "platform/node.h"
 #include "platform/prefs_store.h"
 #include "text/calculator.h"
+#include "ui/section_stack.h"
 
 namespace idlefront {
 
@@ -81,21 +82,7 @@ void SoldierAndWeapon::ClickForStretch2() {
 }
 
 void SoldierAndWeapon::Relayout() {
-    if (soldierGrid) soldierGrid->SetActive(soldierGridOpen);
-    if (weaponGrid) weaponGrid->SetActive(weaponGridOpen);
-    if (!content) return;
-    float y = rosterTop;
-    for (Node* n : {soldierHeader, soldierGrid, weaponHeader, weaponGrid}) {
-        if (!n || !n->ActiveSelf()) continue;
-        n->rect.pos.y = -y;
-        y += n->rect.size.y;
-    }
-    content->rect.size.y = y;
-    if (Node* list = content->Parent(); list && list->scroll) {
-        list->scroll->contentHeight = y;
-        const float visible = list->WorldBox().Height();
-        if (list->scroll->offset > std::max(0.0f, y - visible)) list->scroll->offset = std::max(0.0f, y - visible);
-    }
+    if (stack) stack->Invalidate();
 }
 
 void SoldierAndWeapon::LoadPopulation(const PrefsStore& prefs, int& marker) {

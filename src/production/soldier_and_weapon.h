@@ -15,6 +15,7 @@ class Calculator;
 class Main;
 class Node;
 class PrefsStore;
+class SectionStack;
 
 inline constexpr int kPopulationSlots = 21;
 
@@ -38,11 +39,9 @@ public:
     Node* weaponGrid = nullptr;
     bool soldierGridOpen = true;
     bool weaponGridOpen = true;
-    // The list the two sections stand in, and their headers; the sections stack from `rosterTop`.
-    Node* content = nullptr;
     Node* soldierHeader = nullptr;
     Node* weaponHeader = nullptr;
-    float rosterTop = 0.0f;
+    SectionStack* stack = nullptr;  // the list the two sections stand in, which folds them as they say
 
     void Start() override;
     std::vector<std::string_view> Unwired() const override { return Missing({{"calculator", calculator}, {"main", main}}); }
@@ -62,7 +61,7 @@ public:
     double Power() const;
     void ClickForStretch();
     void ClickForStretch2();
-    // Stacks the headers and the open sections and sizes the list to them.
+    // The sections opened or folded: the list lays itself out again.
     void Relayout();
 
     // Restoring the army from the save (the load); `marker` follows the slot being read.

@@ -119,11 +119,7 @@ GameScene BuildGameScene(Engine& engine) {
     BuildCloudPanel(canvas, s);
 
     BuildEtcCanvas(canvas, s);
-    Node& medals = *canvas.Find("BottomPanel/Lists/Medals");
-    BuildRebirthButton(medals, s);
-    BuildMedalTab(medals, s, medalBalance);
-    for (std::size_t j = 0; j < s.systemUpgrades.size(); ++j)
-        s.systemUpgrades[j] = medals.Find("Content/SystemUpgrade" + std::to_string(j))->GetComponent<SystemUpgrade>();
+    BuildMedalTab(*canvas.Find("BottomPanel/Lists/Medals"), s, medalBalance);
     s.popups->_etcCanvas = s.etc;
 
     SaveLoadRebirth& slr = *s.slr;

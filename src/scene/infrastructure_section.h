@@ -3,14 +3,14 @@
 
 namespace idlefront {
 
-class Node;
+class SectionStack;
 struct GameScene;
 
 namespace scene {
 
-// Adds the section to the production list's `content` from `top` down and wires `s.build` to
-// it; the army roster is kept below the section from then on.
-void BuildInfrastructureSection(Node& content, GameScene& s, float top);
+// Adds the section to the production list's stack, below what it holds so far, and wires
+// `s.build` to it; the header folds the note and the panels.
+void BuildInfrastructureSection(SectionStack& stack, GameScene& s);
 
 }  // namespace scene
 }  // namespace idlefront

@@ -9,8 +9,8 @@ struct MedalBalance;
 
 namespace scene {
 
-// Fills the medal list's content with the rows SystemUpgrade0 .. SystemUpgrade7, each with its
-// `SystemUpgrade` component wired to the scene's main state, war and language.
+// Fills the medal list with the rebirth button and the rows SystemUpgrade0 .. SystemUpgrade7,
+// each with its `SystemUpgrade` component wired to the scene's main state, war and language.
 void BuildMedalTab(Node& list, GameScene& s, const MedalBalance& balance);
 
 }  // namespace scene

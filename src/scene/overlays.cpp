@@ -1,8 +1,6 @@
 // The overlays: the shared overlay canvas with the quit popup, the waiting indicators and the
 // load-error report, and the cloud save panel.
 
-#include <algorithm>
-
 #include "core/main.h"
 #include "persistence/save_load_rebirth.h"
 #include "scene/game_scene.h"
@@ -117,7 +115,7 @@ void BuildEtcCanvas(Node& canvas, GameScene& s) {
     LanguageMng& lang = *s.language;
     Node& waiting = Popup(etcNode, "Waiting", {460.0f, 200.0f});
     Localise(lang, Label(waiting, "Text", RectLayout::Fill(24.0f), "Please wait...", kTitle, true), text_id::PleaseWait, true);
-    etc.etcObject[overlay::Waiting] = &waiting;
+    etc.etcObject[overlay::kWaiting] = &waiting;
 
     Node& quit = Popup(etcNode, "Quit", {580.0f, 380.0f});
     Localise(lang,
@@ -134,7 +132,7 @@ void BuildEtcCanvas(Node& canvas, GameScene& s) {
     Node& cancel = TextButton(quit, "Cancel", RectLayout::At({0.5f, 0.0f}, {130.0f, 40.0f}, {220.0f, 88.0f}, {0.5f, 0.0f}),
                               "Cancel", palette::Olive, [] { PopupManager::_stackPop(); });
     Localise(lang, *cancel.Child("Label"), text_id::Cancel, true);
-    etc.etcObject[overlay::Quit] = &quit;
+    etc.etcObject[overlay::kQuit] = &quit;
     s.main->exit = &quit;
 
     Node& wait = Popup(etcNode, "AdvertWait", {460.0f, 220.0f});
@@ -154,13 +152,13 @@ void BuildEtcCanvas(Node& canvas, GameScene& s) {
                              "Close", palette::Olive, [] { PopupManager::_stackPop(); });
     Localise(lang, *close.Child("Label"), text_id::Close, true);
     etc.objError = &error;
-    etc.etcObject[overlay::LoadError] = &error;
+    etc.etcObject[overlay::kLoadError] = &error;
     etc.txtError = &errorText;
 
     Node& reward = BuildLoginReward(etcNode, s);
-    etc.etcObject[overlay::LoginReward] = &reward;
+    etc.etcObject[overlay::kLoginReward] = &reward;
     Node& rebirth = BuildRebirthWindow(etcNode, s);
-    etc.etcObject[overlay::Rebirth] = &rebirth;
+    etc.etcObject[overlay::kRebirth] = &rebirth;
 
     for (Node* n : {&waiting, &quit, &wait, &error, &reward, &rebirth}) n->SetActive(false);
     s.etc = &etc;
@@ -173,14 +171,13 @@ void BuildCloudPanel(Node& canvas, GameScene& s) {
     s.main->objCloud = &cloud;
 }
 
-void BuildRebirthButton(Node& medalList, GameScene& s) {
-    Node& content = *medalList.Child("Content");
-    Node& button = TextButton(content, "Rebirth", RectLayout::At({0.5f, 1.0f}, {0.0f, -92.0f}, {420.0f, 96.0f}, {0.5f, 1.0f}), "",
-                              palette::Brick, [&slr = *s.slr] { slr.RebirthCheck(); }, 30);
+Node& BuildRebirthButton(Node& content, GameScene& s) {
+    Node& button = TextButton(
+        content, "Rebirth", RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {420.0f, 96.0f}, {0.5f, 1.0f}), "",
+        palette::Brick, [&slr = *s.slr] { slr.RebirthCheck(); }, 30);
     Icon(button, "Medal", RectLayout::At({0.0f, 0.5f}, {44.0f, 0.0f}, {56.0f, 56.0f}), "icon_medal");
     Localise(*s.language, *button.Child("Label"), text_id::Rebirth, true);
-    content.rect.size.y = std::max(content.rect.size.y, 200.0f);
-    if (medalList.scroll) medalList.scroll->contentHeight = std::max(medalList.scroll->contentHeight, 200.0f);
+    return button;
 }
 
 }  // namespace idlefront::scene

@@ -1,9 +1,8 @@
 #pragma once
 // The authored screens, one builder per screen; game_scene.cpp puts them together and wires
-// the components. Shared here: the layout sizes, the text ids and overlay indices the screens
-// use, and the few helpers every screen builds with.
+// the components. Shared here: the layout sizes, the text ids the screens use, and the few
+// helpers every screen builds with.
 
-#include <cstddef>
 #include <string>
 
 #include "platform/geometry.h"
@@ -13,6 +12,7 @@ namespace idlefront {
 class LanguageMng;
 class Main;
 class Node;
+class SectionStack;
 class UpgradeMenuControll;
 struct Image;
 struct Text;
@@ -27,17 +27,6 @@ namespace scene {
 
 inline constexpr float kTopBarHeight = 132.0f;
 inline constexpr float kBottomHeight = 440.0f;
-
-// Overlays of the shared overlay canvas, by index.
-namespace overlay {
-inline constexpr std::size_t kCount = 16;
-inline constexpr std::size_t Waiting = 0;
-inline constexpr std::size_t Quit = 1;
-inline constexpr std::size_t LoadError = 3;
-inline constexpr std::size_t LoginReward = 5;
-inline constexpr std::size_t Rebirth = 6;
-inline constexpr std::size_t Reward = 15;
-}  // namespace overlay
 
 // Entries of the language table that the screens show.
 namespace text_id {
@@ -105,25 +94,37 @@ void BuildWalkers(Node& base, GameScene& s);
 void BuildEffects(Node& canvas, Main& main);
 // The bottom panel: the tabs and their lists.
 void BuildBottomPanel(Node& canvas, LanguageMng& lang, UpgradeMenuControll*& upgradeMenuOut);
-// One shop row: icon, name, level, effect and a buy button that shows the price.
+// The tabs' lists: rows 660 units wide with 10 between them, sections 8 apart.
+inline constexpr float kRowWidth = 660.0f;
+inline constexpr float kRowGap = 10.0f;
+inline constexpr float kSectionGap = 8.0f;
+
+// Puts a section stack on a tab's list (a scroll view of the bottom panel), with the tab's title
+// as its first section.
+SectionStack& StackTab(Node& list);
+// A title inside a tab ("Buildings", "War upgrades"), 40 units tall.
+Node& SectionTitle(Node& content, LanguageMng& lang, const char* name, int textId);
+
+// One shop row: icon, name, level, effect and a buy button that shows the price; an upgrade row
+// adds the effect of the next level.
 struct ShopRow {
     Node* panel = nullptr;
     Image* icon = nullptr;
     Text* name = nullptr;
     Text* level = nullptr;
     Text* effect = nullptr;
+    Text* next = nullptr;
     Node* buy = nullptr;
     Text* price = nullptr;
     Image* coin = nullptr;
 };
-ShopRow MakeShopRow(Node& content, const std::string& name, float top, float height, const std::string& icon);
-// The lines of an upgrade row under its name: what it raises, the total effect, and the effect
-// of the next level (texts `quantityText` and "Next level").
-struct UpgradeTexts {
-    Text* effect = nullptr;
-    Text* next = nullptr;
-};
-UpgradeTexts AddUpgradeTexts(ShopRow& row, LanguageMng& lang, int quantityText);
+// Makes a list's row into a shop row.
+void MakeShopRow(Node& row, const std::string& icon);
+// The parts of a shop row, found by their names, for the row's wiring.
+ShopRow ShopRowOf(Node& row);
+// The lines of an upgrade row under its name: what it raises (text `quantityText`), the total
+// effect, and the effect of the next level.
+void AddUpgradeTexts(Node& row, LanguageMng& lang, int quantityText);
 
 // The production tab (buildings and the army roster) and the war-upgrade tab.
 void BuildProductionTab(Node& list, GameScene& s, const balance::Production& production);
@@ -134,8 +135,8 @@ void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world);
 // The overlay canvas (quit, waiting, advert wait, load error) and the cloud panel.
 void BuildEtcCanvas(Node& canvas, GameScene& s);
 void BuildCloudPanel(Node& canvas, GameScene& s);
-// The rebirth button at the top of the medal tab.
-void BuildRebirthButton(Node& medalList, GameScene& s);
+// The rebirth button at the top of the medal tab's content.
+Node& BuildRebirthButton(Node& content, GameScene& s);
 
 }  // namespace scene
 }  // namespace idlefront

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ui/section_stack.h"
+
 namespace idlefront {
 
 ListBuilder::ListBuilder(Node& content, std::string prefix, Layout layout, MakeRow makeRow)
@@ -20,6 +22,18 @@ void ListBuilder::Lay(Node& row, std::size_t index) const {
     row.rect.pos.y = -(layout_.top + static_cast<float>(index) * (layout_.rowHeight + layout_.spacing));
 }
 
+void ListBuilder::Show() {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        Lay(*rows_[i], i);
+        rows_[i]->SetActive(i < count_ && !folded_);
+    }
+}
+
+float ListBuilder::RowsHeight() const {
+    return static_cast<float>(count_) * layout_.rowHeight +
+           static_cast<float>(count_ > 0 ? count_ - 1 : 0) * layout_.spacing;
+}
+
 void ListBuilder::Resize(std::size_t count) {
     while (rows_.size() < count) {
         const std::size_t index = rows_.size();
@@ -33,19 +47,24 @@ void ListBuilder::Resize(std::size_t count) {
         rows_.push_back(&row);
     }
     count_ = count;
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        Lay(*rows_[i], i);
-        rows_[i]->SetActive(i < count);
+    Show();
+    if (stack_) {
+        stack_->Invalidate();
+        return;
     }
 
-    const float rows = static_cast<float>(count) * layout_.rowHeight +
-                       static_cast<float>(count > 0 ? count - 1 : 0) * layout_.spacing;
-    const float height = layout_.top + rows;
+    const float height = layout_.top + RowsHeight();
     content_->rect.size.y = height;
     ScrollView& scroll = *list_->scroll;
     scroll.contentHeight = height;
     const float visible = list_->WorldBox().Height();
     scroll.offset = std::clamp(scroll.offset, 0.0f, std::max(0.0f, height - visible));
+}
+
+void ListBuilder::Place(float top, bool folded) {
+    layout_.top = top;
+    folded_ = folded;
+    Show();
 }
 
 Node& ListBuilder::Row(std::size_t index) const {

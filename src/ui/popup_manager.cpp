@@ -64,7 +64,7 @@ void PopupManager::PopAndHide() {
 
 void PopupManager::_stackPop() {
     if (stackPopup.empty()) return;
-    Node* reward = etcCanvas ? etcCanvas->Overlay(15) : nullptr;
+    Node* reward = etcCanvas ? etcCanvas->Overlay(overlay::kReward) : nullptr;
     Node* wait = etcCanvas ? etcCanvas->objWait : nullptr;
 
     if (Shown(reward) || Shown(wait)) {
@@ -89,7 +89,8 @@ void PopupManager::_stackPop() {
     }
 
     PopAndHide();
-    if (etcCanvas && (Shown(etcCanvas->Overlay(2)) || Shown(etcCanvas->Overlay(4)))) return;
+    auto shownOverlay = [](std::size_t index) { return etcCanvas && Shown(etcCanvas->Overlay(index)); };
+    if (shownOverlay(overlay::kHeldOpen1) || shownOverlay(overlay::kHeldOpen2)) return;
     if (etcCanvas && etcCanvas->IsOverlay(objPopup)) _stackPop();
     if (!stackPopup.empty() && objHero && stackPopup.back() == objHero) _stackPop();
 }

@@ -2,6 +2,7 @@
 // The popup stack: popups open over the main screen and close in reverse order, by their
 // close buttons or by the back key. Many small popups live in one shared overlay canvas.
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/component.h"
@@ -9,6 +10,22 @@
 namespace idlefront {
 
 class Node;
+
+// The overlays of the shared overlay canvas, by their place in `ETCCanvas::etcObject`.
+namespace overlay {
+inline constexpr std::size_t kCount = 16;
+inline constexpr std::size_t kWaiting = 0;  // the waiting indicator, also the advert's
+inline constexpr std::size_t kQuit = 1;
+// Two panels the rest of the stack rests on: while one shows, closing a popup opened over it
+// closes only that popup, and the back key with nothing stacked asks to quit. No screen is built
+// in these places yet; the stack and the back key keep the rule for the panels that will be.
+inline constexpr std::size_t kHeldOpen1 = 2;
+inline constexpr std::size_t kHeldOpen2 = 4;
+inline constexpr std::size_t kLoadError = 3;
+inline constexpr std::size_t kLoginReward = 5;
+inline constexpr std::size_t kRebirth = 6;
+inline constexpr std::size_t kReward = 15;  // a reward pushed by the notifications
+}  // namespace overlay
 
 class ETCCanvas : public Component {
 public:

@@ -5,14 +5,18 @@ namespace idlefront::kit {
 Node& Panel(Node& parent, std::string name, const RectLayout& layout, Color color, float radius, bool outline) {
     Node& n = parent.AddChild(std::move(name));
     n.rect = layout;
-    Image& img = n.MakeImage();
+    PaintPanel(n, color, radius, outline);
+    return n;
+}
+
+void PaintPanel(Node& node, Color color, float radius, bool outline) {
+    Image& img = node.MakeImage();
     img.color = color;
     img.cornerRadius = radius;
     if (outline) {
         img.border = palette::Ink;
         img.borderWidth = kOutline;
     }
-    return n;
 }
 
 Node& Label(Node& parent, std::string name, const RectLayout& layout, std::string content, int size, bool bold,

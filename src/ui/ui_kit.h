@@ -28,6 +28,8 @@ inline constexpr int kTitle = 36;
 
 Node& Panel(Node& parent, std::string name, const RectLayout& layout, Color color, float radius = 18.0f,
             bool outline = true);
+// Gives a node made elsewhere (a list's row) the look of a panel.
+void PaintPanel(Node& node, Color color, float radius = 18.0f, bool outline = true);
 Node& Label(Node& parent, std::string name, const RectLayout& layout, std::string content, int size = kBody,
             bool bold = false, Color color = palette::Ink, TextAlign align = TextAlign::Centre);
 Node& Icon(Node& parent, std::string name, const RectLayout& layout, std::string picture);

@@ -2,8 +2,9 @@
 
 #include "common/game_events.h"
 #include "platform/node.h"
-#include "production/soldier_and_weapon.h"
 #include "text/language_mng.h"
+#include "ui/list_builder.h"
+#include "ui/section_stack.h"
 #include "upgrades/infrastructure.h"
 #include "war/map.h"
 
@@ -12,8 +13,6 @@ namespace idlefront {
 namespace {
 constexpr int kTextWhatItDoes = 85;
 constexpr int kTextLiberateFirst = 86;
-constexpr float kPanelGap = 10.0f;
-constexpr float kRosterGap = 8.0f;
 }  // namespace
 
 void Build::Created() {
@@ -62,34 +61,9 @@ void Build::ClickForStretch2() {
     Relayout();
 }
 
-float Build::PanelPitch() const { return infrastructure[0] ? infrastructure[0]->rect.size.y + kPanelGap : 0.0f; }
-
 void Build::Relayout() {
-    float y = top;
-    if (infraHeader) {
-        infraHeader->rect.pos.y = -y;
-        y += infraHeader->rect.size.y;
-    }
-    if (infraNote) {
-        infraNote->SetActive(infraGridOpen);
-        if (infraGridOpen) {
-            infraNote->rect.pos.y = -y;
-            y += infraNote->rect.size.y;
-        }
-    }
-    const float pitch = PanelPitch();
-    for (int i = 0; i < kInfraPanels; ++i) {
-        Node* panel = infrastructure[static_cast<std::size_t>(i)];
-        if (!panel) continue;
-        const bool listed = infraGridOpen && i < x;
-        if (listed) panel->rect.pos.y = -(y + pitch * static_cast<float>(i));
-        panel->SetActive(listed);
-    }
-    if (infraGridOpen) y += pitch * static_cast<float>(x);
-    if (saw) {
-        saw->rosterTop = y + kRosterGap;
-        saw->Relayout();
-    }
+    if (panels) panels->Resize(static_cast<std::size_t>(x));
+    if (stack) stack->Invalidate();
 }
 
 }  // namespace idlefront

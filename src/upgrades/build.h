@@ -1,7 +1,8 @@
 #pragma once
 // The building tab's infrastructure section: up to four liberated regions that still have items
 // to buy, in region order, one panel each, under a header that folds the section away. The
-// section grows by one panel per listed region and the army roster below it follows.
+// section grows by one panel per listed region; the list it stands in keeps the army roster
+// below it.
 
 #include <array>
 
@@ -13,41 +14,41 @@ namespace idlefront {
 class GameEvents;
 class Infrastructure;
 class LanguageMng;
+class ListBuilder;
 class Map;
 class Node;
-class SoldierAndWeapon;
+class SectionStack;
 
 inline constexpr int kInfraPanels = 4;
 
 class Build : public Component {
 public:
     Map* map = nullptr;
-    SoldierAndWeapon* saw = nullptr;  // the roster that stands below the section
     LanguageMng* mngLang = nullptr;
     GameEvents* events = nullptr;
     std::array<Infrastructure*, kInfraPanels> inf{};
-    std::array<Node*, kInfraPanels> infrastructure{};  // the panels' screen objects
+    ListBuilder* panels = nullptr;  // the rows of `inf`, listed from the top
+    SectionStack* stack = nullptr;  // the list the section stands in; it folds the note and panels as we say
     Node* infraHeader = nullptr;
     Node* infraNote = nullptr;  // what infrastructure does, or where to get regions for it
     bool infraGridOpen = true;
-    int x = 0;         // panels listed
-    float top = 0.0f;  // where the section starts in the list
+    int x = 0;  // panels listed
 
     void Created() override;
     void Start() override;
     void Listen(GameEvents& gameEvents);
-    std::vector<std::string_view> Unwired() const override { return Missing({{"map", map}, {"mngLang", mngLang}, {"events", events}}); }
+    std::vector<std::string_view> Unwired() const override {
+        return Missing({{"map", map}, {"mngLang", mngLang}, {"events", events}, {"panels", panels}, {"stack", stack}});
+    }
 
     void AddInfrastructure();
     // The header: shows or hides the section's panels.
     void ClickForStretch2();
-    // Stacks the header, the note and the listed panels from `top`, then the roster below.
+    // Lists the first `x` panels and has the list laid out again.
     void Relayout();
     void LangInit();
 
 private:
-    float PanelPitch() const;
-
     Subscription warSettled_;
 };
 
