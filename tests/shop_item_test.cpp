@@ -101,9 +101,12 @@ TEST(ShopItems, AButtonIsEnabledExactlyWhenPressingItBuys) {
             button->button->onClick();
             const bool bought = c.level(s) != before;
             const bool sells = c.strictlyMore ? delta > 0 : delta >= 0;
-            EXPECT_EQ(enabled, sells || c.pressableWhenShort) << c.button << " at price " << (delta < 0 ? "- 1" : delta > 0 ? "+ 1" : "");
-            EXPECT_EQ(bought, sells) << c.button << " at price " << (delta < 0 ? "- 1" : delta > 0 ? "+ 1" : "");
-            if (bought) EXPECT_DOUBLE_EQ(s.main->Balance(c.currency), delta) << c.button;
+            const std::string at = c.button + " at the price" + (delta < 0 ? " - 1" : delta > 0 ? " + 1" : "");
+            EXPECT_EQ(enabled, sells || c.pressableWhenShort) << at;
+            EXPECT_EQ(bought, sells) << at;
+            if (bought) {
+                EXPECT_DOUBLE_EQ(s.main->Balance(c.currency), delta) << at;
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 #include <stdexcept>
+#include <variant>
 
 #include "common/number_format.h"
 #include "platform/prefs_store.h"
@@ -207,6 +208,109 @@ std::optional<double> Sources::Get(const Info& info, int index) const {
     const auto it = values_.find({&info, index});
     if (it == values_.end() || !it->second) return std::nullopt;
     return it->second();
+}
+
+namespace {
+
+std::string Bound(double v) { return FormatGeneral15(v); }
+
+std::string RangeText(const Info& info, double value) {
+    if (std::isfinite(info.least) && std::isfinite(info.most))
+        return "outside " + Bound(info.least) + " to " + Bound(info.most);
+    return value < info.least ? "below " + Bound(info.least) : "above " + Bound(info.most);
+}
+
+// A text that is a number in full, or nothing. The largest money the game writes ("1.79769313486232E+308",
+// fifteen digits of the largest double) lies just past the double range: it is that largest double.
+std::optional<double> NumberIn(std::string_view text) {
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || end != text.data() + text.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Past the range on the large side, or a tiny number that is as good as 0.
+        const auto e = text.find_first_of("eE");
+        if (e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-') return 0.0;
+        return text.front() == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    }
+    if (ec != std::errc{} || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+const char* TypeWord(Type t) {
+    switch (t) {
+        case Type::Int: return "a whole number";
+        case Type::Float: return "a decimal";
+        case Type::Text: return "a number text";
+    }
+    return "a value";
+}
+
+const char* StoredTypeWord(const PrefsStore::Value& v) {
+    if (std::holds_alternative<std::int32_t>(v)) return "a whole number";
+    if (std::holds_alternative<float>(v)) return "a decimal";
+    return "a text";
+}
+
+}  // namespace
+
+std::string Fix::Line() const {
+    const std::string read = entry.info->type == Type::Int ? std::to_string(ToInt(value)) : FormatGeneral15(value);
+    return "Load: \"" + entry.info->Name(entry.index < 0 ? 0 : entry.index) + "\" = " + stored + " " + why + "; read as " +
+           read;
+}
+
+std::vector<Fix> Check(const PrefsStore& prefs) {
+    std::vector<Fix> fixes;
+    for (const Entry& e : SaveOrder()) {
+        const Info& info = *e.info;
+        const PrefsStore::Value* v = prefs.Find(StoredName(info, e.index));
+        if (!v) continue;
+        const bool text = std::holds_alternative<std::string>(*v);
+        Fix fix{e, text ? "\"" + PrefsStore::ToText(*v) + "\"" : PrefsStore::ToText(*v), 0.0, {}};
+        // The number the stored value stands for, whatever its type; none for a text that is no number.
+        std::optional<double> number;
+        bool ofItsType = false;
+        if (const auto* i = std::get_if<std::int32_t>(v)) {
+            number = *i;
+            ofItsType = info.type == Type::Int;
+        } else if (const auto* f = std::get_if<float>(v)) {
+            if (std::isfinite(*f)) number = *f;
+            ofItsType = info.type == Type::Float;
+        } else {
+            const std::string& text = std::get<std::string>(*v);
+            number = NumberIn(text);
+            ofItsType = info.type == Type::Text;
+        }
+        if (!ofItsType) {
+            fix.why = std::string("is ") + StoredTypeWord(*v) + ", not " + TypeWord(info.type);
+            if (!number) {
+                fix.value = info.type == Type::Text ? std::numeric_limits<double>::max() : info.missing;
+            } else {
+                fix.value = info.type == Type::Int ? std::trunc(*number) : *number;
+                fix.value = std::clamp(fix.value, info.least, info.most);
+            }
+            fixes.push_back(fix);
+            continue;
+        }
+        if (!number) {
+            // A money text that does not parse keeps the rule it has always had: the largest
+            // finite double, so a damaged save never takes the player's money away.
+            fix.why = "does not parse as a number";
+            fix.value = std::numeric_limits<double>::max();
+            fixes.push_back(fix);
+            continue;
+        }
+        if (*number < info.least || *number > info.most) {
+            fix.why = "is " + RangeText(info, *number);
+            fix.value = std::clamp(*number, info.least, info.most);
+            fixes.push_back(fix);
+        }
+    }
+    return fixes;
+}
+
+void Apply(PrefsStore& prefs, const std::vector<Fix>& fixes) {
+    for (const Fix& f : fixes) WriteNumber(prefs, *f.entry.info, f.entry.index, f.value);
 }
 
 void WriteNewGame(PrefsStore& prefs, const Sources& sources) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -66,6 +67,10 @@ struct Info {
     // The new-game save and a `Current` rebirth write the value the game holds, which its owner
     // provides (`Sources`); every other key gets `fresh`, or for `Current` what is stored.
     bool fromMemory = false;
+    // The values the game can use: the load holds a stored value to them (a count below 0, a
+    // level past its table, a queue longer than the queue), and says so.
+    double least = -std::numeric_limits<double>::infinity();
+    double most = std::numeric_limits<double>::infinity();
 
     constexpr bool Indexed() const { return count > 0; }
     // The stored name: the base, or the base followed by the index in decimal.
@@ -122,23 +127,23 @@ inline constexpr IntKey season2{{.name = "season2", .fresh = 1, .newGame = kNone
 
 // ---- Game state ----------------------------------------------------------------------------
 inline constexpr IntKey timeNow{{.name = "timeNow", .cloud = Cloud::Now, .fromMemory = true}};
-inline constexpr NumberTextKey gold{{.name = "gold", .type = Type::Text, .rebirth = Rebirth::Reset, .fromMemory = true}};
+inline constexpr NumberTextKey gold{{.name = "gold", .type = Type::Text, .rebirth = Rebirth::Reset, .fromMemory = true, .least = 0}};
 inline constexpr NumberTextKey medal{
-    {.name = "medal", .type = Type::Text, .rebirth = Rebirth::Current, .fromMemory = true}};
-inline constexpr IntKey diamond{{.name = "diamond", .rebirth = Rebirth::Current, .fromMemory = true}};
-inline constexpr IntKey space{{.name = "space", .newGame = kNone, .rebirth = Rebirth::Reset}};
+    {.name = "medal", .type = Type::Text, .rebirth = Rebirth::Current, .fromMemory = true, .least = 0}};
+inline constexpr IntKey diamond{{.name = "diamond", .rebirth = Rebirth::Current, .fromMemory = true, .least = 0}};
+inline constexpr IntKey space{{.name = "space", .newGame = kNone, .rebirth = Rebirth::Reset, .least = 0, .most = 2}};
 
 // ---- Soldiers and production ---------------------------------------------------------------
 inline constexpr IntKeys barrackItemCount{
-    {.name = "barrackItemCount", .count = 3, .newGame = Upto(2), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(2)}};
+    {.name = "barrackItemCount", .count = 3, .newGame = Upto(2), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(2), .least = 0}};
 inline constexpr IntKeys iubCount{
-    {.name = "iubCount", .count = 2, .newGame = Upto(1), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(1)}};
+    {.name = "iubCount", .count = 2, .newGame = Upto(1), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(1), .least = 0}};
 inline constexpr IntKeys factoryItemCount{
-    {.name = "factoryItemCount", .count = 3, .newGame = Upto(2), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(2)}};
+    {.name = "factoryItemCount", .count = 3, .newGame = Upto(2), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(2), .least = 0, .most = 1}};
 inline constexpr IntKeys factoryItemLevel{
-    {.name = "factoryItemLevel", .count = 3, .newGame = Upto(2), .rebirth = Rebirth::Current, .rebirthSpan = Upto(2)}};
+    {.name = "factoryItemLevel", .count = 3, .newGame = Upto(2), .rebirth = Rebirth::Current, .rebirthSpan = Upto(2), .least = 0, .most = 2}};
 inline constexpr IntKeys factoryWaiting{
-    {.name = "factoryWaiting", .count = 3, .newGame = Upto(2), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(2)}};
+    {.name = "factoryWaiting", .count = 3, .newGame = Upto(2), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(2), .least = 0, .most = 5}};
 // The new-game save writes a start time only for a factory with weapons waiting, which a new
 // game never has.
 inline constexpr IntKeys factoryStartTrainingTime{{.name = "factoryStartTrainingTime",
@@ -148,26 +153,26 @@ inline constexpr IntKeys factoryStartTrainingTime{{.name = "factoryStartTraining
                                                    .rebirthSpan = Upto(2),
                                                    .cloud = Cloud::Now}};
 inline constexpr IntKeys FactoryAddCount{
-    {.name = "FactoryAddCount", .count = 3, .newGame = kNone, .rebirth = Rebirth::Reset, .rebirthSpan = Upto(2)}};
+    {.name = "FactoryAddCount", .count = 3, .newGame = kNone, .rebirth = Rebirth::Reset, .rebirthSpan = Upto(2), .least = 0}};
 inline constexpr IntKeys soldierPop{
-    {.name = "soldierPop", .count = 21, .newGame = Upto(20), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(20)}};
+    {.name = "soldierPop", .count = 21, .newGame = Upto(20), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(20), .least = 0}};
 
 // ---- Upgrades and income -------------------------------------------------------------------
 inline constexpr IntKeys itemUpgradeCount{
-    {.name = "itemUpgradeCount", .count = 13, .newGame = Upto(12), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(12)}};
+    {.name = "itemUpgradeCount", .count = 13, .newGame = Upto(12), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(12), .least = 0}};
 // Medal upgrades survive the rebirth; the rebirth writes the first six again as they stand.
 inline constexpr IntKeys systemUpgradeCount{{.name = "systemUpgradeCount",
                                              .count = 8,
                                              .newGame = Upto(5),
                                              .rebirth = Rebirth::Current,
-                                             .rebirthSpan = Upto(5)}};
+                                             .rebirthSpan = Upto(5), .least = 0}};
 inline constexpr FlagKeys infrastructure{{.name = "infrastructure",
                                           .count = 864,
                                           .newGame = Upto(415),
                                           .rebirth = Rebirth::Reset,
                                           .rebirthSpan = Upto(863)}};
 inline constexpr IntKeys premiumItemCount{
-    {.name = "premiumItemCount", .count = 3, .newGame = Upto(2), .cloud = Cloud::Zero}};
+    {.name = "premiumItemCount", .count = 3, .newGame = Upto(2), .cloud = Cloud::Zero, .least = 0}};
 inline constexpr IntKeys premiumItemStartBuffTime{
     {.name = "premiumItemStartBuffTime", .count = 3, .newGame = Upto(2), .cloud = Cloud::Zero}};
 
@@ -178,9 +183,9 @@ inline constexpr FlagKeys independence{{.name = "independence",
                                         .rebirth = Rebirth::Reset,
                                         .rebirthSpan = Upto(215)}};
 inline constexpr IntKeys popBefore{
-    {.name = "popBefore", .count = 21, .newGame = Upto(20), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(20)}};
-inline constexpr IntKey warOver{{.name = "warOver", .rebirth = Rebirth::Reset}};
-inline constexpr IntKey warRegion{{.name = "warRegion"}};
+    {.name = "popBefore", .count = 21, .newGame = Upto(20), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(20), .least = 0}};
+inline constexpr IntKey warOver{{.name = "warOver", .rebirth = Rebirth::Reset, .least = 0, .most = 1}};
+inline constexpr IntKey warRegion{{.name = "warRegion", .least = 0, .most = 215}};
 inline constexpr FloatKey adjustedAttackerRatio{{.name = "adjustedAttackerRatio", .type = Type::Float}};
 inline constexpr FloatKey constantTimeValue{{.name = "constantTimeValue", .type = Type::Float}};
 inline constexpr IntKey startBattleTime{{.name = "startBattleTime", .rebirth = Rebirth::Reset, .cloud = Cloud::Now}};
@@ -192,13 +197,13 @@ inline constexpr FlagKeys heroItemSoldOut{{.name = "heroItemSoldOut", .count = 3
 // −1 is an empty slot. (Saves of the older layout wrote 0 for an empty slot; the load migrates.)
 inline constexpr IntKeys equipHeroCode{
     {.name = "equipHeroCode", .count = 4, .missing = -1, .fresh = -1, .newGame = Upto(3)}};
-inline constexpr IntKeys heroLevel{{.name = "heroLevel", .count = 25, .newGame = Upto(16)}};
-inline constexpr IntKey renewalCount{{.name = "renewalCount"}};
+inline constexpr IntKeys heroLevel{{.name = "heroLevel", .count = 25, .newGame = Upto(16), .least = 0}};
+inline constexpr IntKey renewalCount{{.name = "renewalCount", .least = 0}};
 inline constexpr IntKey renewalStartTime{{.name = "renewalStartTime", .cloud = Cloud::Now}};
 
 // ---- Progression ---------------------------------------------------------------------------
 // The story's first screen sets the progress to 1 before the new-game save writes it.
-inline constexpr IntKey storyCount{{.name = "storyCount", .fresh = 1}};
+inline constexpr IntKey storyCount{{.name = "storyCount", .fresh = 1, .least = 0}};
 inline constexpr IntKey fourthCityIndependence{{.name = "fourthCityIndependence", .rebirth = Rebirth::Reset}};
 inline constexpr IntKey achieveEconomyCount{{.name = "achieveEconomyCount"}};
 inline constexpr IntKey achieveContinentCount{{.name = "achieveContinentCount", .rebirth = Rebirth::Reset}};
@@ -275,6 +280,22 @@ public:
 private:
     std::map<std::pair<const Info*, int>, Value> values_;
 };
+
+// A stored value the load cannot use as it stands, and what it is read as instead.
+struct Fix {
+    Entry entry;
+    std::string stored;  // the stored value as text, as the dump shows it
+    double value = 0.0;  // what the game reads instead
+    std::string why;     // "is outside 0 to 2", "holds a text where a whole number belongs", …
+    // The report line: the key, what it held, why, and what it is read as.
+    std::string Line() const;
+};
+// Every declared key in the store whose value is of another type than its declaration, or
+// outside its range, with the value the game reads instead. A gold or medal text that does not
+// parse is listed too (it reads as the largest finite double, as it always has).
+std::vector<Fix> Check(const PrefsStore& prefs);
+// Writes the values of `fixes` in place of the stored ones.
+void Apply(PrefsStore& prefs, const std::vector<Fix>& fixes);
 
 // The new-game save: every key over its `newGame` span, from memory or fresh.
 void WriteNewGame(PrefsStore& prefs, const Sources& sources);

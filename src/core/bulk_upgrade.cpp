@@ -90,7 +90,7 @@ void BulkUpgrade::PurchasedItem_Gold20() { Buy(20); }
 
 void BulkUpgrade::LoadLevel(const PrefsStore& prefs, int& marker) {
     marker = itemNumber;
-    count = LevelKey().Get(prefs, itemNumber);
+    count = LoadedLevel(LevelKey(), prefs);
     UpdateEffect();
 }
 

@@ -1,6 +1,11 @@
 #include "core/shop_item.h"
 
+#include <algorithm>
+#include <string>
+
+#include "common/save_keys.h"
 #include "core/main.h"
+#include "platform/engine.h"
 #include "platform/node.h"
 
 namespace idlefront {
@@ -19,6 +24,15 @@ Offer ShopItem::PriceOffer(double price, Currency currency, Afford rule) const {
 Offer ShopItem::LevelOffer(int levels, double price, Currency currency, Afford rule) const {
     if (count > maxCount - levels) return {price, currency, Offer::Why::AtMax};
     return PriceOffer(price, currency, rule);
+}
+
+int ShopItem::LoadedLevel(const keys::IntKeys& key, const PrefsStore& prefs) const {
+    const int stored = key.Get(prefs, itemNumber);
+    const int level = std::clamp(stored, 0, std::max(maxCount, 0));
+    if (level != stored)
+        engine().Log("Load: \"" + key.info.Name(itemNumber) + "\" = " + std::to_string(stored) + " is outside 0 to " +
+                     std::to_string(maxCount) + "; read as " + std::to_string(level));
+    return level;
 }
 
 bool ShopItem::Buy(int option) {

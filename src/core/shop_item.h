@@ -16,6 +16,10 @@ namespace idlefront {
 
 class Main;
 class Node;
+class PrefsStore;
+namespace keys {
+class IntKeys;
+}
 
 enum class Currency { Gold, Medal, Diamond };
 
@@ -65,6 +69,9 @@ public:
     static bool Pays(double balance, double price, Afford rule);
 
 protected:
+    // The level `key` holds for this item, held to 0 .. maxCount (a damaged save, or a table made
+    // shorter since), with a line in the log when it had to be.
+    int LoadedLevel(const keys::IntKeys& key, const PrefsStore& prefs) const;
     // Raises the level, writes the item's keys, refreshes its texts and effects; returns the
     // level the item reached.
     virtual int Apply(int option) = 0;

@@ -97,7 +97,15 @@ void SaveLoadRebirth::Load() {
             Enqueue(std::string("Load Error migration : ") + e.what());
         }
     }
+    RepairStoredValues();
     LoadStart();
+}
+
+void SaveLoadRebirth::RepairStoredValues() {
+    const std::vector<keys::Fix> fixes = keys::Check(prefs());
+    if (fixes.empty()) return;
+    for (const keys::Fix& f : fixes) Enqueue(f.Line());
+    keys::Apply(prefs(), fixes);
 }
 
 void SaveLoadRebirth::LoadStart() {

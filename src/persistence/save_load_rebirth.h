@@ -138,6 +138,9 @@ public:
 private:
     Routine DataLoadRoutine();
     void MakeLoadSteps();
+    // Values of the wrong type or out of their range are reported with their key and what they
+    // held, and read as the nearest sound value; the steps then only ever see sound values.
+    void RepairStoredValues();
     void ValidateShopCodes(PrefsStore& prefs, int& marker) const;
     void ValidateEquipmentCodes(PrefsStore& prefs, int& marker) const;
     PrefsStore& prefs() const;

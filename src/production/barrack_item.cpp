@@ -30,7 +30,7 @@ int BarrackItem::Apply(int) {
 
 void BarrackItem::LoadLevel(const PrefsStore& prefs, int& marker) {
     marker = itemNumber;
-    count = keys::barrackItemCount.Get(prefs, itemNumber);
+    count = LoadedLevel(keys::barrackItemCount, prefs);
     UpdateEffect();
 }
 

@@ -331,7 +331,7 @@ int FactoryAdd::Apply(int) {
 
 void FactoryAdd::LoadCount(const PrefsStore& prefs, int& marker) {
     marker = factoryNumber;
-    count = keys::FactoryAddCount.Get(prefs, factoryNumber);
+    count = LoadedLevel(keys::FactoryAddCount, prefs);
 }
 
 void FactoryAdd::UpdateItemEffect() {

@@ -82,7 +82,7 @@ int SystemUpgrade::Apply(int) {
 
 void SystemUpgrade::LoadLevel(const PrefsStore& prefs, int& marker) {
     marker = itemNumber;
-    count = keys::systemUpgradeCount.Get(prefs, itemNumber);
+    count = LoadedLevel(keys::systemUpgradeCount, prefs);
     UpdateItemEffect();
 }
 
