@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/game.h"
 #include "common/save_keys.h"
 #include "platform/prefs_store.h"
 #include "run_game.h"
@@ -129,6 +130,27 @@ TEST(HostileSaves, NoneCrashesEverySubstitutionIsReportedAndTheSaveLeftIsSound) 
         EXPECT_EQ(keys::FirstGame.Get(after), 1) << h.what;
         EXPECT_GE(keys::barrackItemCount.Get(after, 0), 0) << h.what;
     }
+}
+
+}  // namespace
+}  // namespace idlefront
+
+namespace idlefront {
+namespace {
+
+// An absence beyond any clock reads as the most minutes there are, not as a negative.
+TEST(HostileSaves, AnAbsenceOfAgesSaysTheMostMinutes) {
+    TempDir dir;
+    test::SavedGame(dir.path(), {{"barrackItemCount0", 1}, {"timeNow", static_cast<int>(test::kTestClockStart)}});
+    auto game = test::MakeGame(dir.path());
+    game->Frames(2);
+    game->engine().Pause();
+    game->engine().clock().Advance(1e308);
+    game->engine().Resume();
+    game->Frames(2);
+    const std::string away = game->engine().Find("Canvas/ETCCanvas/LoginReward/Away")->text->content;
+    EXPECT_NE(away.find("9000000000000000000"), std::string::npos) << away;
+    EXPECT_EQ(away.find('-'), std::string::npos) << away;
 }
 
 }  // namespace

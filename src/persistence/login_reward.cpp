@@ -35,6 +35,15 @@ constexpr double kLongAbsencePays = 7200.0;
 // Away earnings run at a third of the speed.
 constexpr double kAwayShare = 3.0;
 
+// Whole minutes away, never below none; an absence beyond any clock (a clock moved by ages)
+// reads as the most minutes a text can hold instead of wrapping round to a negative.
+long long AwayMinutes(double seconds) {
+    constexpr double kMost = 9.0e18;
+    const double minutes = std::trunc(seconds / 60.0);
+    if (!(minutes > 0.0)) return 0;
+    return static_cast<long long>(std::min(minutes, kMost));
+}
+
 std::string WithNumber(std::string text, long long n) {
     const auto at = text.find("{0}");
     if (at != std::string::npos) text.replace(at, 3, std::to_string(n));
@@ -97,7 +106,7 @@ void SaveLoadRebirth::LoginReward() {
     const double d = timeNow - time;
     if (rewardTimeText && mngLang) {
         rewardTimeText->font = mngLang->fontUsed;
-        rewardTimeText->content = WithNumber(mngLang->GetText(kTextAway), static_cast<long long>(d / 60));
+        rewardTimeText->content = WithNumber(mngLang->GetText(kTextAway), AwayMinutes(d));
     }
     if (d > kNoReward && main && saw) {
         soldierPop.fill(0);
