@@ -156,6 +156,8 @@ public:
                 throw ScriptError(fmt::format("the script goes on past {} bytes (16 MiB), the most a script may hold",
                                               kMaxScriptBytes));
             if (c == '\n') return true;
+            // A Windows line end is a line end, not a byte of the line.
+            if (c == '\r' && in_.sgetc() == '\n') continue;
             if (line.size() == kMaxLineBytes)
                 throw ScriptError(fmt::format("the line goes on past {} bytes (64 KiB), the most a script line may hold",
                                               kMaxLineBytes));
