@@ -1,8 +1,8 @@
 // A headless game killed at random moments while it shops: every level a script printed after
 // `flushed` is in the save the next start reads, however fast the frames ran in between.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -99,8 +99,8 @@ TEST(Kill, APurchasePrintedAfterFlushedSurvivesAKillAtAnyMoment) {
         p.Flush();
     }
     constexpr int kItems = 2;  // taken in turns, so no upgrade reaches its top level
-    for (int item = 0; item < kItems; ++item) std::ofstream(d.path() / ("shop" + std::to_string(item) + ".txt"))
-                                                  << ShoppingScript(item);
+    for (int item = 0; item < kItems; ++item)
+        std::ofstream(d.path() / ("shop" + std::to_string(item) + ".txt")) << ShoppingScript(item);
     std::ofstream(d.path() / "in.txt");
 
     std::mt19937 rng(29);

@@ -76,13 +76,11 @@ TEST(ScreenshotFaults, AReadOnlyFolderKeepsItsPictureAndGetsNoScratchFile) {
     fs::create_directories(folder);
     std::ofstream(folder / "old.png") << "the picture taken yesterday";
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    const struct {
-        std::string name;
-    } cases[] = {{"old.png"}, {"new.png"}};
-    for (const auto& c : cases) {
-        const auto shot = folder / c.name;
+    // Over the picture already there, and beside it.
+    for (const std::string name : {"old.png", "new.png"}) {
+        const auto shot = folder / name;
         const Result r = RunScript(d, WriteScript(d, "screenshot " + shot.string() + "\n"));
-        EXPECT_EQ(r.code, 2) << c.name;
+        EXPECT_EQ(r.code, 2) << name;
         EXPECT_NE(r.err.find("line 1: screenshot cannot write \"" + shot.string() + "\": Permission denied"),
                   std::string::npos)
             << r.err;

@@ -33,7 +33,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // with long comments still fit many times over.
 constexpr std::size_t kMaxLineBytes = 64 * 1024;
 // The longest scripts we run (a played first day, the demos) are a few KiB, and a generated
-// script of half a million purchases still fits. Past this the input is a device, a runaway
+// script of a quarter of a million purchases still fits. Past this the input is a device, a runaway
 // generator or a file that is not a script, and reading on would drive a game nobody watches
 // for ever. Standard input counts the same: a driver talking to the game for longer starts a
 // new run on the same save.
@@ -91,7 +91,7 @@ bool BelowTheSmallestDouble(std::string_view s) {
     return order + power < 0;
 }
 
-// Seconds as a script writes them: a decimal number (`2`, `0.5`, `1e-3`, no sign, no hex) from 0
+// Seconds as a script writes them: a decimal number (`2`, `0.5`, `1e-3`; no `+`, no hex) from 0
 // up to `max`. A positive number too small for a double is still a positive wait, the shortest
 // there is.
 double SecondsArg(const std::string& s, const char* what, double max, const char* span) {
@@ -159,8 +159,8 @@ public:
             // A Windows line end is a line end, not a byte of the line.
             if (c == '\r' && in_.sgetc() == '\n') continue;
             if (line.size() == kMaxLineBytes)
-                throw ScriptError(fmt::format("the line goes on past {} bytes (64 KiB), the most a script line may hold",
-                                              kMaxLineBytes));
+                throw ScriptError(fmt::format(
+                    "the line goes on past {} bytes (64 KiB), the most a script line may hold", kMaxLineBytes));
             line += static_cast<char>(c);
         }
     }

@@ -118,7 +118,8 @@ public:
             try {
                 const std::size_t n = size * count;
                 if (self.bytes_.size() < self.at_ + n) self.bytes_.resize(self.at_ + n);
-                std::copy_n(static_cast<const unsigned char*>(from), n, self.bytes_.begin() + static_cast<long>(self.at_));
+                const auto into = self.bytes_.begin() + static_cast<std::ptrdiff_t>(self.at_);
+                std::copy_n(static_cast<const unsigned char*>(from), n, into);
                 self.at_ += n;
                 return count;
             } catch (const std::bad_alloc&) {
