@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "temp_dir.h"
@@ -28,19 +29,19 @@ inline std::string Slurp(const std::filesystem::path& p) {
     return ss.str();
 }
 
-// Runs the game binary with arguments (no shell), capturing both streams.
-inline Result RunGame(const TempDir& scratch, std::vector<std::string> args, const std::string& stdinText = "",
-               bool window = false, std::string bin = IDLEFRONT_BINARY) {
-    const auto outFile = scratch.path() / "out.txt", errFile = scratch.path() / "err.txt", inFile = scratch.path() / "in.txt";
-    std::ofstream(inFile) << stdinText;
+// Starts the game binary with arguments (no shell) and returns its pid at once: standard input
+// read from `in`, standard output and error written to `out` and `err`. The caller waits for
+// it, or kills it.
+inline pid_t StartGame(std::vector<std::string> args, const std::filesystem::path& in, const std::filesystem::path& out,
+                       const std::filesystem::path& err, bool window = false, std::string bin = IDLEFRONT_BINARY) {
     const pid_t pid = fork();
     if (pid == 0) {
-        const int in = open(inFile.c_str(), O_RDONLY);
-        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
+        const int inFd = open(in.c_str(), O_RDONLY);
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(inFd, 0);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // The graphics driver a window loads (and unloads) keeps a few allocations to the end;
@@ -53,6 +54,15 @@ inline Result RunGame(const TempDir& scratch, std::vector<std::string> args, con
         execv(bin.c_str(), argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+// Runs the game binary with arguments (no shell), capturing both streams.
+inline Result RunGame(const TempDir& scratch, std::vector<std::string> args, const std::string& stdinText = "",
+               bool window = false, std::string bin = IDLEFRONT_BINARY) {
+    const auto outFile = scratch.path() / "out.txt", errFile = scratch.path() / "err.txt", inFile = scratch.path() / "in.txt";
+    std::ofstream(inFile) << stdinText;
+    const pid_t pid = StartGame(std::move(args), inFile, outFile, errFile, window, std::move(bin));
     int status = 0;
     waitpid(pid, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outFile), Slurp(errFile)};

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <sstream>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/printable.h"
@@ -26,6 +29,15 @@ constexpr long long kMaxTouchesPerTap = 100;
 constexpr long long kMaxWaitSeconds = 365LL * 24 * 60 * 60;
 constexpr long long kMaxFrames = kMaxWaitSeconds * 60;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The longest line a person writes is a command and a path, well under a KiB; generated scripts
+// with long comments still fit many times over.
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+// The longest scripts we run (a played first day, the demos) are a few KiB, and a generated
+// script of a quarter of a million purchases still fits. Past this the input is a device, a runaway
+// generator or a file that is not a script, and reading on would drive a game nobody watches
+// for ever. Standard input counts the same: a driver talking to the game for longer starts a
+// new run on the same save.
+constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
 std::string Trimmed(std::string s) {
     s.erase(0, s.find_first_not_of(" \t"));
@@ -50,22 +62,52 @@ long long WholeNumber(const std::string& s, const char* what, long long max, con
     return v;
 }
 
-double SecondsArg(const std::string& s, const char* what, double max) {
-    std::size_t used = 0;
-    double v = 0;
-    try {
-        v = std::stod(s, &used);
-    } catch (const std::out_of_range&) {
-        v = s.starts_with('-') ? -HUGE_VAL : HUGE_VAL;
-        used = s.size();
-    } catch (const std::exception&) {
-        used = 0;
+// `from_chars` only says that a number is out of a double's range, not on which side. That is the
+// sign of its decimal order: the digits before the point count up, the zeros after it count down,
+// and the exponent adds on. Only called on a number it has read whole.
+bool BelowTheSmallestDouble(std::string_view s) {
+    if (s.starts_with('-')) s.remove_prefix(1);
+    const auto e = s.find_first_of("eE");
+    const std::string_view mantissa = s.substr(0, e);
+    const auto point = mantissa.find('.');
+    const std::string_view whole = mantissa.substr(0, point);
+    long long order = 0;
+    if (const auto first = whole.find_first_not_of('0'); first != std::string_view::npos) {
+        order = static_cast<long long>(whole.size() - first);
+    } else if (point != std::string_view::npos) {
+        const auto first = mantissa.substr(point + 1).find_first_not_of('0');
+        if (first == std::string_view::npos) return false;  // a zero is in range
+        order = -static_cast<long long>(first);
     }
-    if (used == s.size() && v > max && !std::isnan(v))
-        throw ScriptError(fmt::format("{} takes at most {} seconds (a year of play)", what, max));
-    if (used != s.size() || !std::isfinite(v) || v < 0)
+    if (e == std::string_view::npos) return order < 0;
+    std::string_view exponent = s.substr(e + 1);
+    if (exponent.starts_with('+')) exponent.remove_prefix(1);
+    // A line holds at most 64 KiB of digits: an exponent past a quadrillion decides on its own.
+    constexpr long long kBeyondAnyLine = 1'000'000'000'000'000LL;
+    long long power = 0;
+    const auto [p, ec] = std::from_chars(exponent.data(), exponent.data() + exponent.size(), power);
+    if (ec == std::errc::result_out_of_range || power > kBeyondAnyLine || power < -kBeyondAnyLine)
+        power = exponent.starts_with('-') ? -kBeyondAnyLine : kBeyondAnyLine;
+    return order + power < 0;
+}
+
+// Seconds as a script writes them: a decimal number (`2`, `0.5`, `1e-3`; no `+`, no hex) from 0
+// up to `max`. A positive number too small for a double is still a positive wait, the shortest
+// there is.
+double SecondsArg(const std::string& s, const char* what, double max, const char* span) {
+    double v = 0;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    const bool readWhole = p == s.data() + s.size() && !s.empty();
+    if (readWhole && ec == std::errc::result_out_of_range) {
+        v = BelowTheSmallestDouble(s) ? std::numeric_limits<double>::denorm_min()
+                                      : std::numeric_limits<double>::infinity();
+        if (s.starts_with('-')) v = -v;
+    } else if (!readWhole || ec != std::errc{} || std::isnan(v)) {
         throw ScriptError(std::string(what) + " needs a number of seconds, not " + Quoted(s));
-    return v;
+    }
+    if (v > max) throw ScriptError(fmt::format("{} takes at most {} seconds ({})", what, max, span));
+    if (v < 0) throw ScriptError(std::string(what) + " needs a number of seconds, not " + Quoted(s));
+    return v == 0 ? 0.0 : v;  // -0 is no time at all
 }
 
 std::string Quote(const std::string& s) {
@@ -97,6 +139,37 @@ std::string Describe(const Node& n) {
     return line;
 }
 
+// Script input read a line at a time, never holding more than a line: a script may be a device
+// or a pipe that never ends (`--script /dev/zero` is one endless line).
+class ScriptReader {
+public:
+    explicit ScriptReader(std::istream& in) : in_(*in.rdbuf()) {}
+
+    // The next line without its line end; false at the end of the input. Throws ScriptError past
+    // either cap, without reading further.
+    bool Next(std::string& line) {
+        line.clear();
+        for (;;) {
+            const auto c = in_.sbumpc();
+            if (c == std::char_traits<char>::eof()) return !line.empty();
+            if (++read_ > kMaxScriptBytes)
+                throw ScriptError(fmt::format("the script goes on past {} bytes (16 MiB), the most a script may hold",
+                                              kMaxScriptBytes));
+            if (c == '\n') return true;
+            // A Windows line end is a line end, not a byte of the line.
+            if (c == '\r' && in_.sgetc() == '\n') continue;
+            if (line.size() == kMaxLineBytes)
+                throw ScriptError(fmt::format(
+                    "the line goes on past {} bytes (64 KiB), the most a script line may hold", kMaxLineBytes));
+            line += static_cast<char>(c);
+        }
+    }
+
+private:
+    std::streambuf& in_;
+    std::size_t read_ = 0;
+};
+
 }  // namespace
 
 void ScriptRunner::PrintTree(const Engine& engine, const std::string& path, std::ostream& out) {
@@ -108,9 +181,11 @@ void ScriptRunner::PrintTree(const Engine& engine, const std::string& path, std:
 }
 
 bool ScriptRunner::Run(std::istream& in) {
+    ScriptReader reader(in);
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
+    for (int number = 1;; ++number) {
         try {
+            if (!reader.Next(line)) return true;
             if (number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
             if (line.find('\0') != std::string::npos) throw ScriptError("a NUL byte in " + Quoted(line));
             if (!IsValidUtf8(line)) throw ScriptError("not valid UTF-8: " + Quoted(line));
@@ -119,7 +194,6 @@ bool ScriptRunner::Run(std::istream& in) {
             throw ScriptError("line " + std::to_string(number) + ": " + e.what());
         }
     }
-    return true;
 }
 
 bool ScriptRunner::Execute(const std::string& line) {
@@ -145,13 +219,24 @@ bool ScriptRunner::Execute(const std::string& line) {
     Engine& engine = *host_.engine;
 
     if (cmd == "frames") {
-        for (long long i = WholeNumber(arg(), "frames", kMaxFrames, "frames (a year of play)"); i > 0; --i)
+        // A game that quit (its window closed, say) plays no more frames.
+        for (long long i = WholeNumber(arg(), "frames", kMaxFrames, "frames (a year of play)");
+             i > 0 && !engine.device.QuitRequested(); --i)
             host_.runFrame();
     } else if (cmd == "wait") {
-        const double until = engine.time.time + SecondsArg(arg(), "wait", static_cast<double>(kMaxWaitSeconds));
-        while (engine.time.time + 1e-9 < until) host_.runFrame();
+        const double seconds = SecondsArg(arg(), "wait", static_cast<double>(kMaxWaitSeconds), "a year of play");
+        const double until = engine.time.time + seconds;
+        // Game time moves a frame at a time: any wait above zero is at least one frame. The
+        // nanosecond is for the frames' sum, which lands a hair short of a whole second.
+        if (seconds > 0) {
+            do {
+                host_.runFrame();
+            } while (engine.time.time + 1e-9 < until && !engine.device.QuitRequested());
+        }
     } else if (cmd == "away") {
-        const double s = SecondsArg(arg(), "away", std::numeric_limits<double>::infinity());
+        // The save counts the calendar in whole seconds; an absence of more than a year is a slip
+        // of the keyboard, as it is for a wait.
+        const double s = SecondsArg(arg(), "away", static_cast<double>(kMaxWaitSeconds), "a year away");
         engine.Pause();
         engine.clock().Advance(s);
         engine.Resume();
@@ -209,6 +294,10 @@ bool ScriptRunner::Execute(const std::string& line) {
         out_ << (engine.device.ScreenKeptAwake() ? 1 : 0) << '\n';
     } else if (cmd == "tree") {
         PrintTree(engine, path(), out_);
+    } else if (cmd == "flushed") {
+        args(0);
+        if (!engine.prefs) throw ScriptError("no save is open");
+        WaitUntilSaved(*engine.prefs);
     } else if (cmd == "screenshot") {
         if (!host_.screenshot) throw ScriptError("screenshots are not available in this run");
         Screenshot(path());
@@ -224,6 +313,22 @@ bool ScriptRunner::Execute(const std::string& line) {
     return !engine.device.QuitRequested();
 }
 
+void ScriptRunner::WaitUntilSaved(PrefsStore& prefs) const {
+    // The store skips a flush while its own thread starts the log over: a few milliseconds of
+    // real time, in which a headless game plays thousands of frames. No frame runs here, so
+    // nothing new gets dirty while this waits; once a flush leaves nothing behind, every
+    // change so far is a committed transaction, which a killed game keeps.
+    const auto giveUp = std::chrono::steady_clock::now() + host_.saveDeadline;
+    while (!prefs.Flush() || prefs.DirtyCount() > 0) {
+        if (std::chrono::steady_clock::now() >= giveUp)
+            throw ScriptError(fmt::format("flushed: the save {} could not be written within {:g} s; {} change(s) wait",
+                                          Quoted(prefs.FilePath().string()),
+                                          std::chrono::duration<double>(host_.saveDeadline).count(),
+                                          prefs.DirtyCount()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void ScriptRunner::Screenshot(const std::string& file) {
     if (file.empty()) throw ScriptError("screenshot needs a file name (screenshot FILE.png)");
     const std::filesystem::path path(file);
@@ -236,8 +341,11 @@ void ScriptRunner::Screenshot(const std::string& file) {
                           " does not exist");
     try {
         host_.screenshot(path);
+    } catch (const std::system_error& e) {
+        // Only the reason: the front end's own message may name the scratch file it wrote first,
+        // and the player named this one.
+        throw ScriptError("screenshot cannot write " + Quoted(file) + ": " + e.code().message());
     } catch (const std::runtime_error&) {
-        // The front end's reason names its own half-written file; the player named this one.
         throw ScriptError("screenshot cannot write " + Quoted(file));
     }
 }

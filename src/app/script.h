@@ -1,6 +1,7 @@
 #pragma once
 // Script commands: drive the game line by line, headless or in the window.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <istream>
@@ -11,6 +12,7 @@
 namespace idlefront {
 
 class Engine;
+class PrefsStore;
 struct GameScene;
 
 // What a script needs from the run it drives.
@@ -19,6 +21,8 @@ struct ScriptHost {
     GameScene* scene = nullptr;
     std::function<void()> runFrame;  // one frame of 1/60 s
     std::function<void(const std::filesystem::path&)> screenshot;
+    // How long `flushed` waits, in real time, for the save to be written before it gives up.
+    std::chrono::milliseconds saveDeadline{5000};
 };
 
 // A bad command or path: the run stops with exit code 2.
@@ -40,6 +44,7 @@ public:
 
 private:
     void Screenshot(const std::string& file);
+    void WaitUntilSaved(PrefsStore& prefs) const;
 
     ScriptHost host_;
     std::ostream& out_;

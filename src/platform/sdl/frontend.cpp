@@ -4,12 +4,19 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/resources.h"
@@ -88,6 +95,162 @@ private:
     int saved_ = -1;
 };
 
+// A growing buffer SDL_image writes the PNG into.
+class PngBytes {
+public:
+    PngBytes() : stream_(SDL_AllocRW()) {
+        if (!stream_) Fail("Cannot make a screenshot buffer");
+        stream_->type = SDL_RWOPS_UNKNOWN;
+        stream_->hidden.unknown.data1 = this;
+        stream_->size = [](SDL_RWops* s) { return static_cast<Sint64>(Self(s).bytes_.size()); };
+        stream_->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
+            PngBytes& self = Self(s);
+            const Sint64 base = whence == RW_SEEK_SET   ? 0
+                                : whence == RW_SEEK_CUR ? static_cast<Sint64>(self.at_)
+                                                        : static_cast<Sint64>(self.bytes_.size());
+            if (base + offset < 0) return SDL_SetError("seek before the start of the screenshot buffer");
+            self.at_ = static_cast<std::size_t>(base + offset);
+            return base + offset;
+        };
+        stream_->read = [](SDL_RWops*, void*, std::size_t, std::size_t) -> std::size_t { return 0; };
+        stream_->write = [](SDL_RWops* s, const void* from, std::size_t size, std::size_t count) -> std::size_t {
+            PngBytes& self = Self(s);
+            try {
+                const std::size_t n = size * count;
+                if (self.bytes_.size() < self.at_ + n) self.bytes_.resize(self.at_ + n);
+                const auto into = self.bytes_.begin() + static_cast<std::ptrdiff_t>(self.at_);
+                std::copy_n(static_cast<const unsigned char*>(from), n, into);
+                self.at_ += n;
+                return count;
+            } catch (const std::bad_alloc&) {
+                self.failed_ = true;
+                return 0;
+            }
+        };
+        stream_->close = [](SDL_RWops*) { return 0; };
+    }
+    PngBytes(const PngBytes&) = delete;
+    PngBytes& operator=(const PngBytes&) = delete;
+
+    SDL_RWops* Stream() { return stream_.get(); }
+    const std::vector<unsigned char>& Bytes() const { return bytes_; }
+    bool Failed() const { return failed_; }
+
+private:
+    struct Freer {
+        void operator()(SDL_RWops* s) const noexcept { SDL_FreeRW(s); }
+    };
+    static PngBytes& Self(SDL_RWops* s) { return *static_cast<PngBytes*>(s->hidden.unknown.data1); }
+
+    std::unique_ptr<SDL_RWops, Freer> stream_;
+    std::vector<unsigned char> bytes_;
+    std::size_t at_ = 0;
+    bool failed_ = false;
+};
+
+[[noreturn]] void FailWrite(int error, const std::filesystem::path& file) {
+    throw std::system_error(error, std::generic_category(), "Cannot write the screenshot " + file.string());
+}
+
+// A file descriptor closed once, with the error of the close kept: on some file systems a
+// full disk is only reported there.
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    int Get() const { return fd_; }
+    // 0, or the error of the close.
+    int Close() {
+        const int rc = ::close(std::exchange(fd_, -1));
+        return rc == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// 0, or the error that stopped the bytes from going out whole.
+int WriteAll(int fd, const std::vector<unsigned char>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// The file a name leads to through its links: a screenshot written over a link replaces what
+// the link points at, not the link.
+std::filesystem::path ThroughLinks(std::filesystem::path file) {
+    constexpr int kMostLinks = 40;  // the kernel's own limit: past it a name is a loop
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) return file;
+        const std::filesystem::path to = std::filesystem::read_symlink(file, ec);
+        if (ec) return file;
+        file = to.is_absolute() ? to : file.parent_path() / to;
+    }
+    FailWrite(ELOOP, file);
+}
+
+// Puts `bytes` in `file` whole or not at all. A device or a pipe (`/dev/stdout`, `/dev/full`)
+// is written as it is, since it cannot be renamed over; anything else is written beside it under
+// a name of its own and renamed into place only once written, synced and closed without an
+// error, so a full disk leaves the old file (or none) rather than half a picture.
+void WriteWholeFile(const std::filesystem::path& file, const std::vector<unsigned char>& bytes) {
+    const std::filesystem::path target = ThroughLinks(file);
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) FailWrite(EISDIR, file);
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // Opened without waiting: a pipe nobody reads is an error, not a game that hangs.
+        FileHandle out(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        if (out.Get() < 0) FailWrite(errno, file);
+        const int flags = ::fcntl(out.Get(), F_GETFL);
+        if (flags < 0 || ::fcntl(out.Get(), F_SETFL, flags & ~O_NONBLOCK) < 0) FailWrite(errno, file);
+        if (const int error = WriteAll(out.Get(), bytes)) FailWrite(error, file);
+        if (const int error = out.Close()) FailWrite(error, file);
+        return;
+    }
+    // A rename replaces even a file the player may not write; he would not be allowed to.
+    if (exists && ::access(target.c_str(), W_OK) != 0) FailWrite(errno, file);
+
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid()) + "-";
+    std::filesystem::path part;
+    int fd = -1;
+    // O_EXCL: a file of the player's that happens to bear the name is never written over.
+    for (int attempt = 0; fd < 0; ++attempt) {
+        part = folder / (stem + std::to_string(attempt) + ".part");
+        fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt >= 100)) FailWrite(errno, file);
+    }
+    FileHandle out(fd);
+    struct Remover {
+        const std::filesystem::path& path;
+        bool keep = false;
+        ~Remover() {
+            if (!keep) ::unlink(path.c_str());
+        }
+    } remover{part};
+    // The picture replacing a file keeps that file's permissions.
+    if (exists && ::fchmod(out.Get(), existing.st_mode & 07777) != 0) FailWrite(errno, file);
+    if (const int error = WriteAll(out.Get(), bytes)) FailWrite(error, file);
+    // Some file systems only say at the sync or the close that the disk was full.
+    if (::fsync(out.Get()) != 0) FailWrite(errno, file);
+    if (const int error = out.Close()) FailWrite(error, file);
+    if (::rename(part.c_str(), target.c_str()) != 0) FailWrite(errno, file);
+    remover.keep = true;
+}
+
 }  // namespace
 
 Library::Library(bool video) {
@@ -117,17 +280,13 @@ void SaveScreenshot(Engine& engine, Resources& resources, const std::filesystem:
         SDL_RenderPresent(renderer);
     }
     SDL_DestroyRenderer(renderer);
-    // Write beside the target first, so a failed write never leaves half a picture.
-    const auto tmp = file.string() + ".part";
-    const int rc = IMG_SavePNG(surface, tmp.c_str());
+    // The picture is made whole in memory first: the file is touched only once there is
+    // something complete to put in it.
+    PngBytes png;
+    const int rc = IMG_SavePNG_RW(surface, png.Stream(), 0);
     SDL_FreeSurface(surface);
-    if (rc != 0) {
-        std::remove(tmp.c_str());
-        Fail("Cannot write the screenshot " + file.string());
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) throw std::runtime_error("Cannot write the screenshot " + file.string() + ": " + ec.message());
+    if (rc != 0 || png.Failed()) Fail("Cannot encode the screenshot " + file.string());
+    WriteWholeFile(file, png.Bytes());
 }
 
 void ShowStartFailure(const std::string& message) {

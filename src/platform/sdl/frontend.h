@@ -27,7 +27,8 @@ public:
     Library& operator=(const Library&) = delete;
 };
 
-// Draws the current frame at 720 x 1280 into a PNG. Throws std::runtime_error on failure.
+// Draws the current frame at 720 x 1280 into a PNG, whole or not at all. Throws std::system_error
+// when the file cannot be written (its code says why), std::runtime_error for any other failure.
 void SaveScreenshot(Engine& engine, Resources& resources, const std::filesystem::path& file);
 
 // Tells the player in a message box why the game could not start, for a game started from a
