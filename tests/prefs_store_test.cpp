@@ -356,15 +356,15 @@ TEST(PrefsStore, OlderTableIsMadeAgainWithTheCheapCheckAndEveryRowAsItWas) {
     struct Case {
         const char* name;
         std::string table;
-        const char* inTheWay;  // another table that makes the remake fail
+        bool lockedWhileOpening;  // another program writes the save meanwhile: the remake cannot start
         std::string afterwards;
         std::size_t reports;
     };
     const Case cases[] = {
-        {"older game's table", older, nullptr, today, 0},
-        {"older table, remake blocked", older, "CREATE TABLE prefs_older(x)", older, 1},
-        {"a table made by hand", handMade, nullptr, handMade, 0},
-        {"today's table", today, nullptr, today, 0},
+        {"older game's table", older, false, today, 0},
+        {"older table, remake blocked", older, true, older, 1},
+        {"a table made by hand", handMade, false, handMade, 0},
+        {"today's table", today, false, today, 0},
     };
     const char* rows =
         "INSERT INTO prefs VALUES ('gold','string','1.5E+20'), ('diamond','int',12), ('speed','float',1.25), "
@@ -381,12 +381,18 @@ TEST(PrefsStore, OlderTableIsMadeAgainWithTheCheapCheckAndEveryRowAsItWas) {
             RawDb raw(file);
             raw.Exec(c.table);
             raw.Exec(rows);
-            if (c.inTheWay) raw.Exec(c.inTheWay);
             before = raw.Text(everyRow);
+        }
+        std::optional<RawDb> writer;
+        if (c.lockedWhileOpening) {
+            writer.emplace(file);
+            writer->Exec("PRAGMA journal_mode=WAL");
+            writer->Exec("BEGIN IMMEDIATE");
         }
         Reports reports;
         {
             PrefsStore store(dir.path(), reports.Sink());
+            writer.reset();
             EXPECT_EQ(store.GetInt("diamond"), 12);
             store.SetInt("diamond", 13);
             EXPECT_TRUE(store.Flush());
