@@ -85,11 +85,23 @@ bool IsDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// The system's error behind a failed write, for the plain words. SQLite keeps it for a statement
+// that failed (sqlite3_system_errno), not for a commit that failed; then the file system still
+// holds it, right after the failing step.
+int SystemError(sqlite3* db) {
+    sqlite3_vfs* vfs = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) == SQLITE_OK && vfs != nullptr &&
+        vfs->xGetLastError != nullptr) {
+        if (const int err = vfs->xGetLastError(vfs, 0, nullptr); err != 0) return err;
+    }
+    return sqlite3_system_errno(db);
+}
+
 // What a failure means to the player, in plain words; empty when SQLite's own words are all there is.
-std::string PlainReason(sqlite3* db, int rc) {
+// `err` is the system's error, which means something only for a failed call into the system.
+std::string PlainReason(int rc, int err) {
     const int primary = rc & 0xff;
-    // The errno is kept by SQLite only for the failures of a call into the system.
-    const int err = db != nullptr && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) ? sqlite3_system_errno(db) : 0;
+    if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN) err = 0;
     if (primary == SQLITE_FULL || err == ENOSPC || err == EDQUOT) return "the disk is full";
     if (err == EROFS) return "the disk is read-only";
     if (err == EACCES || err == EPERM || primary == SQLITE_PERM) return "permission to write the save was denied";
@@ -101,6 +113,13 @@ std::string PlainReason(sqlite3* db, int rc) {
     if (primary == SQLITE_CANTOPEN) return "the save's file cannot be opened";
     if (IsDamage(rc)) return "the save's file is damaged";
     return {};
+}
+
+std::string PlainReason(sqlite3* db, int rc) { return PlainReason(rc, db != nullptr ? sqlite3_system_errno(db) : 0); }
+
+std::string ErrorText(sqlite3* db, int rc, const std::string& plain) {
+    if (plain.empty()) return fmt::format("{} (SQLite error {})", sqlite3_errmsg(db), rc);
+    return fmt::format("{} ({}, SQLite error {})", plain, sqlite3_errmsg(db), rc);
 }
 
 std::string ErrorText(sqlite3* db, int rc) {
@@ -1060,8 +1079,8 @@ bool PrefsStore::WriteDirty(std::string& error, std::string& reason) {
     sqlite3* db = db_.get();
     const auto check = [&](int rc, int good) {
         if (rc != good && error.empty()) {
-            error = ErrorText(db, rc);
-            reason = PlainReason(db, rc);
+            reason = PlainReason(rc, SystemError(db));
+            error = ErrorText(db, rc, reason);
             if (reason.empty()) reason = sqlite3_errmsg(db);
         }
         return rc == good;
