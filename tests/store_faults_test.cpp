@@ -153,10 +153,14 @@ TEST(StoreFaults, AFifoFolderOrDeviceInPlaceOfTheSaveIsRefusedBeforeSqliteOpensI
     const std::vector<Case> cases = {
         {"a FIFO as the save", "prefs.sqlite", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
         {"a folder as the save", "prefs.sqlite", [](const fs::path& p) { fs::create_directory(p); }},
-        {"a link to a device as the save", "prefs.sqlite", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
+        {"a link to a device as the save", "prefs.sqlite",
+         [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
         {"a FIFO as the save's log", "prefs.sqlite-wal",
          [](const fs::path& p) {
-             { PrefsStore store(p.parent_path()); store.SetInt("gold", 5); }
+             {
+                 PrefsStore store(p.parent_path());
+                 store.SetInt("gold", 5);
+             }
              ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);
          }},
     };
@@ -202,8 +206,7 @@ TEST(StoreFaults, SchemaObjectsTheGameDidNotMakeAreCopiedAsideAndRemovedWithEver
           "CREATE TRIGGER \"it's \"\"odd\"\"\" BEFORE UPDATE ON prefs BEGIN SELECT RAISE(IGNORE); END",
           "CREATE VIEW everything AS SELECT * FROM prefs", "CREATE TABLE extra(x)", "INSERT INTO extra VALUES (42)",
           "CREATE INDEX by_value ON prefs(value)"},
-         {"trigger \"t\"", "trigger \"it's \"odd\"\"", "view \"everything\"", "table \"extra\"",
-          "index \"by_value\""}},
+         {"trigger \"t\"", "trigger \"it's \"odd\"\"", "view \"everything\"", "table \"extra\"", "index \"by_value\""}},
         {"an older table with a table in the way of its remake",
          true,
          {"CREATE TABLE prefs_older(x)", "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END"},
@@ -462,8 +465,8 @@ TEST(StoreFaults, FailedWritesAreShownInPlainWordsAndWrittenOnceTheDiskIsWell) {
          [&] { writer.reset(); }},
     };
     if (small.Mounted()) {
-        faults.push_back({"a full disk", "the disk is full", [&](const fs::path&) { small.Fill(); },
-                          [&] { small.Free(); }});
+        faults.push_back(
+            {"a full disk", "the disk is full", [&](const fs::path&) { small.Fill(); }, [&] { small.Free(); }});
     } else {
         // No tmpfs without the right to mount: the disk's answer is simulated.
         faults.push_back({"a full disk (simulated)", "the disk is full", failing(SQLITE_FULL, ENOSPC), heal});
@@ -534,7 +537,10 @@ TEST(StoreFaults, AFullDiskAtTheStartSaysSo) {
 TEST(StoreFaults, AReadOnlySaveSaysSo) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes a read-only file all the same";
     TempDir dir;
-    { PrefsStore store(dir.path()); store.SetInt("gold", 5); }
+    {
+        PrefsStore store(dir.path());
+        store.SetInt("gold", 5);
+    }
     fs::permissions(dir.path() / "prefs.sqlite", fs::perms::owner_read | fs::perms::group_read);
     try {
         PrefsStore store(dir.path(), [](const std::string&) {});

@@ -182,8 +182,9 @@ std::string SkipReason(sqlite3_stmt* row) {
     }
     // An integer too large for the game's 32 bits is an integer still: say what is wrong with it.
     if (type == "int" && storage == SQLITE_INTEGER) {
-        return fmt::format("its type is 'int' but its integer {} is out of the 32-bit range (-2147483648 to 2147483647)",
-                           sqlite3_column_int64(row, 2));
+        return fmt::format(
+            "its type is 'int' but its integer {} is out of the 32-bit range (-2147483648 to 2147483647)",
+            sqlite3_column_int64(row, 2));
     }
     if (type == "float" && storage == SQLITE_FLOAT) {
         return fmt::format("its type is 'float' but its real {} is beyond the range of a float",
@@ -988,8 +989,9 @@ bool PrefsStore::WriteAnew(std::string& error) {
         error = e.what();
         // The open's message carries the plain words of its SQLite error, when there are any.
         std::string reason = "the save could not be made again";
-        for (const char* plain : {"the disk is full", "the disk is read-only", "permission to write the save was denied",
-                                  "the save's folder is read-only", "the file is read-only"}) {
+        for (const char* plain : {"the disk is full", "the disk is read-only",
+                                  "permission to write the save was denied", "the save's folder is read-only",
+                                  "the file is read-only"}) {
             if (error.find(plain) != std::string::npos) {
                 reason = plain;
                 break;
