@@ -166,10 +166,10 @@ TEST(SaveLog, FlushesNeverSyncOnTheirThreadAndTheLogStartsOverElsewhere) {
     }
 }
 
-// A fresh game on a small disk: the log is started over at 8 pages and never passes 16 (a page is a
-// frame of 4 KiB and 24 bytes) by more than one frame's flush, so the save's three files stay far
+// A fresh game on a small disk: the log is started over at 16 pages and never passes 24 (a page is
+// a frame of 4 KiB and 24 bytes) by more than one frame's flush, so the save's three files stay
 // inside 200 KB however fast the frames come.
-constexpr std::uintmax_t kCappedLog = 100U << 10;
+constexpr std::uintmax_t kCappedLog = 128U << 10;
 constexpr std::uintmax_t kSmallDisk = 200U * 1000U;
 
 TEST(SaveLog, AFreshGamesLogStaysUnderItsCapAtAnyFrameRate) {

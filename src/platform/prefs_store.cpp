@@ -54,14 +54,14 @@ constexpr int kCloseBusyMs = 2000;
 constexpr int kMaxSkipReports = 10;
 
 // The log is started over once it holds this many frames (a frame is a page, 4 KiB, and a frame's
-// flush writes one to four), so that the save, its log and its index fit in 200 KB together.
-constexpr int kStartOverFrames = 8;
-// Past this many the frame's flushes leave their changes for later until the store's thread has
-// started the log over: then the log never passes the cap and one flush, however fast the frames.
-constexpr int kLogCapFrames = 16;
-// ... but never for more flushes in a row than this, so that a thread kept from starting the log
-// over (another program reading the save) costs a longer log, never the player's changes.
-constexpr int kMostFlushesLeftAtCap = 30;
+// flush writes one to four), so that the save, its log and its index fit in 200 KB together. A new
+// game's first save is 8 frames: it alone does not start the log over in the game's first frames.
+constexpr int kStartOverFrames = 16;
+// Once the store's thread is due to start the log over, the frame's flushes may add this many
+// frames more; past that they leave their changes for later until the thread has tried, so the log
+// never holds more than about twice this, however fast the frames come. A big commit (a new game's
+// first save, a rebirth) may pass kStartOverFrames at once: the frames after it still write.
+constexpr int kMostFramesWhileDue = 8;
 // For the game's own connection, which only starts the log over if the store's thread could not.
 constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=131072";
 
@@ -299,9 +299,10 @@ void PrefsStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const noexcept { 
 //    then leaves its changes for the next frame instead of waiting), lets the guard go, copies
 //    the few frames written since and empties the file (TRUNCATE), and writes one frame itself,
 //    so the header and its sync happen here. The log then holds a frame again: the game's next
-//    commit appends to it and syncs nothing. When the game's commit says the log is due, this is
-//    done at once, without the passive copy first: the frames that came during its two syncs
-//    were what let a fresh game's log grow past a megabyte.
+//    commit appends to it and syncs nothing. The game's commit that brings the log there wakes
+//    this thread at once; the frames that came meanwhile, while the copy synced, were what let a
+//    fresh game's log grow past a megabyte, so the flushes now stop adding to it past
+//    kMostFramesWhileDue until this thread has tried (see WriteOut).
 class PrefsStore::Checkpointer {
 public:
     Checkpointer(const std::filesystem::path& file, std::mutex& writeLock)
@@ -336,8 +337,11 @@ public:
         return rc == SQLITE_OK;
     }
 
-    // How often the log was started over; the frame's thread reads it to know its cap is lifted.
-    std::uint64_t StartOvers() const { return startOvers_.load(std::memory_order_acquire); }
+    // How often this thread has tried to start the log over, well or not: the frame's thread holds
+    // its changes back only until the next try.
+    std::uint64_t Attempts() const { return attempts_.load(std::memory_order_acquire); }
+    // False once the thread could not open its connections and so never starts the log over.
+    bool Working() const { return working_.load(std::memory_order_acquire); }
 
 private:
     struct Connection {
@@ -381,6 +385,7 @@ private:
     void Loop(const std::filesystem::path& file) {
         Connection copier, guard;
         if (!copier.Open(file) || !guard.Open(file)) {
+            working_.store(false, std::memory_order_release);
             return;  // the frame's connection still works; the log is then copied when it closes
         }
         std::string error;
@@ -395,22 +400,20 @@ private:
         for (;;) {
             wake_.wait_for(lock, kCopyEvery, [this] { return stop_ || nudged_.load(); });
             if (stop_) break;
-            bool due = nudged_.exchange(false);
-            if (!committed_.exchange(false) && !due) continue;  // nothing new: an idle game costs nothing here
+            nudged_.store(false);
+            if (!committed_.exchange(false)) continue;  // nothing new: an idle game costs nothing here
             lock.unlock();
-            if (!due) {
-                // The new snapshot is taken while the log holds frames not yet copied, so the guard
-                // keeps its hold even once the copy below has caught up.
-                HoldSnapshot(guard.db.get());
-                int frames = 0, copied = 0;
-                const int rc =
-                    sqlite3_wal_checkpoint_v2(copier.db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
-                due = rc == SQLITE_OK && frames >= kStartOverFrames;
-            }
-            if (due) {
+            // The new snapshot is taken while the log holds frames not yet copied, so the guard
+            // keeps its hold even once the copy below has caught up.
+            HoldSnapshot(guard.db.get());
+            int frames = 0, copied = 0;
+            const int rc =
+                sqlite3_wal_checkpoint_v2(copier.db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+            if (rc == SQLITE_OK && frames >= kStartOverFrames) {
                 const std::lock_guard<std::mutex> writing(writeLock_);
                 ReleaseSnapshot(guard.db.get());
-                if (StartOver(copier.db.get())) startOvers_.fetch_add(1, std::memory_order_release);
+                StartOver(copier.db.get());
+                attempts_.fetch_add(1, std::memory_order_release);
             }
             lock.lock();
         }
@@ -427,7 +430,8 @@ private:
     bool holding_ = false;  // the guard holds a snapshot (this thread only)
     std::atomic<bool> committed_{false};
     std::atomic<bool> nudged_{false};
-    std::atomic<std::uint64_t> startOvers_{0};
+    std::atomic<std::uint64_t> attempts_{0};
+    std::atomic<bool> working_{true};
     std::thread thread_;  // last: starts once everything above exists
 };
 
@@ -483,6 +487,7 @@ void PrefsStore::StartWriting() {
     Prepare();
     Checkpointer::StartOver(db_.get());
     logFrames_ = 0;
+    dueAt_.reset();
     checkpointer_ = std::make_unique<Checkpointer>(file_, writeLock_);
     sqlite3_wal_hook(
         db_.get(),
@@ -492,9 +497,11 @@ void PrefsStore::StartWriting() {
             auto& store = *static_cast<PrefsStore*>(self);
             store.logFrames_ = frames;
             if (const auto& keeper = store.checkpointer_) {
-                if (frames >= kLogCapFrames) {
-                    store.startOversAtCap_ = keeper->StartOvers();
-                    store.deferredAtCap_ = 0;
+                if (frames < kStartOverFrames) {
+                    store.dueAt_.reset();
+                } else if (!store.dueAt_ || keeper->Attempts() != store.attemptsAtDue_) {
+                    store.dueAt_ = frames;
+                    store.attemptsAtDue_ = keeper->Attempts();
                 }
                 keeper->Committed(frames);
             }
@@ -1018,15 +1025,11 @@ bool PrefsStore::WriteOut() {
         }
         return false;
     }
-    // Past its cap the log waits for the store's thread to start it over; the changes go with a
-    // later flush, as when that thread holds the write lock.
-    if (logFrames_ >= kLogCapFrames && checkpointer_) {
-        if (checkpointer_->StartOvers() != startOversAtCap_) {
-            logFrames_ = 0;
-        } else if (deferredAtCap_ < kMostFlushesLeftAtCap) {
-            ++deferredAtCap_;
-            return true;
-        }
+    // The log has grown past what it may while the store's thread is due to start it over: the
+    // changes go with a flush after the thread's try, as when that thread holds the write lock.
+    if (dueAt_ && logFrames_ - *dueAt_ >= kMostFramesWhileDue && checkpointer_ && checkpointer_->Working() &&
+        checkpointer_->Attempts() == attemptsAtDue_) {
+        return true;
     }
     // Taken only while the store's thread starts the log over, which costs it one sync: rather
     // than wait for that, these changes stay dirty and go with the next frame's flush.

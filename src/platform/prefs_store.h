@@ -162,11 +162,11 @@ private:
     std::size_t failedFlushes_ = 0;             // failures in a row, for the recovery report
     std::string lastFailure_;                   // last reported error, so a stuck disk is not spammed
     SaveHealth health_;
-    bool vanished_ = false;              // written anew but not yet reported
-    int logFrames_ = 0;                  // frames in the log after the game's latest commit
-    std::uint64_t startOversAtCap_ = 0;  // the store's thread's count of start-overs when the log hit its cap
-    int deferredAtCap_ = 0;              // flushes left for later since the log hit its cap
-    std::mutex writeLock_;               // a flush, or the store's thread starting the log over
+    bool vanished_ = false;            // written anew but not yet reported
+    int logFrames_ = 0;                // frames in the log after the game's latest commit
+    std::optional<int> dueAt_;         // the log's frames when the store's thread became due to start it over
+    std::uint64_t attemptsAtDue_ = 0;  // that thread's tries by then
+    std::mutex writeLock_;             // a flush, or the store's thread starting the log over
     std::unique_ptr<Checkpointer> checkpointer_;
 };
 
