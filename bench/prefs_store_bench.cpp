@@ -4,10 +4,13 @@
 // BM_FlushFourKeys_WholeFileRewrite_Baseline is the way a phone's preferences file is saved:
 // the whole key set is written out as XML-ish text to a temporary file, synced to the disk and
 // renamed over the old one. Both hold the same ~1,400 keys; compare the two times.
+// BM_SaveVanishedCheck is what each of those flushes spends asking whether the save's file or
+// folder was deleted meanwhile (one stat); compare it with BM_FlushFourKeys_Sqlite.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -110,6 +113,25 @@ void BM_FlushFourKeys_Sqlite(benchmark::State& state) {
     state.counters["deferred"] = benchmark::Counter(static_cast<double>(deferred), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FlushFourKeys_Sqlite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SaveVanishedCheck(benchmark::State& state) {
+    const TempDir dir;
+    { PrefsStore store(dir.path()); store.SetInt("gold", 1); }
+    sqlite3* db = nullptr;
+    if (sqlite3_open((dir.path() / "prefs.sqlite").c_str(), &db) != SQLITE_OK) {
+        state.SkipWithError("could not open the save");
+        sqlite3_close(db);
+        return;
+    }
+    int moved = 0;
+    for (auto _ : state) {
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+        benchmark::DoNotOptimize(moved);
+    }
+    sqlite3_close(db);
+    if (moved != 0) state.SkipWithError("the save counted as vanished");
+}
+BENCHMARK(BM_SaveVanishedCheck)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void AppendEscaped(std::string& out, std::string_view text) {
     for (const char c : text) {

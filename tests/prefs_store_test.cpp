@@ -342,6 +342,46 @@ TEST(PrefsStore, RowsThatDoNotFitTheirTypeAreSkippedWithAReport) {
     EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs"), "0");
 }
 
+// A table made by hand may hold what the game's table refuses; every skipped row says what is wrong with it.
+TEST(PrefsStore, EverySkippedRowSaysWhatIsWrongWithIt) {
+    TempDir dir;
+    {
+        RawDb raw(dir.path() / "prefs.sqlite");
+        raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value)");
+    }
+    struct Row {
+        const char* values;  // key, type, value
+        const char* says;
+    };
+    const Row rows[] = {
+        {"'null_value', 'int', NULL", "\"null_value\" in %: its type is 'int' but it holds an empty (NULL) value"},
+        {"'null_float', 'float', NULL", "\"null_float\" in %: its type is 'float' but it holds an empty (NULL) value"},
+        {"NULL, 'int', 5", "a saved key with no name (NULL) in %"},
+        {"'no_type', NULL, 5", "\"no_type\" in %: it has no type (NULL)"},
+        {"'odd_type', 'bool', 1", "\"odd_type\" in %: its type 'bool' is none of 'int', 'float', 'string'"},
+        {"'int_too_big', 'int', -3000000000",
+         "\"int_too_big\" in %: its type is 'int' but its integer -3000000000 is out of the 32-bit range"},
+        {"'float_too_big', 'float', 1e300",
+         "\"float_too_big\" in %: its type is 'float' but its real 1e+300 is beyond the range of a float"},
+        {"'int_as_real', 'int', 1.5", "\"int_as_real\" in %: its type is 'int' but it holds a real"},
+        {"'string_as_blob', 'string', x'00'", "\"string_as_blob\" in %: its type is 'string' but it holds a blob"},
+    };
+    {
+        RawDb raw(dir.path() / "prefs.sqlite");
+        for (const Row& r : rows) raw.Exec(std::string("INSERT INTO prefs VALUES (") + r.values + ")");
+        raw.Exec("INSERT INTO prefs VALUES ('ok', 'int', 1)");
+    }
+    Reports reports;
+    const PrefsStore store(dir.path(), reports.Sink());
+    EXPECT_EQ(store.Entries().size(), 1U);
+    EXPECT_EQ(reports.lines.size(), std::size(rows)) << reports.All();
+    for (const Row& r : rows) {
+        std::string says = r.says;
+        says.replace(says.find('%'), 1, store.FilePath().string());
+        EXPECT_EQ(reports.CountWith(says), 1U) << says << "\n" << reports.All();
+    }
+}
+
 // A save of an older version spelled the type check with IN; opening makes its table again in
 // today's form, in one transaction, with every row as it was.
 TEST(PrefsStore, OlderTableIsMadeAgainWithTheCheapCheckAndEveryRowAsItWas) {
@@ -356,15 +396,15 @@ TEST(PrefsStore, OlderTableIsMadeAgainWithTheCheapCheckAndEveryRowAsItWas) {
     struct Case {
         const char* name;
         std::string table;
-        const char* inTheWay;  // another table that makes the remake fail
+        bool lockedWhileOpening;  // another program writes the save meanwhile: the remake cannot start
         std::string afterwards;
         std::size_t reports;
     };
     const Case cases[] = {
-        {"older game's table", older, nullptr, today, 0},
-        {"older table, remake blocked", older, "CREATE TABLE prefs_older(x)", older, 1},
-        {"a table made by hand", handMade, nullptr, handMade, 0},
-        {"today's table", today, nullptr, today, 0},
+        {"older game's table", older, false, today, 0},
+        {"older table, remake blocked", older, true, older, 1},
+        {"a table made by hand", handMade, false, handMade, 0},
+        {"today's table", today, false, today, 0},
     };
     const char* rows =
         "INSERT INTO prefs VALUES ('gold','string','1.5E+20'), ('diamond','int',12), ('speed','float',1.25), "
@@ -381,12 +421,18 @@ TEST(PrefsStore, OlderTableIsMadeAgainWithTheCheapCheckAndEveryRowAsItWas) {
             RawDb raw(file);
             raw.Exec(c.table);
             raw.Exec(rows);
-            if (c.inTheWay) raw.Exec(c.inTheWay);
             before = raw.Text(everyRow);
+        }
+        std::optional<RawDb> writer;
+        if (c.lockedWhileOpening) {
+            writer.emplace(file);
+            writer->Exec("PRAGMA journal_mode=WAL");
+            writer->Exec("BEGIN IMMEDIATE");
         }
         Reports reports;
         {
             PrefsStore store(dir.path(), reports.Sink());
+            writer.reset();
             EXPECT_EQ(store.GetInt("diamond"), 12);
             store.SetInt("diamond", 13);
             EXPECT_TRUE(store.Flush());

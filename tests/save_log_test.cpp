@@ -166,6 +166,54 @@ TEST(SaveLog, FlushesNeverSyncOnTheirThreadAndTheLogStartsOverElsewhere) {
     }
 }
 
+// A fresh game on a small disk: the log is started over at 16 pages and never passes 24 (a page is
+// a frame of 4 KiB and 24 bytes) by more than one frame's flush, so the save's three files stay
+// inside 200 KB however fast the frames come.
+constexpr std::uintmax_t kCappedLog = 128U << 10;
+constexpr std::uintmax_t kSmallDisk = 200U * 1000U;
+
+TEST(SaveLog, AFreshGamesLogStaysUnderItsCapAtAnyFrameRate) {
+    struct Case {
+        const char* name;
+        int flushes;
+        std::chrono::microseconds gap;
+    };
+    const Case cases[] = {{"back to back", 8000, std::chrono::microseconds(0)},
+                          {"paced like fast frames", 1500, std::chrono::microseconds(500)}};
+    const auto sizeOf = [](const fs::path& p) {
+        std::error_code ec;
+        const auto size = fs::file_size(p, ec);
+        return ec ? std::uintmax_t{0} : size;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::uintmax_t largestLog = 0, largestFiles = 0;
+        {
+            PrefsStore store(dir.path());
+            FillSave(store, 655);  // as many keys as a fresh game's first save
+            for (int i = 1; i <= c.flushes; ++i) {
+                store.SetInt("timeNow", i);
+                store.SetString("gold", std::to_string(i * 17) + ".5");
+                store.SetString("medal", std::to_string(i % 977) + "e7");
+                store.SetInt("diamond", i / 60);
+                store.Flush();
+                const std::uintmax_t log = LogSize(dir.path());
+                largestLog = std::max(largestLog, log);
+                largestFiles = std::max(largestFiles, log + sizeOf(dir.path() / "prefs.sqlite") +
+                                                          sizeOf(dir.path() / "prefs.sqlite-shm"));
+                std::this_thread::sleep_for(c.gap);
+            }
+        }
+        EXPECT_GT(largestLog, 0U);
+        EXPECT_LT(largestLog, kCappedLog);
+        EXPECT_LT(largestFiles, kSmallDisk);
+        const PrefsStore reopened(dir.path());
+        EXPECT_EQ(reopened.GetInt("timeNow"), c.flushes) << "a frame's changes were left behind";
+        EXPECT_EQ(reopened.Entries().size(), 659U);
+    }
+}
+
 // The real program on a late game's save, headless, as fast as it goes.
 class SaveLogRun : public testing::Test {
 protected:

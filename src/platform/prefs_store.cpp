@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,18 @@ constexpr int kCloseBusyMs = 2000;
 // Unreadable rows reported one by one before the rest are only counted.
 constexpr int kMaxSkipReports = 10;
 
+// The log is started over once it holds this many frames (a frame is a page, 4 KiB, and a frame's
+// flush writes one to four), so that the save, its log and its index fit in 200 KB together. A new
+// game's first save is 8 frames: it alone does not start the log over in the game's first frames.
+constexpr int kStartOverFrames = 16;
+// Once the store's thread is due to start the log over, the frame's flushes may add this many
+// frames more; past that they leave their changes for later until the thread has tried, so the log
+// never holds more than about twice this, however fast the frames come. A big commit (a new game's
+// first save, a rebirth) may pass kStartOverFrames at once: the frames after it still write.
+constexpr int kMostFramesWhileDue = 8;
+// For the game's own connection, which only starts the log over if the store's thread could not.
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=131072";
+
 // Files SQLite may keep beside the save; they belong to it and move with it.
 constexpr std::array<const char*, 3> kSideSuffixes = {"-wal", "-shm", "-journal"};
 
@@ -72,7 +85,48 @@ bool IsDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string ErrorText(sqlite3* db, int rc) { return fmt::format("{} (SQLite error {})", sqlite3_errmsg(db), rc); }
+// The system's error behind a failed write, for the plain words. SQLite keeps it for a statement
+// that failed (sqlite3_system_errno), not for a commit that failed; then the file system still
+// holds it, right after the failing step.
+int SystemError(sqlite3* db) {
+    sqlite3_vfs* vfs = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) == SQLITE_OK && vfs != nullptr &&
+        vfs->xGetLastError != nullptr) {
+        if (const int err = vfs->xGetLastError(vfs, 0, nullptr); err != 0) return err;
+    }
+    return sqlite3_system_errno(db);
+}
+
+// What a failure means to the player, in plain words; empty when SQLite's own words are all there is.
+// `err` is the system's error, which means something only for a failed call into the system.
+std::string PlainReason(int rc, int err) {
+    const int primary = rc & 0xff;
+    if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN) err = 0;
+    if (primary == SQLITE_FULL || err == ENOSPC || err == EDQUOT) return "the disk is full";
+    if (err == EROFS) return "the disk is read-only";
+    if (err == EACCES || err == EPERM || primary == SQLITE_PERM) return "permission to write the save was denied";
+    if (rc == SQLITE_READONLY_DBMOVED) return "the save's file was moved or deleted";
+    if (rc == SQLITE_READONLY_DIRECTORY) return "the save's folder is read-only";
+    if (primary == SQLITE_READONLY) return "the file is read-only";
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return "another program is using the save";
+    if (primary == SQLITE_IOERR) return "the disk could not be read or written";
+    if (primary == SQLITE_CANTOPEN) return "the save's file cannot be opened";
+    if (IsDamage(rc)) return "the save's file is damaged";
+    return {};
+}
+
+std::string PlainReason(sqlite3* db, int rc) { return PlainReason(rc, db != nullptr ? sqlite3_system_errno(db) : 0); }
+
+std::string ErrorText(sqlite3* db, int rc, const std::string& plain) {
+    if (plain.empty()) return fmt::format("{} (SQLite error {})", sqlite3_errmsg(db), rc);
+    return fmt::format("{} ({}, SQLite error {})", plain, sqlite3_errmsg(db), rc);
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+    const std::string plain = PlainReason(db, rc);
+    if (plain.empty()) return fmt::format("{} (SQLite error {})", sqlite3_errmsg(db), rc);
+    return fmt::format("{} ({}, SQLite error {})", plain, sqlite3_errmsg(db), rc);
+}
 
 // Runs one statement to the end, handing every row to onRow. Returns the SQLite result code
 // (SQLITE_OK when it ran through) and, on failure, the message in *error.
@@ -114,8 +168,51 @@ const char* StorageClassName(int type) {
         case SQLITE_BLOB:
             return "a blob";
         default:
-            return "null";
+            return "an empty (NULL) value";
     }
+}
+
+// Why a row that ReadValue refused cannot be loaded, as the report says it.
+std::string SkipReason(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 1) == SQLITE_NULL) return "it has no type (NULL)";
+    const std::string type = ColumnText(row, 1);
+    const int storage = sqlite3_column_type(row, 2);
+    if (type != "int" && type != "float" && type != "string") {
+        return fmt::format("its type '{}' is none of 'int', 'float', 'string'", type);
+    }
+    // An integer too large for the game's 32 bits is an integer still: say what is wrong with it.
+    if (type == "int" && storage == SQLITE_INTEGER) {
+        return fmt::format(
+            "its type is 'int' but its integer {} is out of the 32-bit range (-2147483648 to 2147483647)",
+            sqlite3_column_int64(row, 2));
+    }
+    if (type == "float" && storage == SQLITE_FLOAT) {
+        return fmt::format("its type is 'float' but its real {} is beyond the range of a float",
+                           sqlite3_column_double(row, 2));
+    }
+    return fmt::format("its type is '{}' but it holds {}", type, StorageClassName(storage));
+}
+
+// What stands at a path instead of a regular file, or nullptr for a regular file or nothing.
+const char* OddFileKind(const fs::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return nullptr;
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISCHR(st.st_mode)) return "a character device";
+    if (S_ISBLK(st.st_mode)) return "a block device";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "not a file";
+}
+
+// Doubles the quotes, so that any name read from the schema is one identifier.
+std::string QuotedName(std::string_view name) {
+    std::string quoted = "\"";
+    for (const char c : name) {
+        quoted += c;
+        if (c == '"') quoted += '"';
+    }
+    return quoted + '"';
 }
 
 // The value of one row if it fits the type the row claims.
@@ -202,7 +299,10 @@ void PrefsStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const noexcept { 
 //    then leaves its changes for the next frame instead of waiting), lets the guard go, copies
 //    the few frames written since and empties the file (TRUNCATE), and writes one frame itself,
 //    so the header and its sync happen here. The log then holds a frame again: the game's next
-//    commit appends to it and syncs nothing.
+//    commit appends to it and syncs nothing. The game's commit that brings the log there wakes
+//    this thread at once; the frames that came meanwhile, while the copy synced, were what let a
+//    fresh game's log grow past a megabyte, so the flushes now stop adding to it past
+//    kMostFramesWhileDue until this thread has tried (see WriteOut).
 class PrefsStore::Checkpointer {
 public:
     Checkpointer(const std::filesystem::path& file, std::mutex& writeLock)
@@ -231,10 +331,17 @@ public:
     // Runs on the game's connection while nothing else is open: a log left by a game that was
     // killed is copied into the save and emptied, and the fresh log gets its header now, at the
     // start, instead of in the first frame's flush.
-    static void StartOver(sqlite3* db) {
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    static bool StartOver(sqlite3* db) {
+        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         WriteOneFrame(db);
+        return rc == SQLITE_OK;
     }
+
+    // How often this thread has tried to start the log over, well or not: the frame's thread holds
+    // its changes back only until the next try.
+    std::uint64_t Attempts() const { return attempts_.load(std::memory_order_acquire); }
+    // False once the thread could not open its connections and so never starts the log over.
+    bool Working() const { return working_.load(std::memory_order_acquire); }
 
 private:
     struct Connection {
@@ -243,6 +350,7 @@ private:
             sqlite3* raw = nullptr;
             const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
             db.reset(raw);
+            sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
             return rc == SQLITE_OK;
         }
     };
@@ -277,6 +385,7 @@ private:
     void Loop(const std::filesystem::path& file) {
         Connection copier, guard;
         if (!copier.Open(file) || !guard.Open(file)) {
+            working_.store(false, std::memory_order_release);
             return;  // the frame's connection still works; the log is then copied when it closes
         }
         std::string error;
@@ -304,6 +413,7 @@ private:
                 const std::lock_guard<std::mutex> writing(writeLock_);
                 ReleaseSnapshot(guard.db.get());
                 StartOver(copier.db.get());
+                attempts_.fetch_add(1, std::memory_order_release);
             }
             lock.lock();
         }
@@ -312,8 +422,6 @@ private:
     }
 
     static constexpr std::chrono::milliseconds kCopyEvery{1000};
-    // About a megabyte of log at 4 KiB pages.
-    static constexpr int kStartOverFrames = 256;
     static constexpr int kBusyMs = 200;
     std::mutex& writeLock_;
     std::mutex mutex_;
@@ -322,6 +430,8 @@ private:
     bool holding_ = false;  // the guard holds a snapshot (this thread only)
     std::atomic<bool> committed_{false};
     std::atomic<bool> nudged_{false};
+    std::atomic<std::uint64_t> attempts_{0};
+    std::atomic<bool> working_{true};
     std::thread thread_;  // last: starts once everything above exists
 };
 
@@ -334,9 +444,10 @@ PrefsStore::~PrefsStore() {
     // The store's thread goes first, so the last flush below never finds the write lock taken.
     checkpointer_.reset();
     try {
-        if (db_ && DirtyCount() > 0) {
-            sqlite3_busy_timeout(db_.get(), kCloseBusyMs);
-            if (!Flush()) {
+        // A save that vanished with nothing dirty must still be written anew before the game ends.
+        if (DirtyCount() > 0 || !db_ || HasVanished()) {
+            if (db_) sqlite3_busy_timeout(db_.get(), kCloseBusyMs);
+            if (!WriteOut()) {
                 Report(fmt::format("Closing the save {} with {} change(s) that could not be written: {}",
                                    file_.string(), DirtyCount(), lastFailure_));
             }
@@ -345,6 +456,19 @@ PrefsStore::~PrefsStore() {
         // A destructor cannot pass on a failing reporter; the close below must still happen.
     }
     Close();
+}
+
+void PrefsStore::RefuseOddFiles() const {
+    std::vector<std::string> paths{file_.string()};
+    for (const char* suffix : kSideSuffixes) paths.push_back(file_.string() + suffix);
+    for (const std::string& p : paths) {
+        if (const char* kind = OddFileKind(p)) {
+            throw std::runtime_error(
+                fmt::format("The save {} is not a regular file ({} is {}); the game does not open it. Move it away, "
+                            "or start with --data-dir pointing at another folder.",
+                            file_.string(), p, kind));
+        }
+    }
 }
 
 void PrefsStore::Open() {
@@ -356,13 +480,31 @@ void PrefsStore::Open() {
             throw std::runtime_error(fmt::format("A new save {} could not be started: {}", file_.string(), damage));
         }
     }
+    StartWriting();
+}
+
+void PrefsStore::StartWriting() {
     Prepare();
     Checkpointer::StartOver(db_.get());
+    logFrames_ = 0;
+    dueAt_.reset();
     checkpointer_ = std::make_unique<Checkpointer>(file_, writeLock_);
     sqlite3_wal_hook(
         db_.get(),
         [](void* self, sqlite3*, const char*, int frames) {
-            if (const auto& keeper = static_cast<PrefsStore*>(self)->checkpointer_) keeper->Committed(frames);
+            // Runs inside a flush, under the write lock: the store's thread cannot start the log
+            // over between the commit and this count.
+            auto& store = *static_cast<PrefsStore*>(self);
+            store.logFrames_ = frames;
+            if (const auto& keeper = store.checkpointer_) {
+                if (frames < kStartOverFrames) {
+                    store.dueAt_.reset();
+                } else if (!store.dueAt_ || keeper->Attempts() != store.attemptsAtDue_) {
+                    store.dueAt_ = frames;
+                    store.attemptsAtDue_ = keeper->Attempts();
+                }
+                keeper->Committed(frames);
+            }
             return SQLITE_OK;
         },
         this);
@@ -370,6 +512,8 @@ void PrefsStore::Open() {
 
 std::string PrefsStore::TryOpen() {
     values_.clear();  // nothing read from a file that then proved damaged may survive
+    // Before anything reads the file: opening a FIFO would wait for a writer for ever.
+    RefuseOddFiles();
     if (!LooksLikeDatabase(file_)) {
         return "it does not start with a SQLite header";
     }
@@ -383,6 +527,9 @@ std::string PrefsStore::TryOpen() {
     }
     sqlite3* db = db_.get();
     sqlite3_extended_result_codes(db, 1);
+    // The store runs only its own statements: what a file's schema brings (a trigger, a view, a
+    // function in an index) may not call functions with side effects or virtual tables.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     // Until the file is known to be good nothing may be written into it, not even the
     // checkpoint SQLite does when the last connection closes.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -458,6 +605,10 @@ std::string PrefsStore::TryOpen() {
             return damage;
         }
     }
+    const std::vector<SchemaObject> foreign = ForeignObjects(error);
+    if (!error.empty()) {
+        return fail("reading its schema", SQLITE_ERROR, error);
+    }
 
     // The file is good: from here on it may be written.
     std::string mode;
@@ -471,6 +622,8 @@ std::string PrefsStore::TryOpen() {
                            file_.string(), mode));
     }
     const auto nothing = [](sqlite3_stmt*) {};
+    // Before the older table is made again: its rows go across by an INSERT, which a trigger sees.
+    RemoveForeignObjects(foreign);
     if (kind == "table") {
         RemakeOlderTable();
     }
@@ -479,7 +632,7 @@ std::string PrefsStore::TryOpen() {
     if (code == SQLITE_OK) code = Run(db, "PRAGMA wal_autocheckpoint=0", nothing, &error);
     // Only if an outside program kept the store's thread from starting the log over and this
     // connection did it instead: the file then shrinks back at once.
-    if (code == SQLITE_OK) code = Run(db, "PRAGMA journal_size_limit=4194304", nothing, &error);
+    if (code == SQLITE_OK) code = Run(db, kJournalSizeLimit, nothing, &error);
     if (code == SQLITE_OK) {
         code = Run(db, kCreateTable, nothing, &error);
     }
@@ -527,25 +680,18 @@ std::string PrefsStore::Load() {
         db_.get(), "SELECT key, type, value FROM prefs",
         [&](sqlite3_stmt* s) {
             std::string key = ColumnText(s, 0);
-            const std::string type = ColumnText(s, 1);
+            const bool named = sqlite3_column_type(s, 0) != SQLITE_NULL;
             std::optional<Value> value;
-            if (sqlite3_column_type(s, 0) != SQLITE_NULL) {
-                value = ReadValue(type, s, 2);
+            if (named) {
+                value = ReadValue(ColumnText(s, 1), s, 2);
             }
             if (value) {
                 loaded.insert_or_assign(std::move(key), std::move(*value));
                 return;
             }
             if (++skipped <= kMaxSkipReports) {
-                const int storage = sqlite3_column_type(s, 2);
-                // An integer too large for the game's 32 bits is an integer still: say what is wrong with it.
-                const std::string held =
-                    type == "int" && storage == SQLITE_INTEGER
-                        ? fmt::format("its integer {} is out of the 32-bit range (-2147483648 to 2147483647)",
-                                      sqlite3_column_int64(s, 2))
-                        : fmt::format("it holds {}", StorageClassName(storage));
-                Report(fmt::format("Skipped the saved key \"{}\" in {}: its type is '{}' but {}", key, file_.string(),
-                                   type, held));
+                Report(named ? fmt::format("Skipped the saved key \"{}\" in {}: {}", key, file_.string(), SkipReason(s))
+                             : fmt::format("Skipped a saved key with no name (NULL) in {}", file_.string()));
             }
         },
         &error);
@@ -562,24 +708,27 @@ std::string PrefsStore::Load() {
     return {};
 }
 
-void PrefsStore::MoveDamagedAside(const std::string& reason) {
-    const std::string base = file_.string() + ".damaged-" + TimeStamp();
+std::string PrefsStore::FreeAsideName(std::string_view word) const {
+    const std::string base = fmt::format("{}.{}-{}", file_.string(), word, TimeStamp());
     std::string aside = base;
     for (int n = 2;; ++n) {
         bool taken = Exists(aside);
         for (const char* suffix : kSideSuffixes) taken = taken || Exists(aside + suffix);
-        if (!taken) break;
+        if (!taken) return aside;
         aside = fmt::format("{}-{}", base, n);
     }
+}
+
+std::string PrefsStore::MoveAside(std::string_view word, const std::string& why) {
+    const std::string aside = FreeAsideName(word);
     const auto move = [&](const std::string& from, const std::string& to) {
         std::error_code ec;
         fs::rename(from, to, ec);
         if (ec) {
-            // Starting fresh beside a damaged file (or a stale log SQLite would replay into the
+            // Starting fresh beside such a file (or a stale log SQLite would replay into the
             // new save) would lose the player's data for good, so stop here.
-            throw std::runtime_error(
-                fmt::format("The save {} is damaged ({}) and {} could not be moved aside to {}: {}", file_.string(),
-                            reason, from, to, ec.message()));
+            throw std::runtime_error(fmt::format("The save {} {} and {} could not be moved aside to {}: {}",
+                                                 file_.string(), why, from, to, ec.message()));
         }
     };
     move(file_.string(), aside);
@@ -588,8 +737,90 @@ void PrefsStore::MoveDamagedAside(const std::string& reason) {
             move(file_.string() + suffix, aside + suffix);
         }
     }
+    return aside;
+}
+
+void PrefsStore::MoveDamagedAside(const std::string& reason) {
+    const std::string aside = MoveAside("damaged", fmt::format("is damaged ({})", reason));
     Report(fmt::format("The save {} was damaged ({}); it was moved aside to {} and a new empty save was started",
                        file_.string(), reason, aside));
+}
+
+std::vector<PrefsStore::SchemaObject> PrefsStore::ForeignObjects(std::string& error) const {
+    std::vector<SchemaObject> foreign;
+    Run(
+        db_.get(), "SELECT type, name, sql IS NULL FROM sqlite_schema",
+        [&](sqlite3_stmt* s) {
+            SchemaObject object{ColumnText(s, 0), ColumnText(s, 1)};
+            std::string lower = object.name;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const bool made = sqlite3_column_int(s, 2) != 0;  // an index SQLite makes for a key has no SQL
+            const bool own =
+                (object.type == "table" && (lower == "prefs" || lower == "sqlite_sequence" ||
+                                            lower.starts_with("sqlite_stat"))) ||
+                (object.type == "index" && made && lower.starts_with("sqlite_autoindex_"));
+            if (!own) foreign.push_back(std::move(object));
+        },
+        &error);
+    return foreign;
+}
+
+// A trigger that empties the table on every insert wiped the save at every start; a view or an
+// index may call what the game never asked for. Only the prefs table is the game's.
+void PrefsStore::RemoveForeignObjects(const std::vector<SchemaObject>& foreign) {
+    if (foreign.empty()) return;
+    std::string list;
+    for (const auto& o : foreign) list += fmt::format("{}{} \"{}\"", list.empty() ? "" : ", ", o.type, o.name);
+
+    // Kept aside first, as it was: a copy, since the keys just loaded come from this file.
+    const std::string copy = FreeAsideName("foreign");
+    std::string failure;
+    {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const std::unique_ptr<sqlite3, DbCloser> target(raw);
+        if (rc != SQLITE_OK) {
+            failure = raw != nullptr ? ErrorText(raw, rc) : sqlite3_errstr(rc);
+        } else if (sqlite3_backup* backup = sqlite3_backup_init(raw, "main", db_.get(), "main"); backup == nullptr) {
+            failure = ErrorText(raw, sqlite3_errcode(raw));
+        } else {
+            const int stepped = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            if (stepped != SQLITE_DONE) failure = ErrorText(raw, stepped);
+        }
+    }
+    if (!failure.empty()) {
+        std::error_code ec;
+        fs::remove(copy, ec);
+        for (const char* suffix : kSideSuffixes) fs::remove(copy + suffix, ec);
+        // Without a copy nothing is removed; the triggers are kept from firing on the game's writes.
+        sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        Report(fmt::format("The save {} holds schema objects the game did not make ({}); they are left in place, "
+                           "and kept from touching the save, because no copy of the file could be made at {}: {}",
+                           file_.string(), list, copy, failure));
+        return;
+    }
+
+    // Dropped one by one, triggers and views before the tables they may name: one that cannot go
+    // (a virtual table of an unknown module) leaves the others gone.
+    std::string stuck;
+    bool triggerStuck = false;
+    for (const char* type : {"trigger", "view", "index", "table"}) {
+        for (const auto& o : foreign) {
+            if (o.type != type) continue;
+            std::string error;
+            const std::string drop = fmt::format("DROP {} IF EXISTS {}", type, QuotedName(o.name));
+            if (Run(db_.get(), drop.c_str(), [](sqlite3_stmt*) {}, &error) != SQLITE_OK) {
+                stuck += fmt::format("{}{} \"{}\" ({})", stuck.empty() ? "" : ", ", o.type, o.name, error);
+                triggerStuck = triggerStuck || o.type == "trigger";
+            }
+        }
+    }
+    if (triggerStuck) sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    Report(fmt::format("The save {} held schema objects the game did not make ({}); a copy of the file as it was is "
+                       "kept at {}, and {}",
+                       file_.string(), list, copy,
+                       stuck.empty() ? "they were removed" : "they were removed except " + stuck));
 }
 
 PrefsStore::Stmt PrefsStore::PrepareOne(const char* sql) const {
@@ -709,14 +940,105 @@ bool PrefsStore::Flush() {
     if (dirty_.empty() && !wipePending_) {
         return true;
     }
+    return WriteOut();
+}
+
+bool PrefsStore::HasVanished() const {
+    int moved = 0;
+    return db_ && sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+bool PrefsStore::WriteAnew(std::string& error) {
+    // The connection writes a file that no path leads to any more: whatever it commits is lost at
+    // the game's end. Memory holds the whole save, so a new file gets all of it.
+    checkpointer_.reset();
+    Close();
+    try {
+        if (Exists(file_)) {
+            // Something else was put in its place: kept, under a name of its own.
+            const std::string aside = MoveAside("replaced", "was replaced while the game ran");
+            Report(fmt::format("The save {} was replaced by another file while the game ran; that file was moved "
+                               "aside to {}",
+                               file_.string(), aside));
+        } else {
+            // A log or index left beside a vanished file is that file's: SQLite would replay it into the new one.
+            for (const char* suffix : kSideSuffixes) {
+                std::error_code ec;
+                fs::remove(file_.string() + suffix, ec);
+            }
+        }
+        std::error_code ec;
+        fs::create_directories(file_.parent_path(), ec);
+        if (ec) {
+            error = fmt::format("Cannot make the save's folder {} again: {}", file_.parent_path().string(),
+                                ec.message());
+            NoteFailure(ec == std::errc::no_space_on_device ? "the disk is full"
+                        : ec == std::errc::read_only_file_system ? "the disk is read-only"
+                        : ec == std::errc::permission_denied   ? "permission to write the save was denied"
+                                                               : "the save's folder cannot be made again");
+            return false;
+        }
+        auto kept = std::move(values_);
+        std::string damage;
+        try {
+            damage = TryOpen();
+        } catch (...) {
+            values_ = std::move(kept);
+            throw;
+        }
+        values_ = std::move(kept);
+        if (!damage.empty()) {
+            throw std::runtime_error(fmt::format("A new save {} could not be started: {}", file_.string(), damage));
+        }
+        StartWriting();
+    } catch (const std::runtime_error& e) {
+        Close();
+        error = e.what();
+        // The open's message carries the plain words of its SQLite error, when there are any.
+        std::string reason = "the save could not be made again";
+        for (const char* plain : {"the disk is full", "the disk is read-only",
+                                  "permission to write the save was denied", "the save's folder is read-only",
+                                  "the file is read-only"}) {
+            if (error.find(plain) != std::string::npos) {
+                reason = plain;
+                break;
+            }
+        }
+        NoteFailure(reason);
+        return false;
+    }
+    dirty_.clear();
+    for (const auto& [key, value] : values_) dirty_.insert(key);
+    wipePending_ = false;  // the new file holds nothing to wipe
+    vanished_ = true;
+    return true;
+}
+
+bool PrefsStore::WriteOut() {
+    std::string error, reason;
+    if ((!db_ || HasVanished()) && !WriteAnew(error)) {
+        ++failedFlushes_;
+        if (error != lastFailure_) {
+            Report(fmt::format("Could not write the save {}: {}; {} change(s) kept, retrying at the next flush",
+                               file_.string(), error, DirtyCount()));
+            lastFailure_ = error;
+        }
+        return false;
+    }
+    // The log has grown past what it may while the store's thread is due to start it over: the
+    // changes go with a flush after the thread's try, as when that thread holds the write lock.
+    if (dueAt_ && logFrames_ - *dueAt_ >= kMostFramesWhileDue && checkpointer_ && checkpointer_->Working() &&
+        checkpointer_->Attempts() == attemptsAtDue_) {
+        return true;
+    }
     // Taken only while the store's thread starts the log over, which costs it one sync: rather
     // than wait for that, these changes stay dirty and go with the next frame's flush.
     const std::unique_lock<std::mutex> writing(writeLock_, std::try_to_lock);
     if (!writing.owns_lock()) {
         return true;
     }
-    std::string error;
-    if (WriteDirty(error)) {
+    const std::size_t written = values_.size();
+    if (WriteDirty(error, reason)) {
         dirty_.clear();
         wipePending_ = false;
         if (failedFlushes_ > 0) {
@@ -725,6 +1047,10 @@ bool PrefsStore::Flush() {
         }
         failedFlushes_ = 0;
         lastFailure_.clear();
+        if (vanished_) {
+            Report(fmt::format("The save {} had vanished; it was written anew with {} keys", file_.string(), written));
+        }
+        NoteSuccess();
         return true;
     }
     ++failedFlushes_;
@@ -733,14 +1059,34 @@ bool PrefsStore::Flush() {
                            file_.string(), error, DirtyCount()));
         lastFailure_ = error;
     }
+    NoteFailure(reason);
     return false;
 }
 
-bool PrefsStore::WriteDirty(std::string& error) {
+void PrefsStore::NoteFailure(const std::string& reason) {
+    if (health_.failing && health_.reason == reason) return;
+    health_.failing = true;
+    health_.reason = reason;
+    health_.rewritten = false;
+    ++health_.changes;
+}
+
+void PrefsStore::NoteSuccess() {
+    if (!health_.failing && !vanished_) return;
+    health_.failing = false;
+    health_.reason.clear();
+    health_.rewritten = vanished_;
+    vanished_ = false;
+    ++health_.changes;
+}
+
+bool PrefsStore::WriteDirty(std::string& error, std::string& reason) {
     sqlite3* db = db_.get();
     const auto check = [&](int rc, int good) {
         if (rc != good && error.empty()) {
-            error = ErrorText(db, rc);
+            reason = PlainReason(rc, SystemError(db));
+            error = ErrorText(db, rc, reason);
+            if (reason.empty()) reason = sqlite3_errmsg(db);
         }
         return rc == good;
     };

@@ -3,7 +3,8 @@
 //
 // Reads come from memory. Writes change memory at once and mark the key dirty; Flush()
 // writes every dirty key (and every deletion) in one transaction. A flush that fails keeps
-// everything dirty and tries again next time, so nothing is ever dropped silently.
+// everything dirty and tries again next time, so nothing is ever dropped silently, and Health()
+// tells the screen so the player knows too.
 
 #include <cstdint>
 #include <filesystem>
@@ -30,9 +31,31 @@ public:
     // Receives every problem the store meets (a failed flush, a damaged file moved aside).
     using Reporter = std::function<void(const std::string&)>;
 
+    // Whether the save reaches the disk, for a notice on the game's screen. The log gets the
+    // details through the Reporter; this is what the player must see.
+    struct SaveHealth {
+        // The latest flush could not write: the changes wait in memory and every flush retries.
+        bool failing = false;
+        // Why, in plain words ("the disk is full", "the disk is read-only", "the file is read-only",
+        // "permission to write the save was denied", "another program is using the save", ...);
+        // empty while the save is written.
+        std::string reason;
+        // Goes up by one each time something here is worth showing again: `failing` starts or
+        // ends, its `reason` changes, or the save is written anew after it vanished. A screen
+        // that remembers the last value it showed knows when to show the notice again.
+        std::uint64_t changes = 0;
+        // The latest change was the save written anew because its file or folder had vanished
+        // while the game ran (then `failing` is false).
+        bool rewritten = false;
+    };
+
     // Opens (or creates) DIR/prefs.sqlite. A file that is not a valid store is renamed
-    // aside with a timestamp, reported, and a fresh store is started. Throws
-    // std::runtime_error only when no store can be opened at all (e.g. DIR not writable).
+    // aside with a timestamp, reported, and a fresh store is started. Schema objects the game
+    // did not make (triggers, views, indexes, other tables) are reported, the file is copied
+    // aside as it was, and they are removed; the keys stay loaded. Throws std::runtime_error
+    // when no store can be opened at all (e.g. DIR not writable, the disk full) and when
+    // prefs.sqlite or a file SQLite keeps beside it is not a regular file (a FIFO, a folder,
+    // a device), which is refused before SQLite touches it.
     PrefsStore(const std::filesystem::path& dir, Reporter reporter = {});
     ~PrefsStore();  // flushes what is still dirty
     PrefsStore(const PrefsStore&) = delete;
@@ -60,6 +83,8 @@ public:
     // reported once, again only when the error changes, and the recovery is reported too.
     // Never syncs and never waits: in the few milliseconds in which the store's thread starts the
     // log over, the changes stay dirty for the next flush (the destructor writes whatever is left).
+    // If the file or its folder vanished since the last write (the player deleted them), the
+    // folder is made again and every key in memory is written into a new file, reported once.
     bool Flush();
     // Keys waiting to be written; a pending DeleteAll counts as one more.
     std::size_t DirtyCount() const { return dirty_.size() + (wipePending_ ? 1U : 0U); }
@@ -70,6 +95,7 @@ public:
     static std::string ToText(const Value& v);
 
     const std::filesystem::path& FilePath() const { return file_; }
+    const SaveHealth& Health() const { return health_; }
 
 private:
     struct DbCloser {
@@ -85,11 +111,33 @@ private:
     class Checkpointer;
 
     void Open();
+    // Refuses a FIFO, folder or device as the save or beside it: SQLite would block on it forever.
+    void RefuseOddFiles() const;
     // Opens file_ and checks it. Returns an empty string when the store is usable, else why the
     // file is damaged (the connection is then closed). Throws for errors that are not damage.
     std::string TryOpen();
     void MoveDamagedAside(const std::string& reason);
+    // Moves file_ and its side files to a free name FILE.WORD-TIMESTAMP[-N]; returns that name.
+    std::string MoveAside(std::string_view word, const std::string& why);
+    // A name FILE.WORD-TIMESTAMP[-N] under which nothing lies yet, nor any of its side files.
+    std::string FreeAsideName(std::string_view word) const;
+    // The schema objects the game did not make: kept in a copy of the file, then removed.
+    struct SchemaObject {
+        std::string type, name;
+    };
+    std::vector<SchemaObject> ForeignObjects(std::string& error) const;
+    void RemoveForeignObjects(const std::vector<SchemaObject>& foreign);
+    // Prepares the statements and starts the store's thread on the open connection.
+    void StartWriting();
     void Close();
+    // The file at file_ is no longer the one the connection writes (deleted, its folder too, or
+    // replaced): costs one stat.
+    bool HasVanished() const;
+    // Makes the folder and a new file again after HasVanished(); every key becomes dirty.
+    bool WriteAnew(std::string& error);
+    bool WriteOut();
+    void NoteFailure(const std::string& reason);
+    void NoteSuccess();
     // Reads every row into memory; returns why the file is damaged, or an empty string.
     std::string Load();
     // Saves of older versions spelled the table's type check with IN, which makes every write
@@ -100,7 +148,8 @@ private:
     void Report(const std::string& message) const;
     void MarkDirty(std::string_view key);
     void SetValue(std::string_view key, Value value);
-    bool WriteDirty(std::string& error);
+    // On failure `error` is the whole message for the log and `reason` the plain words.
+    bool WriteDirty(std::string& error, std::string& reason);
 
     std::filesystem::path file_;
     Reporter reporter_;
@@ -112,7 +161,12 @@ private:
     bool wipePending_ = false;                  // DeleteAll not yet written
     std::size_t failedFlushes_ = 0;             // failures in a row, for the recovery report
     std::string lastFailure_;                   // last reported error, so a stuck disk is not spammed
-    std::mutex writeLock_;                      // a flush, or the store's thread starting the log over
+    SaveHealth health_;
+    bool vanished_ = false;            // written anew but not yet reported
+    int logFrames_ = 0;                // frames in the log after the game's latest commit
+    std::optional<int> dueAt_;         // the log's frames when the store's thread became due to start it over
+    std::uint64_t attemptsAtDue_ = 0;  // that thread's tries by then
+    std::mutex writeLock_;             // a flush, or the store's thread starting the log over
     std::unique_ptr<Checkpointer> checkpointer_;
 };
 
