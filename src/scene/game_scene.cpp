@@ -118,6 +118,7 @@ GameScene BuildGameScene(Engine& engine) {
     BuildMapScreen(canvas, s, world);
     BuildCloudPanel(canvas, s);
 
+    BuildSaveNotice(canvas, s);
     BuildEtcCanvas(canvas, s);
     BuildMedalTab(*canvas.Find("BottomPanel/Lists/Medals"), s, medalBalance);
     s.popups->_etcCanvas = s.etc;

@@ -1,7 +1,9 @@
 // The main screen: the top bar with the resources, the base where every press is a tap, the
 // war timer and the floating gains.
 
+#include "common/game_events.h"
 #include "core/main.h"
+#include "persistence/save_notice.h"
 #include "production/barracks.h"
 #include "production/factory.h"
 #include "production/moving_area.h"
@@ -206,6 +208,22 @@ void BuildEffects(Node& canvas, Main& main) {
     make("Power", -236.0f, palette::White, main.objEffectPow, main.txtEffectPow);
     make("Gold", -4.0f, palette::Gold, main.objEffectGold, main.txtEffectGold);
     make("Diamond", 206.0f, Color::Hex(0x9fd4ff), main.objEffectDia, main.txtEffectDia);
+}
+
+void BuildSaveNotice(Node& canvas, GameScene& s) {
+    // At the foot of the play area, above the bottom panel: the base stays playable around it.
+    Node& banner = Panel(canvas, "SaveNotice",
+                         RectLayout::At({0.5f, 0.0f}, {0.0f, kBottomHeight + 14.0f}, {680.0f, 168.0f}, {0.5f, 0.0f}),
+                         palette::Brick, 18.0f);
+    Node& text = Label(banner, "Text", RectLayout::Fill(12.0f), "", 24, true, palette::White);
+    text.text->bestFitMax = 24;
+    text.text->wrap = true;
+    SaveNotice& notice = s.events->node().AddComponent<SaveNotice>();
+    banner.button.emplace().onClick = [&notice] { notice.Dismiss(); };
+    notice.mngLang = s.language;
+    notice.notice = &banner;
+    notice.text = &*text.text;
+    banner.SetActive(false);
 }
 
 }  // namespace idlefront::scene

@@ -92,6 +92,8 @@ void BuildBarracks(Node& base, GameScene& s, int index);
 void BuildFactory(Node& base, GameScene& s, int index);
 void BuildWalkers(Node& base, GameScene& s);
 void BuildEffects(Node& canvas, Main& main);
+// The save's notice, shown while the save cannot be written and when it recovers.
+void BuildSaveNotice(Node& canvas, GameScene& s);
 // The bottom panel: the tabs and their lists.
 void BuildBottomPanel(Node& canvas, LanguageMng& lang, UpgradeMenuControll*& upgradeMenuOut);
 // The tabs' lists: rows 660 units wide with 10 between them, sections 8 apart.

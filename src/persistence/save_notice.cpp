@@ -1,0 +1,91 @@
+#include "persistence/save_notice.h"
+
+#include "platform/engine.h"
+#include "platform/node.h"
+#include "platform/prefs_store.h"
+#include "text/language_mng.h"
+
+namespace idlefront {
+
+namespace {
+
+constexpr int kTextFailing = 629;      // {0} the reason, {1} the folder
+constexpr int kTextWorksAgain = 630;
+constexpr int kTextWrittenAnew = 631;
+constexpr int kTextDiskFull = 634;
+constexpr int kTextReadOnly = 635;
+constexpr int kTextNoPermission = 636;
+constexpr int kTextNotWritten = 637;
+constexpr int kTextInUse = 638;
+
+std::string Filled(std::string text, const std::string& a, const std::string& b = {}) {
+    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, a);
+    if (const auto at = text.find("{1}"); at != std::string::npos) text.replace(at, 3, b);
+    return text;
+}
+
+bool Says(const std::string& reason, std::string_view word) { return reason.find(word) != std::string::npos; }
+
+}  // namespace
+
+void SaveNotice::Created() {
+    if (mngLang) mngLang->AddObserver(this, [this] { LangInit(); });
+    if (notice) notice->SetActive(false);
+}
+
+std::string SaveNotice::FailureText(const std::string& reason) const {
+    // The store says why in plain English for the log; the player reads it in the game's language.
+    int why = kTextNotWritten;
+    if (Says(reason, "full"))
+        why = kTextDiskFull;
+    else if (Says(reason, "read-only"))
+        why = kTextReadOnly;
+    else if (Says(reason, "denied") || Says(reason, "permission"))
+        why = kTextNoPermission;
+    else if (Says(reason, "another program"))
+        why = kTextInUse;
+    const PrefsStore* prefs = engine().prefs;
+    const std::string folder = prefs ? prefs->FilePath().parent_path().string() : std::string();
+    return Filled(mngLang->GetText(kTextFailing), mngLang->GetText(why), folder);
+}
+
+void SaveNotice::Update() {
+    const PrefsStore* prefs = engine().prefs;
+    if (!prefs || !mngLang) return;
+    const PrefsStore::SaveHealth& health = prefs->Health();
+    if (health.changes != seen_) {
+        seen_ = health.changes;
+        const bool wasFailing = failing_;
+        failing_ = health.failing;
+        reason_ = health.reason;
+        if (health.failing)
+            Show(FailureText(health.reason), true);
+        else if (health.rewritten)
+            Show(mngLang->GetText(kTextWrittenAnew), false);
+        else if (wasFailing)
+            Show(mngLang->GetText(kTextWorksAgain), false);
+    }
+    if (!lasting_ && notice && notice->ActiveSelf() && engine().time.time >= hideAt_) notice->SetActive(false);
+}
+
+void SaveNotice::Show(const std::string& content, bool lasting) {
+    if (!notice || !text) return;
+    text->content = content;
+    text->font = mngLang->fontUsed;
+    lasting_ = lasting;
+    hideAt_ = engine().time.time + shownFor;
+    notice->SetActive(true);
+}
+
+void SaveNotice::Dismiss() {
+    lasting_ = false;
+    if (notice) notice->SetActive(false);
+}
+
+void SaveNotice::LangInit() {
+    if (!notice || !notice->ActiveSelf() || !text) return;
+    if (failing_) text->content = FailureText(reason_);
+    text->font = mngLang->fontUsed;
+}
+
+}  // namespace idlefront

@@ -1,0 +1,110 @@
+// The save's notice in the real game: a save that cannot be written is told on screen with why
+// and where, the progress made meanwhile is written once it can be, and a save deleted while the
+// game runs is written anew with everything in it.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/save_keys.h"
+#include "core/main.h"
+#include "production/barrack_item.h"
+#include "test_support.h"
+
+namespace idlefront {
+namespace {
+
+using test::MakeGame;
+using test::Press;
+using test::TempDir;
+
+constexpr const char* kNotice = "Canvas/SaveNotice";
+constexpr const char* kBuy = "Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy";
+
+std::string NoticeText(Game& game) { return game.engine().Find(std::string(kNotice) + "/Text")->text->content; }
+bool NoticeShown(Game& game) { return game.engine().Find(kNotice)->IsShown(); }
+
+// Another program that holds the save's write lock, as a backup tool or a second copy of SQLite
+// might: every flush of the game fails while it holds on.
+class LockHolder {
+public:
+    explicit LockHolder(const std::filesystem::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~LockHolder() { Release(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    void Release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST(SaveNotice, ASaveThatCannotBeWrittenIsToldAndEverythingIsWrittenOnceItCan) {
+    TempDir dir;
+    {
+        auto game = MakeGame(dir.path());
+        game->Frames(3);
+        EXPECT_FALSE(NoticeShown(*game));
+        LockHolder other(game->prefs().FilePath());
+        game->scene().main->EarnGold(1e6);
+        Press(*game, kBuy);
+        Press(*game, kBuy);
+        game->Frames(3);
+        ASSERT_TRUE(NoticeShown(*game));
+        EXPECT_NE(NoticeText(*game).find("Your progress cannot be saved:\nanother program is using the save file."),
+                  std::string::npos)
+            << NoticeText(*game);
+        EXPECT_NE(NoticeText(*game).find(dir.path().string()), std::string::npos) << NoticeText(*game);
+        // A press puts it away; it stays away while nothing changes.
+        Press(*game, kNotice);
+        EXPECT_FALSE(NoticeShown(*game));
+        game->Frames(30);
+        EXPECT_FALSE(NoticeShown(*game));
+
+        other.Release();
+        game->Frames(3);
+        ASSERT_TRUE(NoticeShown(*game));
+        EXPECT_EQ(NoticeText(*game), "Saving works again: all your progress is saved.");
+        // The good news goes by itself.
+        const double end = game->engine().time.time + 7.0;
+        while (game->engine().time.time < end) game->Frame();
+        EXPECT_FALSE(NoticeShown(*game));
+    }
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    EXPECT_EQ(game->scene().barrackItems[0]->count, 2);
+}
+
+TEST(SaveNotice, ASaveDeletedWhileTheGameRunsIsWrittenAnewWithEverything) {
+    TempDir dir;
+    const auto save = dir.path() / "save";
+    std::filesystem::create_directories(save);
+    {
+        auto game = MakeGame(save, "fr_FR.UTF-8");
+        game->Frames(3);
+        std::filesystem::remove_all(save);
+        game->scene().main->EarnGold(1e6);
+        Press(*game, kBuy);
+        game->Frames(3);
+        ASSERT_TRUE(NoticeShown(*game));
+        EXPECT_EQ(NoticeText(*game),
+                  "Le fichier de sauvegarde avait disparu ; il a été réécrit avec toute votre progression.");
+    }
+    ASSERT_TRUE(std::filesystem::exists(save / "prefs.sqlite"));
+    PrefsStore p(save);
+    EXPECT_EQ(keys::FirstGame.Get(p), 1);
+    EXPECT_EQ(keys::barrackItemCount.Get(p, 0), 1);
+    EXPECT_TRUE(keys::season2.Get(p) == 1);
+}
+
+}  // namespace
+}  // namespace idlefront
