@@ -3,8 +3,11 @@
 // leaves behind holds only values the game can use.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
+#include <fstream>
+#include <optional>
 #include <limits>
 #include <string>
 #include <variant>
@@ -151,6 +154,111 @@ TEST(HostileSaves, AnAbsenceOfAgesSaysTheMostMinutes) {
     const std::string away = game->engine().Find("Canvas/ETCCanvas/LoginReward/Away")->text->content;
     EXPECT_NE(away.find("9000000000000000000"), std::string::npos) << away;
     EXPECT_EQ(away.find('-'), std::string::npos) << away;
+}
+
+}  // namespace
+}  // namespace idlefront
+
+namespace idlefront {
+namespace {
+
+std::vector<std::filesystem::path> CopiesIn(const std::filesystem::path& dir, const std::string& word) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("prefs.sqlite." + word + "-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            found.push_back(e.path());
+    }
+    return found;
+}
+
+// A value of a copy kept aside, as its text; empty when the key is not there.
+std::string StoredIn(const std::filesystem::path& copy, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+test::Result Play(const TempDir& dir, const std::filesystem::path& save) {
+    const auto script = dir.path() / "play.txt";
+    std::ofstream(script) << "frames 5\nwait 5\nquit\n";
+    return test::RunGame(dir, {"--headless", "--data-dir", save.string(), "--script", script.string(), "--lang", "en"});
+}
+
+// A damaged start-up flag never starts a new game over a played one.
+TEST(HostileSaves, AGameInProgressIsLoadedWhateverItsFirstGameFlagSays) {
+    const std::vector<std::pair<const char*, std::optional<Value>>> flags = {
+        {"missing", std::nullopt}, {"2", Value{2}}, {"0", Value{0}}, {"a text", Value{std::string("1")}}};
+    for (const auto& [what, flag] : flags) {
+        TempDir dir;
+        const auto save = dir.path() / "save";
+        std::filesystem::create_directories(save);
+        {
+            PrefsStore p(save);
+            for (const auto& [k, v] : Played()) Write(p, k, v);
+            p.SetInt("barrackItemCount0", 30);
+            p.DeleteKey("FirstGame");
+            if (flag) Write(p, "FirstGame", *flag);
+            p.Flush();
+        }
+        const test::Result run = Play(dir, save);
+        EXPECT_EQ(run.code, 0) << what << run.err;
+        EXPECT_NE(run.err.find("\"FirstGame\""), std::string::npos) << what << run.err;
+        PrefsStore after(save);
+        EXPECT_EQ(keys::barrackItemCount.Get(after, 0), 30) << what;
+        EXPECT_TRUE(keys::independence.Get(after, 0)) << what;
+        EXPECT_EQ(keys::FirstGame.Get(after), 1) << what;
+    }
+}
+
+// A new game over a store that holds no game keeps what was there aside first; a save whose
+// values had to be replaced is kept aside as it was, once.
+TEST(HostileSaves, NothingIsWrittenOverWithoutACopyKeptAside) {
+    {
+        TempDir dir;
+        const auto save = dir.path() / "save";
+        std::filesystem::create_directories(save);
+        {
+            PrefsStore p(save);
+            p.SetString("notes", "not a game");
+            p.Flush();
+        }
+        const test::Result run = Play(dir, save);
+        EXPECT_EQ(run.code, 0) << run.err;
+        const auto copies = CopiesIn(save, "replaced");
+        ASSERT_EQ(copies.size(), 1u) << run.err;
+        EXPECT_NE(run.err.find(copies[0].string()), std::string::npos) << run.err;
+        EXPECT_EQ(StoredIn(copies[0], "notes"), "not a game");
+        PrefsStore after(save);
+        EXPECT_FALSE(after.HasKey("notes"));
+        EXPECT_EQ(keys::FirstGame.Get(after), 1);
+    }
+    {
+        TempDir dir;
+        const auto save = dir.path() / "save";
+        std::filesystem::create_directories(save);
+        {
+            PrefsStore p(save);
+            for (const auto& [k, v] : Played()) Write(p, k, v);
+            p.SetInt("factoryItemLevel0", -5);
+            p.Flush();
+        }
+        EXPECT_EQ(Play(dir, save).code, 0);
+        EXPECT_EQ(Play(dir, save).code, 0);  // a sound save needs no second copy
+        const auto copies = CopiesIn(save, "repaired");
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(StoredIn(copies[0], "factoryItemLevel0"), "-5");
+        EXPECT_EQ(keys::factoryItemLevel.Get(PrefsStore(save), 0), 0);
+    }
 }
 
 }  // namespace

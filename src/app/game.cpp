@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "persistence/save_load_rebirth.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
 
@@ -55,15 +56,7 @@ Game::Game(const GameConfig& config)
 void Game::TellSaveMovedAside(const std::filesystem::path& aside) {
     // A new game instead of the player's own: said once, in the load-error overlay and in the
     // player's language, with the place the old file can be fetched from.
-    ETCCanvas* etc = scene_.etc;
-    if (!etc || !etc->objError || !etc->txtError || !etc->txtError->text || !scene_.language) return;
-    // The folder and the file each on a line of their own: a path has no space to wrap at.
-    const std::string where = (aside.parent_path() / "").string() + "\n" + aside.filename().string();
-    std::string text = scene_.language->GetText(kSaveMovedAsideText);
-    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, where);
-    etc->txtError->text->content = text;
-    etc->txtError->text->font = scene_.language->fontUsed;
-    etc->OpenEtc(etc->objError);
+    if (scene_.slr) scene_.slr->TellCopyKept(kSaveMovedAsideText, aside);
 }
 
 Game::~Game() {

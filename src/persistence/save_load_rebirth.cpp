@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "common/game_events.h"
@@ -61,12 +63,41 @@ void SaveLoadRebirth::LangInit() {
         }
 }
 
+namespace {
+
+constexpr int kTextValuesReplaced = 632;
+constexpr int kTextNoGameKept = 633;
+
+// Whether the save holds a game in progress: any key of the game that is not what a new game
+// holds. The start-up flags, the clock and the options say nothing about progress.
+bool HoldsAGame(const PrefsStore& p) {
+    for (const keys::Entry& e : keys::SaveOrder()) {
+        const keys::Info& info = *e.info;
+        if (&info == &keys::FirstGame.info || &info == &keys::season2.info || &info == &keys::timeNow.info ||
+            info.cloud == keys::Cloud::Left)
+            continue;
+        if (!p.HasKey(info.Name(e.index < 0 ? 0 : e.index))) continue;
+        if (keys::ReadNumber(p, info, e.index) != info.fresh) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void SaveLoadRebirth::FirstCheck() {
     PrefsStore& p = prefs();
     firstGame = keys::FirstGame.Get(p);
+    if (firstGame != 1 && HoldsAGame(p)) {
+        // A damaged flag must never start a new game over a played one.
+        const PrefsStore::Value* flag = p.Find(keys::FirstGame.info.name);
+        Enqueue("Load: \"FirstGame\" = " + (flag ? PrefsStore::ToText(*flag) : std::string("(missing)")) +
+                " but the save holds a game in progress; the game is loaded");
+        firstGame = 1;
+    }
     if (firstGame == 1) {
         Load();
     } else {
+        if (!p.Entries().empty()) KeepAsideForNewGame();
         isFirst = true;
         keys::season2.Set(p, 1);
         // The upgrades' effects hold from the first moment, whether or not their tab has been
@@ -80,6 +111,26 @@ void SaveLoadRebirth::FirstCheck() {
         Save();
     }
     keys::FirstGame.Set(p, 1);
+}
+
+void SaveLoadRebirth::KeepAsideForNewGame() {
+    std::string why;
+    const std::optional<std::filesystem::path> copy = prefs().KeepCopy("replaced", why);
+    if (!copy) return;  // the store said why; with nothing of a game in it, the new game goes on
+    prefs().DeleteAll();
+    Enqueue("The save held no game in progress; a copy was kept at " + copy->string() + " and a new game started");
+    TellCopyKept(kTextNoGameKept, *copy);
+}
+
+void SaveLoadRebirth::TellCopyKept(int textId, const std::filesystem::path& copy) {
+    if (!canvasETC || !canvasETC->objError || !canvasETC->txtError || !canvasETC->txtError->text || !mngLang) return;
+    // The folder and the file each on a line of their own: a path has no space to wrap at.
+    const std::string where = (copy.parent_path() / "").string() + "\n" + copy.filename().string();
+    std::string text = mngLang->GetText(textId);
+    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, where);
+    canvasETC->txtError->text->content = text;
+    canvasETC->txtError->text->font = mngLang->fontUsed;
+    canvasETC->OpenEtc(canvasETC->objError);
 }
 
 void SaveLoadRebirth::Save() { keys::WriteNewGame(prefs(), sources); }
@@ -105,6 +156,12 @@ void SaveLoadRebirth::RepairStoredValues() {
     const std::vector<keys::Fix> fixes = keys::Check(prefs());
     if (fixes.empty()) return;
     for (const keys::Fix& f : fixes) Enqueue(f.Line());
+    // The save as it was goes aside once, before anything is written over it.
+    std::string why;
+    if (const std::optional<std::filesystem::path> copy = prefs().KeepCopy("repaired", why)) {
+        Enqueue("Load: the save as it was is kept at " + copy->string());
+        TellCopyKept(kTextValuesReplaced, *copy);
+    }
     keys::Apply(prefs(), fixes);
 }
 

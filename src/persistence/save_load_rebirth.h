@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -132,6 +133,8 @@ public:
     static double MedalsFor(double income);
 
     bool Loaded() const;
+    // Tells the player, in the load-error panel and their language, where a copy of the save went.
+    void TellCopyKept(int textId, const std::filesystem::path& copy);
     // The diagnostic queue: every problem the game has logged, for the record.
     const std::deque<std::string>& queueLog() const;
 
@@ -141,6 +144,8 @@ private:
     // Values of the wrong type or out of their range are reported with their key and what they
     // held, and read as the nearest sound value; the steps then only ever see sound values.
     void RepairStoredValues();
+    // A new game over a save that held no game: the old file goes aside first.
+    void KeepAsideForNewGame();
     void ValidateShopCodes(PrefsStore& prefs, int& marker) const;
     void ValidateEquipmentCodes(PrefsStore& prefs, int& marker) const;
     PrefsStore& prefs() const;

@@ -765,15 +765,7 @@ std::vector<PrefsStore::SchemaObject> PrefsStore::ForeignObjects(std::string& er
     return foreign;
 }
 
-// A trigger that empties the table on every insert wiped the save at every start; a view or an
-// index may call what the game never asked for. Only the prefs table is the game's.
-void PrefsStore::RemoveForeignObjects(const std::vector<SchemaObject>& foreign) {
-    if (foreign.empty()) return;
-    std::string list;
-    for (const auto& o : foreign) list += fmt::format("{}{} \"{}\"", list.empty() ? "" : ", ", o.type, o.name);
-
-    // Kept aside first, as it was: a copy, since the keys just loaded come from this file.
-    const std::string copy = FreeAsideName("foreign");
+std::string PrefsStore::CopyTo(const std::string& copy) const {
     std::string failure;
     {
         sqlite3* raw = nullptr;
@@ -793,6 +785,35 @@ void PrefsStore::RemoveForeignObjects(const std::vector<SchemaObject>& foreign) 
         std::error_code ec;
         fs::remove(copy, ec);
         for (const char* suffix : kSideSuffixes) fs::remove(copy + suffix, ec);
+    }
+    return failure;
+}
+
+std::optional<fs::path> PrefsStore::KeepCopy(std::string_view word, std::string& why) const {
+    if (!db_) {
+        why = "the save is not open";
+        return std::nullopt;
+    }
+    const std::string copy = FreeAsideName(word);
+    why = CopyTo(copy);
+    if (!why.empty()) {
+        Report(fmt::format("No copy of the save {} could be kept at {}: {}", file_.string(), copy, why));
+        return std::nullopt;
+    }
+    return fs::path(copy);
+}
+
+// A trigger that empties the table on every insert wiped the save at every start; a view or an
+// index may call what the game never asked for. Only the prefs table is the game's.
+void PrefsStore::RemoveForeignObjects(const std::vector<SchemaObject>& foreign) {
+    if (foreign.empty()) return;
+    std::string list;
+    for (const auto& o : foreign) list += fmt::format("{}{} \"{}\"", list.empty() ? "" : ", ", o.type, o.name);
+
+    // Kept aside first, as it was: a copy, since the keys just loaded come from this file.
+    const std::string copy = FreeAsideName("foreign");
+    const std::string failure = CopyTo(copy);
+    if (!failure.empty()) {
         // Without a copy nothing is removed; the triggers are kept from firing on the game's writes.
         sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
         Report(fmt::format("The save {} holds schema objects the game did not make ({}); they are left in place, "

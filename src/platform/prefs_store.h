@@ -95,6 +95,10 @@ public:
     static std::string ToText(const Value& v);
 
     const std::filesystem::path& FilePath() const { return file_; }
+    // Keeps a copy of the save as it stands on the disk (what was last written; nothing waiting in
+    // memory) at FILE.WORD-TIMESTAMP[-N], before the game writes over what it could not use.
+    // Returns where, or nothing (and `why`, also reported) when no copy could be made.
+    std::optional<std::filesystem::path> KeepCopy(std::string_view word, std::string& why) const;
     const SaveHealth& Health() const { return health_; }
 
 private:
@@ -121,6 +125,9 @@ private:
     std::string MoveAside(std::string_view word, const std::string& why);
     // A name FILE.WORD-TIMESTAMP[-N] under which nothing lies yet, nor any of its side files.
     std::string FreeAsideName(std::string_view word) const;
+    // Copies the open save into a new file at `copy` through SQLite; an error text, empty when done
+    // (a copy that failed is removed).
+    std::string CopyTo(const std::string& copy) const;
     // The schema objects the game did not make: kept in a copy of the file, then removed.
     struct SchemaObject {
         std::string type, name;
