@@ -111,11 +111,21 @@ TEST(FirstDay, TheFirstWarAndAnHourAwayLeaveTheRecordedSave) {
 // A run with the first continent free, traded for medals.
 TEST(FirstDay, ARebirthLeavesTheRecordedSave) {
     TempDir dir;
-    std::vector<std::pair<std::string, int>> save = {
-        {"barrackItemCount0", 7},  {"barrackItemCount1", 2}, {"soldierPop3", 500},       {"diamond", 42},
-        {"factoryItemCount1", 1},  {"factoryItemLevel1", 2}, {"itemUpgradeCount2", 9},   {"iubCount0", 3},
-        {"systemUpgradeCount1", 4}, {"infrastructure2", 1},  {"FactoryAddCount1", 2},     {"popBefore4", 8},
-        {"achieveContinentCount", 1}, {"heroLevel3", 5},      {"timeNow", static_cast<int>(test::kTestClockStart)}};
+    std::vector<std::pair<std::string, int>> save = {{"barrackItemCount0", 7},
+                                                     {"barrackItemCount1", 2},
+                                                     {"soldierPop3", 500},
+                                                     {"diamond", 42},
+                                                     {"factoryItemCount1", 1},
+                                                     {"factoryItemLevel1", 2},
+                                                     {"itemUpgradeCount2", 9},
+                                                     {"iubCount0", 3},
+                                                     {"systemUpgradeCount1", 4},
+                                                     {"infrastructure2", 1},
+                                                     {"FactoryAddCount1", 2},
+                                                     {"popBefore4", 8},
+                                                     {"achieveContinentCount", 1},
+                                                     {"heroLevel3", 5},
+                                                     {"timeNow", static_cast<int>(test::kTestClockStart)}};
     for (int r = 0; r < 16; ++r) save.emplace_back("independence" + std::to_string(r), 1);
     test::SavedGame(dir.path(), save);
     auto game = MakeGame(dir.path());

@@ -1,13 +1,14 @@
 // The game's events: who hears a publish, in which order, and what a publish from inside
 // another does; and the events a war, a purchase and a tap raise in the real game.
 
+#include "common/game_events.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "common/game_events.h"
 #include "core/main.h"
 #include "production/barrack_item.h"
 #include "production/factory.h"
@@ -90,8 +91,8 @@ TEST(GameEvents, AWarAPurchaseAndATapSayWhatHappenedInTheGamesOrder) {
         },
         listen::kAchievements));
     subs.push_back(events.purchased.Connect([&](const Purchase& p) {
-        heard.push_back("bought " + std::to_string(static_cast<int>(p.shop)) + "/" + std::to_string(p.itemNumber) + " level " +
-                        std::to_string(p.level));
+        heard.push_back("bought " + std::to_string(static_cast<int>(p.shop)) + "/" + std::to_string(p.itemNumber) +
+                        " level " + std::to_string(p.level));
     }));
     int taps = 0;
     subs.push_back(events.tapped.Connect([&] { ++taps; }));

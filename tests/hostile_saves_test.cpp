@@ -7,8 +7,8 @@
 
 #include <cmath>
 #include <fstream>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "common/save_keys.h"
 #include "platform/prefs_store.h"
 #include "run_game.h"
+#include "store_support.h"
 #include "test_support.h"
 
 namespace idlefront {
@@ -36,9 +37,10 @@ struct Hostile {
 
 // A played game to damage: the first barracks, a factory, a region, some gold.
 std::vector<std::pair<std::string, Value>> Played() {
-    return {{"FirstGame", 1},         {"season2", 1},     {"barrackItemCount0", 5}, {"factoryItemCount0", 1},
-            {"independence0", 1},     {"gold", "1500"},   {"diamond", 20},          {"soldierPop0", 40},
-            {"timeNow", static_cast<std::int32_t>(test::kTestClockStart)}};
+    return {
+        {"FirstGame", 1},         {"season2", 1},       {"barrackItemCount0", 5},
+        {"factoryItemCount0", 1}, {"independence0", 1}, {"gold", "1500"},
+        {"diamond", 20},          {"soldierPop0", 40},  {"timeNow", static_cast<std::int32_t>(test::kTestClockStart)}};
 }
 
 const std::vector<Hostile>& Table() {
@@ -122,12 +124,12 @@ TEST(HostileSaves, NoneCrashesEverySubstitutionIsReportedAndTheSaveLeftIsSound) 
         // A start (with the catch-up of the time since the save's last frame), an hour away (the
         // catch-up reads the factories and the war again) and a minute of play.
         std::ofstream(script) << "frames 5\naway 3600\nwait 60\nquit\n";
-        const test::Result run =
-            test::RunGame(dir, {"--headless", "--data-dir", save.string(), "--script", script.string(), "--lang", "en"});
+        const test::Result run = test::RunGame(
+            dir, {"--headless", "--data-dir", save.string(), "--script", script.string(), "--lang", "en"});
         EXPECT_EQ(run.code, 0) << h.what << "\n" << run.err;
         for (const std::string& key : h.reported)
             EXPECT_NE(run.err.find("\"" + key + "\""), std::string::npos) << h.what << ": " << key << " not reported\n"
-                                                                           << run.err;
+                                                                          << run.err;
         PrefsStore after(save);
         for (const keys::Fix& f : keys::Check(after)) ADD_FAILURE() << h.what << ": the save left " << f.Line();
         EXPECT_EQ(keys::FirstGame.Get(after), 1) << h.what;
@@ -170,22 +172,6 @@ std::vector<std::filesystem::path> CopiesIn(const std::filesystem::path& dir, co
             found.push_back(e.path());
     }
     return found;
-}
-
-// A value of a copy kept aside, as its text; empty when the key is not there.
-std::string StoredIn(const std::filesystem::path& copy, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::string out;
-    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
 }
 
 test::Result Play(const TempDir& dir, const std::filesystem::path& save) {
@@ -237,7 +223,7 @@ TEST(HostileSaves, NothingIsWrittenOverWithoutACopyKeptAside) {
         const auto copies = CopiesIn(save, "replaced");
         ASSERT_EQ(copies.size(), 1u) << run.err;
         EXPECT_NE(run.err.find(copies[0].string()), std::string::npos) << run.err;
-        EXPECT_EQ(StoredIn(copies[0], "notes"), "not a game");
+        EXPECT_EQ(test::FileRows(copies[0])["notes"], "not a game");
         PrefsStore after(save);
         EXPECT_FALSE(after.HasKey("notes"));
         EXPECT_EQ(keys::FirstGame.Get(after), 1);
@@ -256,7 +242,7 @@ TEST(HostileSaves, NothingIsWrittenOverWithoutACopyKeptAside) {
         EXPECT_EQ(Play(dir, save).code, 0);  // a sound save needs no second copy
         const auto copies = CopiesIn(save, "repaired");
         ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(StoredIn(copies[0], "factoryItemLevel0"), "-5");
+        EXPECT_EQ(test::FileRows(copies[0])["factoryItemLevel0"], "-5");
         EXPECT_EQ(keys::factoryItemLevel.Get(PrefsStore(save), 0), 0);
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/prefs_store.h"
+#include "store_support.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,66 +24,12 @@ namespace {
 namespace fs = std::filesystem;
 
 using idlefront::test::TempDir;
+using test::Contains;
+using test::RawDb;
+using test::Reports;
 
-// Collects what the store reports.
-struct Reports {
-    std::vector<std::string> lines;
-    PrefsStore::Reporter Sink() {
-        return [this](const std::string& line) { lines.push_back(line); };
-    }
-    std::size_t CountWith(std::string_view part) const {
-        return static_cast<std::size_t>(std::count_if(
-            lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
-    std::string All() const {
-        std::string all;
-        for (const auto& l : lines) all += l + "\n";
-        return all;
-    }
-};
 
-testing::AssertionResult Contains(const std::string& text, std::string_view part) {
-    if (text.find(part) != std::string::npos) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << '"' << text << "\" does not contain \"" << part << '"';
-}
 
-// A second, plain SQLite connection to the save: what another writer (or the disk) sees.
-class RawDb {
-public:
-    explicit RawDb(const fs::path& file) {
-        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
-            throw std::runtime_error("cannot open " + file.string());
-        }
-    }
-    ~RawDb() { sqlite3_close_v2(db_); }
-    RawDb(const RawDb&) = delete;
-    RawDb& operator=(const RawDb&) = delete;
-
-    void Exec(const std::string& sql) {
-        char* err = nullptr;
-        const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
-        const std::string message = err != nullptr ? err : "";
-        sqlite3_free(err);
-        if (rc != SQLITE_OK) throw std::runtime_error(sql + ": " + message);
-    }
-    // The first column of the first row as text; nullopt when there is no row.
-    std::optional<std::string> Text(const std::string& sql) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(sql + ": " + sqlite3_errmsg(db_));
-        }
-        std::optional<std::string> out;
-        if (sqlite3_step(stmt) == SQLITE_ROW) {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            out = t != nullptr ? t : "";
-        }
-        sqlite3_finalize(stmt);
-        return out;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

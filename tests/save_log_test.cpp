@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/prefs_store.h"
+#include "store_support.h"
 #include "run_game.h"
 #include "temp_dir.h"
 
@@ -37,82 +38,22 @@ std::uintmax_t LogSize(const fs::path& dir) {
     return ec ? 0 : size;
 }
 
-// Counts the syncs SQLite asks of the disk on one thread and on all others, by standing in for
-// the default file system while it lives.
-class SyncCounter {
+// Counts the syncs SQLite asks of the disk on one thread and on all others.
+class SyncCounter : public test::DiskShim {
 public:
-    explicit SyncCounter(std::thread::id watched) : watched_(watched), real_(sqlite3_vfs_find(nullptr)) {
-        shim_.vfs = *real_;
-        shim_.vfs.zName = "idlefront-sync-counter";
-        shim_.vfs.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
-        shim_.vfs.xOpen = &Open;
-        shim_.owner = this;
-        sqlite3_vfs_register(&shim_.vfs, 1);
-    }
-    ~SyncCounter() { sqlite3_vfs_unregister(&shim_.vfs); }
-    SyncCounter(const SyncCounter&) = delete;
-    SyncCounter& operator=(const SyncCounter&) = delete;
+    explicit SyncCounter(std::thread::id watched) : DiskShim("idlefront-sync-counter"), watched_(watched) {}
 
     void Count(bool on) { counting_ = on; }
     int OnWatched() const { return onWatched_; }
     int Elsewhere() const { return elsewhere_; }
 
 private:
-    struct Shim {
-        sqlite3_vfs vfs;  // first: SQLite hands this back to Open
-        SyncCounter* owner;
-    };
-    // The real file sits right behind ours in the block SQLite gives Open.
-    struct File {
-        sqlite3_file base;
-        SyncCounter* owner;
-        sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
-    };
-    static sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<File*>(f)->Real(); }
-
-    static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-        SyncCounter* self = reinterpret_cast<Shim*>(vfs)->owner;
-        auto* f = reinterpret_cast<File*>(file);
-        f->owner = self;
-        f->base.pMethods = nullptr;
-        f->Real()->pMethods = nullptr;
-        const int rc = self->real_->xOpen(self->real_, name, f->Real(), flags, outFlags);
-        if (f->Real()->pMethods != nullptr) f->base.pMethods = &kMethods;
-        return rc;
+    int OnSync(sqlite3_file* real, int flags) override {
+        if (counting_) ++(std::this_thread::get_id() == watched_ ? onWatched_ : elsewhere_);
+        return DiskShim::OnSync(real, flags);
     }
-    static int Sync(sqlite3_file* f, int flags) {
-        SyncCounter& self = *reinterpret_cast<File*>(f)->owner;
-        if (self.counting_) ++(std::this_thread::get_id() == self.watched_ ? self.onWatched_ : self.elsewhere_);
-        return R(f)->pMethods->xSync(R(f), flags);
-    }
-
-    static constexpr sqlite3_io_methods kMethods = {
-        3,
-        [](sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); },
-        [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return R(f)->pMethods->xRead(R(f), b, n, at); },
-        [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) { return R(f)->pMethods->xWrite(R(f), b, n, at); },
-        [](sqlite3_file* f, sqlite3_int64 size) { return R(f)->pMethods->xTruncate(R(f), size); },
-        &Sync,
-        [](sqlite3_file* f, sqlite3_int64* size) { return R(f)->pMethods->xFileSize(R(f), size); },
-        [](sqlite3_file* f, int level) { return R(f)->pMethods->xLock(R(f), level); },
-        [](sqlite3_file* f, int level) { return R(f)->pMethods->xUnlock(R(f), level); },
-        [](sqlite3_file* f, int* out) { return R(f)->pMethods->xCheckReservedLock(R(f), out); },
-        [](sqlite3_file* f, int op, void* arg) { return R(f)->pMethods->xFileControl(R(f), op, arg); },
-        [](sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); },
-        [](sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); },
-        [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-            return R(f)->pMethods->xShmMap(R(f), page, size, extend, out);
-        },
-        [](sqlite3_file* f, int at, int n, int how) { return R(f)->pMethods->xShmLock(R(f), at, n, how); },
-        [](sqlite3_file* f) { R(f)->pMethods->xShmBarrier(R(f)); },
-        [](sqlite3_file* f, int drop) { return R(f)->pMethods->xShmUnmap(R(f), drop); },
-        [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return R(f)->pMethods->xFetch(R(f), at, n, out); },
-        [](sqlite3_file* f, sqlite3_int64 at, void* p) { return R(f)->pMethods->xUnfetch(R(f), at, p); },
-    };
 
     std::thread::id watched_;
-    sqlite3_vfs* real_;
-    Shim shim_{};
     std::atomic<bool> counting_{false};
     std::atomic<int> onWatched_{0};
     std::atomic<int> elsewhere_{0};

@@ -11,6 +11,7 @@
 #include "common/save_keys.h"
 #include "core/main.h"
 #include "production/barrack_item.h"
+#include "store_support.h"
 #include "test_support.h"
 
 namespace idlefront {
@@ -26,35 +27,13 @@ constexpr const char* kBuy = "Canvas/BottomPanel/Lists/Production/Content/Barrac
 std::string NoticeText(Game& game) { return game.engine().Find(std::string(kNotice) + "/Text")->text->content; }
 bool NoticeShown(Game& game) { return game.engine().Find(kNotice)->IsShown(); }
 
-// Another program that holds the save's write lock, as a backup tool or a second copy of SQLite
-// might: every flush of the game fails while it holds on.
-class LockHolder {
-public:
-    explicit LockHolder(const std::filesystem::path& file) {
-        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~LockHolder() { Release(); }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-    void Release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
 TEST(SaveNotice, ASaveThatCannotBeWrittenIsToldAndEverythingIsWrittenOnceItCan) {
     TempDir dir;
     {
         auto game = MakeGame(dir.path());
         game->Frames(3);
         EXPECT_FALSE(NoticeShown(*game));
-        LockHolder other(game->prefs().FilePath());
+        test::SaveWriteLock other(game->prefs().FilePath());
         game->scene().main->EarnGold(1e6);
         Press(*game, kBuy);
         Press(*game, kBuy);

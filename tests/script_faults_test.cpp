@@ -18,10 +18,14 @@
 
 #include "app/script.h"
 #include "run_game.h"
+#include "store_support.h"
 #include "test_support.h"
 
 namespace idlefront {
 namespace {
+
+using test::FileRows;
+using test::SaveWriteLock;
 
 namespace fs = std::filesystem;
 using test::Result;
@@ -255,43 +259,7 @@ TEST_F(ScriptArguments, OddNumbersGetTheirOwnAnswer) {
     EXPECT_EQ(out.str(), "");
 }
 
-// Another program holds the save's write lock: no flush can get through while it does.
-class SaveWriteLock {
-public:
-    explicit SaveWriteLock(const fs::path& file) {
-        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~SaveWriteLock() { Release(); }
-    SaveWriteLock(const SaveWriteLock&) = delete;
-    SaveWriteLock& operator=(const SaveWriteLock&) = delete;
 
-    void Release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-// The save's rows as another program reads them from the file, each value as text.
-std::map<std::string, std::string> FileRows(const fs::path& file) {
-    std::map<std::string, std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, CAST(value AS TEXT) FROM prefs", -1, &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW)
-                rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return rows;
-}
 
 TEST_F(ScriptArguments, FlushedGivesUpOnASaveThatCannotBeWrittenAndCarriesOnOnceItCan) {
     host_.saveDeadline = std::chrono::milliseconds(200);

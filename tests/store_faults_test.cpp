@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/prefs_store.h"
+#include "store_support.h"
 #include "temp_dir.h"
 
 namespace idlefront {
@@ -30,63 +31,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempDir;
+using test::Contains;
+using test::RawDb;
+using test::Reports;
 
-struct Reports {
-    std::vector<std::string> lines;
-    PrefsStore::Reporter Sink() {
-        return [this](const std::string& line) { lines.push_back(line); };
-    }
-    std::size_t CountWith(std::string_view part) const {
-        return static_cast<std::size_t>(std::count_if(
-            lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
-    std::string All() const {
-        std::string all;
-        for (const auto& l : lines) all += l + "\n";
-        return all;
-    }
-};
 
-testing::AssertionResult Contains(const std::string& text, std::string_view part) {
-    if (text.find(part) != std::string::npos) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << '"' << text << "\" does not contain \"" << part << '"';
-}
 
-// A plain SQLite connection to a file, as another program (or the player with the sqlite3 shell) has.
-class RawDb {
-public:
-    explicit RawDb(const fs::path& file) {
-        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + file.string());
-    }
-    ~RawDb() { sqlite3_close_v2(db_); }
-    RawDb(const RawDb&) = delete;
-    RawDb& operator=(const RawDb&) = delete;
-
-    void Exec(const std::string& sql) {
-        char* err = nullptr;
-        const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
-        const std::string message = err != nullptr ? err : "";
-        sqlite3_free(err);
-        if (rc != SQLITE_OK) throw std::runtime_error(sql + ": " + message);
-    }
-    // Every row's first column, as text.
-    std::vector<std::string> Column(const std::string& sql) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(sql + ": " + sqlite3_errmsg(db_));
-        }
-        std::vector<std::string> out;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            out.emplace_back(t != nullptr ? t : "");
-        }
-        sqlite3_finalize(stmt);
-        return out;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 using Keys = std::map<std::string, PrefsStore::Value, std::less<>>;
 
@@ -314,22 +264,11 @@ TEST(StoreFaults, ASaveWhoseFileOrFolderVanishedIsWrittenAnewWithEveryKey) {
     }
 }
 
-// Stands in for the default file system while it lives and, while armed, fails every write with
-// the given SQLite code and system error, as a full or failing disk does.
-class FailingDisk {
+// While armed, fails every write with the given SQLite code and system error, as a full or
+// failing disk does.
+class FailingDisk : public test::DiskShim {
 public:
-    FailingDisk() : real_(sqlite3_vfs_find(nullptr)) {
-        shim_.vfs = *real_;
-        shim_.vfs.zName = "idlefront-failing-disk";
-        shim_.vfs.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
-        shim_.vfs.xOpen = &Open;
-        shim_.vfs.xGetLastError = &LastError;
-        shim_.owner = this;
-        sqlite3_vfs_register(&shim_.vfs, 1);
-    }
-    ~FailingDisk() { sqlite3_vfs_unregister(&shim_.vfs); }
-    FailingDisk(const FailingDisk&) = delete;
-    FailingDisk& operator=(const FailingDisk&) = delete;
+    FailingDisk() : DiskShim("idlefront-failing-disk") {}
 
     void Fail(int code, int err) {
         errno_ = err;
@@ -338,63 +277,12 @@ public:
     void Heal() { code_ = SQLITE_OK; }
 
 private:
-    struct Shim {
-        sqlite3_vfs vfs;  // first: SQLite hands this back to Open
-        FailingDisk* owner;
-    };
-    struct File {
-        sqlite3_file base;
-        FailingDisk* owner;
-        sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
-    };
-    static sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<File*>(f)->Real(); }
-    static FailingDisk& Owner(sqlite3_vfs* vfs) { return *reinterpret_cast<Shim*>(vfs)->owner; }
-
-    static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-        FailingDisk& self = Owner(vfs);
-        auto* f = reinterpret_cast<File*>(file);
-        f->owner = &self;
-        f->base.pMethods = nullptr;
-        f->Real()->pMethods = nullptr;
-        const int rc = self.real_->xOpen(self.real_, name, f->Real(), flags, outFlags);
-        if (f->Real()->pMethods != nullptr) f->base.pMethods = &kMethods;
-        return rc;
+    int OnWrite(sqlite3_file* real, const void* b, int n, sqlite3_int64 at) override {
+        const int code = code_;
+        return code != SQLITE_OK ? code : DiskShim::OnWrite(real, b, n, at);
     }
-    static int LastError(sqlite3_vfs* vfs, int n, char* text) {
-        FailingDisk& self = Owner(vfs);
-        return self.code_ != SQLITE_OK ? self.errno_.load() : self.real_->xGetLastError(self.real_, n, text);
-    }
-    static int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
-        const int code = reinterpret_cast<File*>(f)->owner->code_;
-        return code != SQLITE_OK ? code : R(f)->pMethods->xWrite(R(f), b, n, at);
-    }
+    int OnLastError(int n, char* text) override { return code_ != SQLITE_OK ? errno_.load() : DiskShim::OnLastError(n, text); }
 
-    static constexpr sqlite3_io_methods kMethods = {
-        3,
-        [](sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); },
-        [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return R(f)->pMethods->xRead(R(f), b, n, at); },
-        &Write,
-        [](sqlite3_file* f, sqlite3_int64 size) { return R(f)->pMethods->xTruncate(R(f), size); },
-        [](sqlite3_file* f, int flags) { return R(f)->pMethods->xSync(R(f), flags); },
-        [](sqlite3_file* f, sqlite3_int64* size) { return R(f)->pMethods->xFileSize(R(f), size); },
-        [](sqlite3_file* f, int level) { return R(f)->pMethods->xLock(R(f), level); },
-        [](sqlite3_file* f, int level) { return R(f)->pMethods->xUnlock(R(f), level); },
-        [](sqlite3_file* f, int* out) { return R(f)->pMethods->xCheckReservedLock(R(f), out); },
-        [](sqlite3_file* f, int op, void* arg) { return R(f)->pMethods->xFileControl(R(f), op, arg); },
-        [](sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); },
-        [](sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); },
-        [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-            return R(f)->pMethods->xShmMap(R(f), page, size, extend, out);
-        },
-        [](sqlite3_file* f, int at, int n, int how) { return R(f)->pMethods->xShmLock(R(f), at, n, how); },
-        [](sqlite3_file* f) { R(f)->pMethods->xShmBarrier(R(f)); },
-        [](sqlite3_file* f, int drop) { return R(f)->pMethods->xShmUnmap(R(f), drop); },
-        [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return R(f)->pMethods->xFetch(R(f), at, n, out); },
-        [](sqlite3_file* f, sqlite3_int64 at, void* p) { return R(f)->pMethods->xUnfetch(R(f), at, p); },
-    };
-
-    sqlite3_vfs* real_;
-    Shim shim_{};
     std::atomic<int> code_{SQLITE_OK};
     std::atomic<int> errno_{0};
 };

@@ -70,16 +70,16 @@ inline constexpr int kNotifications = 110;
 
 class GameEvents : public Component {
 public:
-    Signal<> tapped;                              // one touch began on the play area
-    Signal<const BatchTrained&> batchTrained;     // a barracks finished batches
-    Signal<const SlotCounts&> promoted;           // the soldiers a war promoted, by the slot they reached
-    Signal<int> warStarted;                       // region
-    Signal<const WarSettled&> warSettled;         // region and outcome, after the army came home
-    Signal<int> regionFreed;                      // a won region
-    Signal<int> continentCompleted;               // continent whose last region was won
-    Signal<const Purchase&> purchased;            // after the price is paid and the item applied
-    Signal<double> goldChanged;                   // the new balance
-    Signal<int> diamondsChanged;                  // the new balance
+    Signal<> tapped;                           // one touch began on the play area
+    Signal<const BatchTrained&> batchTrained;  // a barracks finished batches
+    Signal<const SlotCounts&> promoted;        // the soldiers a war promoted, by the slot they reached
+    Signal<int> warStarted;                    // region
+    Signal<const WarSettled&> warSettled;      // region and outcome, after the army came home
+    Signal<int> regionFreed;                   // a won region
+    Signal<int> continentCompleted;            // continent whose last region was won
+    Signal<const Purchase&> purchased;         // after the price is paid and the item applied
+    Signal<double> goldChanged;                // the new balance
+    Signal<int> diamondsChanged;               // the new balance
     Signal<> paused;
     Signal<> resumed;
 };

@@ -30,10 +30,10 @@ enum class Afford { Reaches, Exceeds };
 struct Offer {
     enum class Why {
         Ok,
-        AtMax,      // nothing left to buy
-        Locked,     // a requirement of the item is not met yet
-        Short,      // the balance does not cover the price
-        NoOffer,    // the option is not on sale (an offer that is not shown)
+        AtMax,    // nothing left to buy
+        Locked,   // a requirement of the item is not met yet
+        Short,    // the balance does not cover the price
+        NoOffer,  // the option is not on sale (an offer that is not shown)
     };
     double price = 0.0;
     Currency currency = Currency::Gold;

@@ -9,7 +9,7 @@ namespace idlefront {
 
 namespace {
 
-constexpr int kTextFailing = 629;      // {0} the reason, {1} the folder
+constexpr int kTextFailing = 629;  // {0} the reason, {1} the folder
 constexpr int kTextWorksAgain = 630;
 constexpr int kTextWrittenAnew = 631;
 constexpr int kTextDiskFull = 634;

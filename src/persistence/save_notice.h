@@ -20,7 +20,7 @@ public:
     LanguageMng* mngLang = nullptr;
     Node* notice = nullptr;  // the banner, hidden while all is well
     Text* text = nullptr;
-    double shownFor = 6.0;   // seconds a good news stays
+    double shownFor = 6.0;  // seconds a good news stays
 
     std::vector<std::string_view> Unwired() const override {
         return Missing({{"mngLang", mngLang}, {"notice", notice}, {"text", text}});
