@@ -163,7 +163,8 @@ void Main::LeftTime() {
     if (!war) return;
     leftTime = war->LeftSeconds(timeNow);
     if (leftTimeText)
-        leftTimeText->content = leftTime > 60 ? std::to_string(leftTime / 60) + s_minute : std::to_string(leftTime) + s_second;
+        leftTimeText->content =
+            leftTime > 60 ? std::to_string(leftTime / 60) + s_minute : std::to_string(leftTime) + s_second;
     if (warProgressBar) warProgressBar->SetValue(static_cast<float>(war->Progress(timeNow)));
 }
 
@@ -202,8 +203,10 @@ bool Main::SpendDiamond(int price) {
 
 bool Main::Spend(Currency currency, double price) {
     switch (currency) {
-        case Currency::Gold: return SpendGold(price);
-        case Currency::Medal: return SpendMedal(price);
+        case Currency::Gold:
+            return SpendGold(price);
+        case Currency::Medal:
+            return SpendMedal(price);
         case Currency::Diamond:
             // Diamond prices are whole; a price beyond any balance is never paid.
             if (!(price >= 0.0) || price > static_cast<double>(std::numeric_limits<int>::max())) return false;
@@ -227,7 +230,8 @@ void Main::EarnMedal(double amount) {
 
 void Main::EarnDiamond(int amount) {
     if (amount <= 0) return;
-    diamond = static_cast<int>(std::min<long long>(static_cast<long long>(diamond) + amount, std::numeric_limits<int>::max()));
+    diamond = static_cast<int>(
+        std::min<long long>(static_cast<long long>(diamond) + amount, std::numeric_limits<int>::max()));
     if (PrefsStore* prefs = engine().prefs) keys::diamond.Set(*prefs, diamond);
     if (diamondDisplay) diamondDisplay->content = FormatN0(diamond);
     if (events) events->diamondsChanged.Publish(diamond);
@@ -235,9 +239,12 @@ void Main::EarnDiamond(int amount) {
 
 double Main::Balance(Currency currency) const {
     switch (currency) {
-        case Currency::Gold: return gold;
-        case Currency::Medal: return medal;
-        case Currency::Diamond: return static_cast<double>(diamond);
+        case Currency::Gold:
+            return gold;
+        case Currency::Medal:
+            return medal;
+        case Currency::Diamond:
+            return static_cast<double>(diamond);
     }
     return 0.0;
 }

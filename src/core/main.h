@@ -78,7 +78,14 @@ public:
     void Start() override;
     void Update() override;
     void Listen(GameEvents& gameEvents);
-    std::vector<std::string_view> Unwired() const override { return Missing({{"calculator", calculator}, {"events", events}, {"keySources", keySources}, {"income", income}, {"war", war}, {"mngLang", mngLang}}); }
+    std::vector<std::string_view> Unwired() const override {
+        return Missing({{"calculator", calculator},
+                        {"events", events},
+                        {"keySources", keySources},
+                        {"income", income},
+                        {"war", war},
+                        {"mngLang", mngLang}});
+    }
 
     void LangInit();
     void StartDisplay();

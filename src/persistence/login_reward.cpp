@@ -140,7 +140,8 @@ void SaveLoadRebirth::LoginReward() {
         const int u = iub[0] ? iub[0]->count : 0;
         auto promote = [this](int from, int grades, double perLevel, int level) {
             const auto base = static_cast<std::size_t>(from);
-            const auto pr = static_cast<int>(std::trunc(static_cast<double>(soldierPop[base]) * level * perLevel + 0.5));
+            const auto pr =
+                static_cast<int>(std::trunc(static_cast<double>(soldierPop[base]) * level * perLevel + 0.5));
             for (int g = 1; g <= grades; ++g) soldierPop[base + static_cast<std::size_t>(g)] = pr;
             soldierPop[base] -= grades * pr;
         };

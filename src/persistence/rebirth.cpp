@@ -35,12 +35,14 @@ double SaveLoadRebirth::MedalsFor(double income) { return std::pow(income / 1160
 void SaveLoadRebirth::RebirthCheck() {
     rebirth = true;
     int open = 0;
-    for (int r = 0; r < kFirstContinentRegions && map; ++r) open += map->region[static_cast<std::size_t>(r)].independence ? 0 : 1;
+    for (int r = 0; r < kFirstContinentRegions && map; ++r)
+        open += map->region[static_cast<std::size_t>(r)].independence ? 0 : 1;
     if (open == 0) {
         rebirthMedal = MedalsFor(ConquestIncome());
         if (rebirthText && mngLang) {
             rebirthText->content = mngLang->GetText(kTextOffer);
-            if (const int size = mngLang->GetFontSize(kTextOffer); size >= 1) rebirthText->fontSize = rebirthText->bestFitMax = size;
+            if (const int size = mngLang->GetFontSize(kTextOffer); size >= 1)
+                rebirthText->fontSize = rebirthText->bestFitMax = size;
         }
         if (rebirthMedalText) rebirthMedalText->content = FormatN0(std::trunc(rebirthMedal));
         if (yesOrNo) yesOrNo->SetActive(true);

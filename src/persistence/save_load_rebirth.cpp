@@ -55,7 +55,8 @@ void SaveLoadRebirth::Start() {
 
 void SaveLoadRebirth::LangInit() {
     if (!mngLang) return;
-    if (canvasETC && canvasETC->txtError && canvasETC->txtError->text) canvasETC->txtError->text->font = mngLang->fontUsed;
+    if (canvasETC && canvasETC->txtError && canvasETC->txtError->text)
+        canvasETC->txtError->text->font = mngLang->fontUsed;
     for (Factory* f : factory)
         if (f && f->txtAuto) {
             f->txtAuto->font = mngLang->fontUsed;

@@ -73,11 +73,11 @@ public:
     // The values of the keys the whole-save writers take from memory, provided by their owners.
     keys::Sources sources;
 
-    double timeNow = 0.0;  // the clock when the load (or the catch-up) ran
-    std::array<int, 3> factoryPop{};  // weapons the queues delivered while the game was away
-    std::array<int, 11> soldierPop{};  // soldiers trained while away, slots 0 to 10
-    double gold = 0.0;                  // gold earned while away
-    double douGold = 0.0;               // the latest login reward, which the advert may double
+    double timeNow = 0.0;                    // the clock when the load (or the catch-up) ran
+    std::array<int, 3> factoryPop{};         // weapons the queues delivered while the game was away
+    std::array<int, 11> soldierPop{};        // soldiers trained while away, slots 0 to 10
+    double gold = 0.0;                       // gold earned while away
+    double douGold = 0.0;                    // the latest login reward, which the advert may double
     std::array<Text*, 14> soldierPopText{};  // rows of the login reward: slots 0 to 10, factories
     Text* goldText = nullptr;
     Text* rewardTimeText = nullptr;
@@ -101,7 +101,19 @@ public:
     std::vector<LoadStep> loadSteps;
 
     void Created() override;
-    std::vector<std::string_view> Unwired() const override { return Missing({{"canvasETC", canvasETC}, {"saw", saw}, {"war", war}, {"map", map}, {"build", build}, {"main", main}, {"movingArea", movingArea}, {"cal", cal}, {"mngLang", mngLang}, {"events", events}, {"etcCanvas", etcCanvas}}); }
+    std::vector<std::string_view> Unwired() const override {
+        return Missing({{"canvasETC", canvasETC},
+                        {"saw", saw},
+                        {"war", war},
+                        {"map", map},
+                        {"build", build},
+                        {"main", main},
+                        {"movingArea", movingArea},
+                        {"cal", cal},
+                        {"mngLang", mngLang},
+                        {"events", events},
+                        {"etcCanvas", etcCanvas}});
+    }
     void Start() override;
     // The app goes to the background and comes back, or quits.
     void OnPause() override;

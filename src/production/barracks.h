@@ -35,8 +35,8 @@ public:
     float baseTrainingPoint = 1.0f;
     int count = 0;  // level = soldiers per batch; 0 = not built
     int barrackType = 0;
-    int soldierType = 0;  // grade of the batch in progress
-    int number = 0;       // the last grade roll, 0 to 9999
+    int soldierType = 0;      // grade of the batch in progress
+    int number = 0;           // the last grade roll, 0 to 9999
     Node* soldier = nullptr;  // the soldier figure on the barracks
     Image* grade1 = nullptr;
     Image* grade2 = nullptr;
@@ -47,7 +47,9 @@ public:
     void OnEnable() override;
     // Wires the game's events and connects the barracks to the taps.
     void Listen(GameEvents& gameEvents);
-    std::vector<std::string_view> Unwired() const override { return Missing({{"events", events}, {"saw", saw}, {"iub", iub}, {"heroStore", heroStore}}); }
+    std::vector<std::string_view> Unwired() const override {
+        return Missing({{"events", events}, {"saw", saw}, {"iub", iub}, {"heroStore", heroStore}});
+    }
 
     void StartTraining();
     void StopTraining();

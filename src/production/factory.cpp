@@ -287,7 +287,8 @@ void FactoryItem::CalculateWeaponPow() {
     if (!saw || factoryType < 0 || factoryType >= kPopulationSlots) return;
     // 1x, 2x and 4x the base power at levels 0, 1 and 2.
     const long long pow = factoryLevel == 0 ? basePow : static_cast<long long>(basePow) * factoryLevel * 2;
-    saw->SetPow(factoryType, static_cast<std::int32_t>(std::min<long long>(pow, std::numeric_limits<std::int32_t>::max())));
+    saw->SetPow(factoryType,
+                static_cast<std::int32_t>(std::min<long long>(pow, std::numeric_limits<std::int32_t>::max())));
 }
 
 void FactoryItem::LangInit() {
@@ -338,9 +339,8 @@ void FactoryAdd::UpdateItemEffect() {
     if (factoryItem && factoryItem->count > 0 && factory) {
         const float f = iub ? 1.0f - static_cast<float>(iub->effectPerLevel) * static_cast<float>(iub->count) : 1.0f;
         const auto h = static_cast<float>((heroStore ? heroStore->training : 0.0) + 1.0);
-        factory->trainingPoint_Max =
-            (factory->trainingTime / (count + 1)) * static_cast<double>(f) * static_cast<double>(heroSkillEffect) /
-            static_cast<double>(h);
+        factory->trainingPoint_Max = (factory->trainingTime / (count + 1)) * static_cast<double>(f) *
+                                     static_cast<double>(heroSkillEffect) / static_cast<double>(h);
     }
     UpdateEffect();
 }
@@ -351,9 +351,9 @@ void FactoryAdd::UpdateEffect() {
                                 ? cal->ChangeNumber(cost[static_cast<std::size_t>(count)])
                                 : "MAX";
     if (effectText && mngLang) {
-        effectText->content = factory && factory->Automatic()
-                                  ? FormatF(factory->trainingPoint_Max, 1) + " " + mngLang->GetText(kTextSecondsPerWeapon)
-                                  : mngLang->GetText(kTextWorksAfterNorth);
+        effectText->content = factory && factory->Automatic() ? FormatF(factory->trainingPoint_Max, 1) + " " +
+                                                                    mngLang->GetText(kTextSecondsPerWeapon)
+                                                              : mngLang->GetText(kTextWorksAfterNorth);
     }
     if (countText) countText->content = " Lv. " + std::to_string(count);
 }

@@ -113,14 +113,14 @@ public:
     Image* coinDiamond = nullptr;
     std::string count0String, count1String;
     int count1_Id = 0, count2_Id = 0;
-    int factoryLevel = 0;  // 0 to 2; `count` is 1 once built
-    int factoryType = 14;  // the weapon's population slot
+    int factoryLevel = 0;          // 0 to 2; `count` is 1 once built
+    int factoryType = 14;          // the weapon's population slot
     std::array<double, 3> cost{};  // gold to build, diamonds for levels 1 and 2
     int basePow = 1;
     Node* purchasedButton = nullptr;  // build
     Node* levelButton = nullptr;      // weapon levels
-    Text* costText = nullptr;       // the build price
-    Text* levelCostText = nullptr;  // the price of the next weapon level (the build price's text if none)
+    Text* costText = nullptr;         // the build price
+    Text* levelCostText = nullptr;    // the price of the next weapon level (the build price's text if none)
     Text* increaseEffectText = nullptr;
     Node* factory = nullptr;  // the factory building on the base
 

@@ -47,9 +47,9 @@ public:
     GameEvents* events = nullptr;
     std::array<std::string, 18> grade{};  // rank badge pictures, by rank
     std::array<Node*, kWalkers> soldier{};
-    std::array<Image*, kWalkers> gradeImage{};  // one badge per walker
-    std::array<std::string, kWalkingGroups> ani{};  // walking animation per walking group
-    int x = 0;  // walkers shown
+    std::array<Image*, kWalkers> gradeImage{};           // one badge per walker
+    std::array<std::string, kWalkingGroups> ani{};       // walking animation per walking group
+    int x = 0;                                           // walkers shown
     std::array<Vec2, kWalkingGroups> gradeCoordinate{};  // badge place per group, on the walker
     std::array<SoldierMoving*, kWalkers> soldierMovings{};
 

@@ -35,7 +35,8 @@ double SoldierAndWeapon::Power() const {
 std::int32_t SoldierAndWeapon::Add(int slot, long long soldiers) {
     if (slot < 0 || slot >= kPopulationSlots || soldiers < 1) return 0;
     const auto s = static_cast<std::size_t>(slot);
-    const long long room = static_cast<long long>(std::numeric_limits<std::int32_t>::max()) - std::max(soldierPop[s], 0);
+    const long long room =
+        static_cast<long long>(std::numeric_limits<std::int32_t>::max()) - std::max(soldierPop[s], 0);
     const auto joined = static_cast<std::int32_t>(std::min(soldiers, room));
     soldierPop[s] += joined;
     if (PrefsStore* prefs = engine().prefs) keys::soldierPop.Set(*prefs, slot, soldierPop[s]);

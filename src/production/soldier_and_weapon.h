@@ -44,7 +44,9 @@ public:
     SectionStack* stack = nullptr;  // the list the two sections stand in, which folds them as they say
 
     void Start() override;
-    std::vector<std::string_view> Unwired() const override { return Missing({{"calculator", calculator}, {"main", main}}); }
+    std::vector<std::string_view> Unwired() const override {
+        return Missing({{"calculator", calculator}, {"main", main}});
+    }
     // The cells of slot i: power per unit and population.
     void DisplaySoldier(int i);
     // Every row, and the army's power.

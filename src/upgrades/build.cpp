@@ -22,7 +22,8 @@ void Build::Created() {
 void Build::Listen(GameEvents& gameEvents) {
     events = &gameEvents;
     // A won region may have items to sell, a lost one none.
-    warSettled_ = events->warSettled.Connect([this](const WarSettled&) { AddInfrastructure(); }, listen::kInfrastructure);
+    warSettled_ =
+        events->warSettled.Connect([this](const WarSettled&) { AddInfrastructure(); }, listen::kInfrastructure);
 }
 
 void Build::Start() {

@@ -53,7 +53,8 @@ public:
     void FixedUpdate() override;
     std::vector<std::string_view> Unwired() const override {
         auto out = ShopItem::Unwired();
-        for (std::string_view n : Missing({{"cal", cal}, {"map", map}, {"build", build}, {"mngLang", mngLang}})) out.push_back(n);
+        for (std::string_view n : Missing({{"cal", cal}, {"map", map}, {"build", build}, {"mngLang", mngLang}}))
+            out.push_back(n);
         return out;
     }
 
