@@ -32,6 +32,7 @@ public:
     std::vector<Node*> foldLabels;      // the arrow on each list's fold button
     std::vector<SectionStack*> stacks;  // the lists, laid out again for their new height
     Node* saveNotice = nullptr;         // rides on the sheet, at the foot of the visible base
+    Node* base = nullptr;               // the play area ends where the sheet begins
     bool raised = true;                 // the player's choice; the map keeps the sheet low anyway
 
     void Fold() {
@@ -51,6 +52,7 @@ private:
         const float h = Height();
         node().rect.size.y = h;
         if (saveNotice) saveNotice->rect.pos.y = h + 14.0f;
+        if (base) base->rect.size.y = kBaseHeight + kBottomHeight - h;
         for (Node* arrow : foldLabels) arrow->text->content = raised ? "\u25BC" : "\u25B2";
         for (SectionStack* stack : stacks) stack->Invalidate();
     }
@@ -139,6 +141,7 @@ void WireBottomSheet(Node& canvas) {
     for (const auto& list : panel.Child("Lists")->Children())
         if (SectionStack* stack = list->GetComponent<SectionStack>()) sheet.stacks.push_back(stack);
     sheet.saveNotice = canvas.Child("SaveNotice");
+    sheet.base = canvas.Child("Base");
 }
 
 }  // namespace idlefront::scene

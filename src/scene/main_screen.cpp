@@ -69,11 +69,14 @@ void BuildWarTimer(Node& canvas, Main& main) {
 }
 
 Node& BuildBase(Node& canvas, GameScene& s) {
+    // The play area ends where the bottom panel begins, so that a press anywhere on the base in
+    // view is a tap (the panel sets its height as it rises and falls). What stands on the base
+    // keeps its place from the top, whatever part of it is in view.
     Node& base = canvas.AddChild("Base");
-    base.rect = RectLayout::At({0.5f, 1.0f}, {0.0f, -kTopBarHeight + 12.0f}, {720.0f, 1280.0f - kTopBarHeight - kBottomHeight + 24.0f},
-                               {0.5f, 1.0f});
-    Image& bg = base.MakeImage();
-    bg.picture = "bg_base_0";
+    base.rect = RectLayout::At({0.5f, 1.0f}, {0.0f, -kTopBarHeight + 12.0f}, {720.0f, kBaseHeight}, {0.5f, 1.0f});
+    Image& bg = Icon(base, "Ground", RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {720.0f, kBaseHeight}, {0.5f, 1.0f}),
+                     "bg_base_0")
+                    .image.value();
     bg.preserveAspect = false;
     base.pressArea.emplace().onPress = [m = s.main] { m->CheckFinger(); };
     for (int i = 0; i < 3; ++i) BuildBarracks(base, s, i);
@@ -86,7 +89,7 @@ void BuildBarracks(Node& base, GameScene& s, int i) {
     const auto at = static_cast<std::size_t>(i);
     // Hidden until it is built.
     Node& b = base.AddChild("Barracks" + std::to_string(i), false);
-    b.rect = RectLayout::At({0.5f, 0.5f}, {-230.0f + 230.0f * static_cast<float>(i), 178.0f}, {200.0f, 180.0f});
+    b.rect = RectLayout::At({0.5f, 1.0f}, {-230.0f + 230.0f * static_cast<float>(i), -188.0f}, {200.0f, 180.0f});
     b.MakeImage().picture = "barracks_" + std::to_string(i);
     Barracks& bar = b.AddComponent<Barracks>();
     s.barracks[at] = &bar;
@@ -115,7 +118,7 @@ void BuildFactory(Node& base, GameScene& s, int i) {
     const auto at = static_cast<std::size_t>(i);
     // The slot stays; the building, the lock and the automatic badge take turns in it.
     Node& slot = base.AddChild("Factory" + std::to_string(i));
-    slot.rect = RectLayout::At({0.5f, 0.5f}, {-230.0f + 230.0f * static_cast<float>(i), -236.0f}, {200.0f, 180.0f});
+    slot.rect = RectLayout::At({0.5f, 1.0f}, {-230.0f + 230.0f * static_cast<float>(i), -602.0f}, {200.0f, 180.0f});
     Factory& f = slot.AddComponent<Factory>();
     s.factories[at] = &f;
     Node& building = slot.AddChild("Building", false);
@@ -174,8 +177,9 @@ void BuildFactory(Node& base, GameScene& s, int i) {
 }
 
 void BuildWalkers(Node& base, GameScene& s) {
+    // The yard between the barracks and the factories, under the raised panel with them.
     Node& walkers = base.AddChild("Walkers");
-    walkers.rect = RectLayout::Fill();
+    walkers.rect = RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {720.0f, kBaseHeight}, {0.5f, 1.0f});
     MovingArea& area = walkers.AddComponent<MovingArea>();
     s.movingArea = &area;
     for (std::size_t w = 0; w < kWalkers; ++w) {

@@ -21,7 +21,7 @@ using namespace kit;
 
 namespace {
 
-constexpr float kMapHeight = 1280.0f - kTopBarHeight - kBottomHeight + 24.0f;
+constexpr float kMapHeight = kBaseHeight;
 constexpr float kSlotWidth = 348.0f;
 constexpr float kSlotHeight = 150.0f;
 constexpr int kRankName[18] = {177, 178, 179, 180, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176};

@@ -30,6 +30,8 @@ inline constexpr float kTopBarHeight = 132.0f;
 // list tab is open: five rows of a list, with the barracks still in view above it.
 inline constexpr float kBottomHeight = 440.0f;
 inline constexpr float kSheetRaised = 850.0f;
+// The base, from under the top bar to the panel low; the panel overlaps it a little.
+inline constexpr float kBaseHeight = 1280.0f - kTopBarHeight - kBottomHeight + 24.0f;
 
 // Entries of the language table that the screens show.
 namespace text_id {
