@@ -68,7 +68,7 @@ Node& RosterHeader(Node& content, LanguageMng& lang, const char* name, int textI
                     role::Header, 16.0f);
     h.button.emplace();
     Localise(lang,
-             Label(h, "Title", RectLayout::At({0.0f, 0.5f}, {24.0f, 0.0f}, {420.0f, 40.0f}, {0.0f, 0.5f}), name, 28,
+             Label(h, "Title", RectLayout::At({0.0f, 0.5f}, {24.0f, 0.0f}, {300.0f, 40.0f}, {0.0f, 0.5f}), name, 28,
                    true, palette::White, TextAlign::Left),
              textId, true);
     Localise(lang,
@@ -97,7 +97,7 @@ void RosterCell(Node& grid, LanguageMng& lang, int rowIndex, int slot, const std
                     rowIndex % 2 == 0 ? palette::Cream : palette::White, 12.0f, false);
     Icon(r, "Icon", RectLayout::At({0.0f, 0.5f}, {36.0f, 0.0f}, {48.0f, 48.0f}), picture);
     Localise(lang,
-             Label(r, "Name", RectLayout::At({0.0f, 0.5f}, {72.0f, 0.0f}, {270.0f, 36.0f}, {0.0f, 0.5f}), "", 24, false,
+             Label(r, "Name", RectLayout::At({0.0f, 0.5f}, {72.0f, 0.0f}, {250.0f, 36.0f}, {0.0f, 0.5f}), "", 24, false,
                    palette::Ink, TextAlign::Left),
              nameId);
     Label(r, "Power", RectLayout::At({1.0f, 0.5f}, {-200.0f, 0.0f}, {130.0f, 36.0f}, {1.0f, 0.5f}), "0", 24, true,
