@@ -100,7 +100,7 @@ void BuildBottomPanel(Node& canvas, LanguageMng& lang, UpgradeMenuControll*& upg
                  text_id::TabTitles[i], true);
         if (i != 3) {
             Node& fold = TextButton(content, "Fold", RectLayout::At({1.0f, 1.0f}, {-4.0f, -4.0f}, kFoldSize, {1.0f, 1.0f}),
-                                    "", role::Info, [&sheet] { sheet.Fold(); }, 30);
+                                    "", role::Info, [&sheet] { sheet.Fold(); }, 44);
             sheet.foldLabels.push_back(fold.Child("Label"));
         }
         list.SetActive(i == 0);
