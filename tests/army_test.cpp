@@ -16,6 +16,7 @@
 #include "production/item_upgrade_barracks.h"
 #include "production/moving_area.h"
 #include "production/soldier_and_weapon.h"
+#include "scene/screens.h"
 #include "test_support.h"
 #include "upgrades/item_upgrade.h"
 #include "war/war.h"
@@ -27,6 +28,14 @@ using test::MakeGame;
 using test::Press;
 using test::ScrollTo;
 using test::TempDir;
+
+// The factories stand where the raised bottom panel covers them while a list is open; their
+// orders are given with the panel lowered to the whole base, as a player does.
+void PressOnTheBase(Game& game, const std::string& path) {
+    if (game.engine().Find("Canvas/BottomPanel")->rect.size.y > scene::kBottomHeight)
+        Press(game, "Canvas/BottomPanel/Lists/Production/Content/Fold");
+    Press(game, path);
+}
 
 const char* kBarrackBuy = "Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy";
 
@@ -250,7 +259,7 @@ TEST(Factories, AQueueDeliversOneWeaponPerTrainingTimeAndHoldsFive) {
     EXPECT_EQ(f.count, 1);
     EXPECT_TRUE(game->engine().Find("Canvas/Base/Factory0/Building")->IsShown());
     EXPECT_FALSE(f.lockImage->IsShown());
-    for (int i = 0; i < 3; ++i) Press(*game, "Canvas/Base/Factory0/Building/Order");
+    for (int i = 0; i < 3; ++i) PressOnTheBase(*game, "Canvas/Base/Factory0/Building/Order");
     EXPECT_EQ(f.waiting, 3);
     EXPECT_EQ(keys::factoryWaiting.Get(game->prefs(), 0), 3);
     const int slot = f.weaponType;
@@ -261,7 +270,7 @@ TEST(Factories, AQueueDeliversOneWeaponPerTrainingTimeAndHoldsFive) {
     EXPECT_TRUE(f.weaponImage[0]->IsShown());
     EXPECT_FALSE(f.weaponImage[1]->IsShown());
 
-    for (int i = 0; i < 4; ++i) Press(*game, "Canvas/Base/Factory0/Building/Order");
+    for (int i = 0; i < 4; ++i) PressOnTheBase(*game, "Canvas/Base/Factory0/Building/Order");
     EXPECT_EQ(f.waiting, 5);
     const double gold = m.gold;
     f.PurchasedItem();  // a sixth does not fit and costs nothing
@@ -345,7 +354,7 @@ TEST(Factories, InAutomaticModeTheOrderButtonStaysInSightAndTakesNoOrders) {
         const GameScene& s = game->scene();
         s.main->gold = 1e12;
         Press(*game, "Canvas/BottomPanel/Lists/Production/Content/FactoryItem0/Buy");
-        Press(*game, order);  // a paid order while the queue works
+        PressOnTheBase(*game, order);  // a paid order while the queue works
         EXPECT_EQ(s.factories[0]->waiting, 1);
         // The north falls, as the war settles it.
         s.main->space = 1;
@@ -416,7 +425,7 @@ TEST(Factories, RowsAndRosterShowTheirPricesAndPowersAsTheFactoryWritesThem) {
             EXPECT_EQ(power.content, c.power[level + 1]) << c.factory << " level " << level + 1;
         }
         EXPECT_EQ(text(row + "/BuyLevel/Label"), "MAX") << c.factory;
-        Press(*game, "Canvas/Base/Factory" + std::to_string(c.factory) + "/Building/Order");
+        PressOnTheBase(*game, "Canvas/Base/Factory" + std::to_string(c.factory) + "/Building/Order");
 
         // The north falls: the queued weapon is delivered, its roster row counts it and keeps the
         // power as it reads, and the additional factories start to count.
@@ -512,7 +521,7 @@ TEST(Army, AQuitAndARestartBringBackLevelsPopulationsUpgradesAndQueues) {
         Press(*game, kBarrackBuy);
         Press(*game, "Canvas/BottomPanel/Lists/Production/Content/FactoryItem0/Buy");
         Press(*game, "Canvas/BottomPanel/Lists/Production/Content/FactoryItem0/BuyLevel");
-        for (int i = 0; i < 3; ++i) Press(*game, "Canvas/Base/Factory0/Building/Order");
+        for (int i = 0; i < 3; ++i) PressOnTheBase(*game, "Canvas/Base/Factory0/Building/Order");
         Press(*game, "Canvas/BottomPanel/Tabs/War");
         Press(*game, "Canvas/BottomPanel/Lists/War/Content/ItemUpgrade4/Buy");
         s.iub[0]->count = 3;  // as the load would have it

@@ -15,6 +15,7 @@
 
 #include "platform/engine.h"
 #include "scene/game_scene.h"
+#include "scene/screens.h"
 #include "test_support.h"
 #include "upgrades/build.h"
 #include "war/map.h"
@@ -223,7 +224,7 @@ TEST(SectionStackInTheGame, FoldingTheInfrastructureMovesTheRosterUpAndBack) {
     test::Press(*game, content + "Infrastructure");
     EXPECT_FALSE(panel.IsShown());
     EXPECT_FALSE(note.IsShown());
-    const float room = note.rect.size.y + 2 * (panel.rect.size.y + 10.0f);  // the rows keep 10 below them
+    const float room = note.rect.size.y + 2 * (panel.rect.size.y + scene::kRowGap);  // the rows keep a gap below them
     EXPECT_FLOAT_EQ(-soldiers.rect.pos.y, open - room);
     EXPECT_FLOAT_EQ(list.scroll->contentHeight, height - room);
     EXPECT_LE(list.scroll->offset, list.scroll->contentHeight - list.WorldBox().Height());
@@ -240,7 +241,7 @@ TEST(SectionStackInTheGame, FoldingTheInfrastructureMovesTheRosterUpAndBack) {
     test::Press(*game, content + "Infrastructure");
     EXPECT_TRUE(panel.IsShown());
     EXPECT_TRUE(third.IsShown());
-    const float pitch = panel.rect.size.y + 10.0f;
+    const float pitch = panel.rect.size.y + scene::kRowGap;
     EXPECT_FLOAT_EQ(-soldiers.rect.pos.y, open + pitch);
     EXPECT_FLOAT_EQ(list.scroll->contentHeight, height + pitch);
 }

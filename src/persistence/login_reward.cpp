@@ -108,6 +108,7 @@ void SaveLoadRebirth::LoginReward() {
         rewardTimeText->font = mngLang->fontUsed;
         rewardTimeText->content = WithNumber(mngLang->GetText(kTextAway), AwayMinutes(d));
     }
+    if (rewardCap) rewardCap->SetActive(d >= kLongAbsence);
     if (d > kNoReward && main && saw) {
         soldierPop.fill(0);
         gold = 0.0;

@@ -81,6 +81,7 @@ public:
     std::array<Text*, 14> soldierPopText{};  // rows of the login reward: slots 0 to 10, factories
     Text* goldText = nullptr;
     Text* rewardTimeText = nullptr;
+    Node* rewardCap = nullptr;  // the line that tells the reward stopped counting at six hours
     Node* loginReward = nullptr;
     Node* objGoogleLogin = nullptr;
     double rebirthMedal = 0.0;

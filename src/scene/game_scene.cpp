@@ -107,12 +107,13 @@ GameScene BuildGameScene(Engine& engine) {
     canvas.rect = RectLayout::Fill();
     Node& base = BuildBase(canvas, s);
     s.playArea = &base;
-    BuildWarTimer(canvas, m);
     s.movingArea->saw = s.saw;
     BuildBottomPanel(canvas, *s.language, s.upgradeMenu);
     BuildProductionTab(*canvas.Find("BottomPanel/Lists/Production"), s, production);
     BuildUpgradeTab(*canvas.Find("BottomPanel/Lists/War"), s, production, warUpgrades);
     BuildTopBar(canvas, m, *s.upgradeMenu);
+    // The timer sits on the top bar, so it is drawn after it.
+    BuildWarTimer(canvas, m);
     BuildEffects(canvas, m);
 
     BuildMapScreen(canvas, s, world);
@@ -121,6 +122,7 @@ GameScene BuildGameScene(Engine& engine) {
     BuildSaveNotice(canvas, s);
     BuildEtcCanvas(canvas, s);
     BuildMedalTab(*canvas.Find("BottomPanel/Lists/Medals"), s, medalBalance);
+    WireBottomSheet(canvas);
     s.popups->_etcCanvas = s.etc;
 
     SaveLoadRebirth& slr = *s.slr;

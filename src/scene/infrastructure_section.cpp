@@ -38,7 +38,7 @@ RectLayout Centred(float top, Vec2 size) { return RectLayout::At({0.5f, 1.0f}, {
 const RectLayout kPriceBesideCoin = RectLayout::At({0.0f, 0.5f}, {40.0f, 0.0f}, {92.0f, 40.0f}, {0.0f, 0.5f});
 
 Node& Header(Node& content, LanguageMng& lang) {
-    Node& h = Panel(content, "Infrastructure", Centred(0.0f, {kWidth, kHeaderHeight}), palette::Night, 16.0f);
+    Node& h = Panel(content, "Infrastructure", Centred(0.0f, {kWidth, kHeaderHeight}), role::Header, 16.0f);
     h.button.emplace();
     Icon(h, "Icon", RectLayout::At({0.0f, 0.5f}, {52.0f, 0.0f}, {56.0f, 56.0f}), "icon_income");
     Localise(lang,
@@ -58,7 +58,7 @@ void MakeItem(Node& panel, LanguageMng& lang, int i) {
 
     const float buyLeft = left + (kItemWidth - kBuySize.x) / 2.0f;
     Node& buy = TextButton(panel, "Buy" + std::to_string(i), FromTop({buyLeft, -(kItemsTop + kBuyTop)}, kBuySize), "",
-                           palette::Olive, {}, 24);
+                           role::Confirm, {}, 24);
     Icon(buy, "Coin", RectLayout::At({0.0f, 0.5f}, {22.0f, 0.0f}, {30.0f, 30.0f}), "icon_gold");
     buy.Child("Label")->rect = kPriceBesideCoin;
 }
@@ -73,7 +73,7 @@ void MakeRegionPanel(Node& panel, LanguageMng& lang) {
     Label(panel, "Country", FromTop({138.0f, -56.0f}, {310.0f, 32.0f}), "", 22, false, palette::Subtle,
           TextAlign::Left);
     TextButton(panel, "BuyAll", RectLayout::At({1.0f, 1.0f}, {-kInset, -10.0f}, {184.0f, 88.0f}, {1.0f, 1.0f}), "",
-               palette::Gold, {}, 26);
+               role::Confirm, {}, 26);
     for (int i = 0; i < kInfraItems; ++i) MakeItem(panel, lang, i);
     panel.AddComponent<Infrastructure>();
 }

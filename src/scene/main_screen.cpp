@@ -39,8 +39,9 @@ void BuildTopBar(Node& canvas, Main& main, UpgradeMenuControll& upgradeMenu) {
     upgradeMenu.objDia = bar.Child("Diamond");
     upgradeMenu.objMedal = bar.Child("Medal");
 
+    // Right of the war timer, which shares the bar's second line.
     Node& income = bar.AddChild("Income");
-    income.rect = RectLayout::At({0.5f, 1.0f}, {-4.0f, -104.0f}, {224.0f, 34.0f});
+    income.rect = RectLayout::At({0.5f, 1.0f}, {110.0f, -104.0f}, {224.0f, 34.0f});
     Icon(income, "Icon", RectLayout::At({0.0f, 0.5f}, {22.0f, 0.0f}, {34.0f, 34.0f}), "icon_income");
     main.autoGoldDisplay = &*Label(income, "Value", RectLayout::At({0.0f, 0.5f}, {46.0f, 0.0f}, {178.0f, 30.0f}, {0.0f, 0.5f}),
                                    "0/s", 24, true, palette::Gold, TextAlign::Left)
@@ -50,27 +51,32 @@ void BuildTopBar(Node& canvas, Main& main, UpgradeMenuControll& upgradeMenu) {
 }
 
 void BuildWarTimer(Node& canvas, Main& main) {
+    // On the top bar's second line, left of the income: the gains float up from under the bar,
+    // through the base's sky, and never cross it.
     Node& timer = Panel(canvas, "WarTimer",
-                        RectLayout::At({0.5f, 1.0f}, {0.0f, -kTopBarHeight - 16.0f}, {440.0f, 64.0f}, {0.5f, 1.0f}),
-                        palette::Cream, 32.0f);
-    Icon(timer, "Icon", RectLayout::At({0.0f, 0.5f}, {34.0f, 0.0f}, {52.0f, 52.0f}), "icon_timer");
-    Node& bar = Panel(timer, "Progress", RectLayout::At({0.0f, 0.5f}, {68.0f, 0.0f}, {230.0f, 24.0f}, {0.0f, 0.5f}),
-                      palette::Sand, 12.0f, false);
+                        RectLayout::At({0.5f, 1.0f}, {-346.0f, -84.0f}, {330.0f, 42.0f}, {0.0f, 1.0f}),
+                        palette::Cream, 21.0f, false);
+    Icon(timer, "Icon", RectLayout::At({0.0f, 0.5f}, {22.0f, 0.0f}, {36.0f, 36.0f}), "icon_timer");
+    Node& bar = Panel(timer, "Progress", RectLayout::At({0.0f, 0.5f}, {44.0f, 0.0f}, {170.0f, 18.0f}, {0.0f, 0.5f}),
+                      palette::Sand, 9.0f, false);
     bar.image.reset();
     bar.bar.emplace();
     main.warProgressBar = &*bar.bar;
-    main.leftTimeText = &*Label(timer, "LeftTime", RectLayout::At({1.0f, 0.5f}, {-18.0f, 0.0f}, {120.0f, 44.0f}, {1.0f, 0.5f}),
-                                "", 28, true, palette::Ink, TextAlign::Right)
+    main.leftTimeText = &*Label(timer, "LeftTime", RectLayout::At({1.0f, 0.5f}, {-12.0f, 0.0f}, {100.0f, 34.0f}, {1.0f, 0.5f}),
+                                "", 24, true, palette::Ink, TextAlign::Right)
                               .text;
     timer.SetActive(false);  // shown while a war runs
 }
 
 Node& BuildBase(Node& canvas, GameScene& s) {
+    // The play area ends where the bottom panel begins, so that a press anywhere on the base in
+    // view is a tap (the panel sets its height as it rises and falls). What stands on the base
+    // keeps its place from the top, whatever part of it is in view.
     Node& base = canvas.AddChild("Base");
-    base.rect = RectLayout::At({0.5f, 1.0f}, {0.0f, -kTopBarHeight + 12.0f}, {720.0f, 1280.0f - kTopBarHeight - kBottomHeight + 24.0f},
-                               {0.5f, 1.0f});
-    Image& bg = base.MakeImage();
-    bg.picture = "bg_base_0";
+    base.rect = RectLayout::At({0.5f, 1.0f}, {0.0f, -kTopBarHeight + 12.0f}, {720.0f, kBaseHeight}, {0.5f, 1.0f});
+    Image& bg = Icon(base, "Ground", RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {720.0f, kBaseHeight}, {0.5f, 1.0f}),
+                     "bg_base_0")
+                    .image.value();
     bg.preserveAspect = false;
     base.pressArea.emplace().onPress = [m = s.main] { m->CheckFinger(); };
     for (int i = 0; i < 3; ++i) BuildBarracks(base, s, i);
@@ -83,7 +89,7 @@ void BuildBarracks(Node& base, GameScene& s, int i) {
     const auto at = static_cast<std::size_t>(i);
     // Hidden until it is built.
     Node& b = base.AddChild("Barracks" + std::to_string(i), false);
-    b.rect = RectLayout::At({0.5f, 0.5f}, {-230.0f + 230.0f * static_cast<float>(i), 178.0f}, {200.0f, 180.0f});
+    b.rect = RectLayout::At({0.5f, 1.0f}, {-230.0f + 230.0f * static_cast<float>(i), -188.0f}, {200.0f, 180.0f});
     b.MakeImage().picture = "barracks_" + std::to_string(i);
     Barracks& bar = b.AddComponent<Barracks>();
     s.barracks[at] = &bar;
@@ -112,7 +118,7 @@ void BuildFactory(Node& base, GameScene& s, int i) {
     const auto at = static_cast<std::size_t>(i);
     // The slot stays; the building, the lock and the automatic badge take turns in it.
     Node& slot = base.AddChild("Factory" + std::to_string(i));
-    slot.rect = RectLayout::At({0.5f, 0.5f}, {-230.0f + 230.0f * static_cast<float>(i), -236.0f}, {200.0f, 180.0f});
+    slot.rect = RectLayout::At({0.5f, 1.0f}, {-230.0f + 230.0f * static_cast<float>(i), -602.0f}, {200.0f, 180.0f});
     Factory& f = slot.AddComponent<Factory>();
     s.factories[at] = &f;
     Node& building = slot.AddChild("Building", false);
@@ -124,7 +130,7 @@ void BuildFactory(Node& base, GameScene& s, int i) {
                        false);
     Icon(lock, "Icon", RectLayout::Centre({0.0f, 0.0f}, {84.0f, 84.0f}), "icon_lock");
     f.lockImage = &lock;
-    Node& autoBadge = Panel(slot, "Auto", RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {150.0f, 40.0f}), palette::Sky, 20.0f);
+    Node& autoBadge = Panel(slot, "Auto", RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {150.0f, 40.0f}), role::Info, 20.0f);
     Icon(autoBadge, "Icon", RectLayout::At({0.0f, 0.5f}, {20.0f, 0.0f}, {34.0f, 34.0f}), "icon_auto");
     Node& autoText = Label(autoBadge, "Text", RectLayout::At({0.0f, 0.5f}, {40.0f, 0.0f}, {104.0f, 32.0f}, {0.0f, 0.5f}),
                            "AUTO", 24, true, palette::White);
@@ -161,7 +167,7 @@ void BuildFactory(Node& base, GameScene& s, int i) {
     f.numberText = &*label.text;
     // Queue one more weapon: the price on the button.
     Node& order = TextButton(building, "Order", RectLayout::At({1.0f, 0.0f}, {4.0f, 36.0f}, {120.0f, 56.0f}, {1.0f, 0.0f}),
-                             "", palette::Olive, [&f] { f.PurchasedItem(); }, 22);
+                             "", role::Confirm, [&f] { f.PurchasedItem(); }, 22);
     Icon(order, "Coin", RectLayout::At({0.0f, 0.5f}, {20.0f, 0.0f}, {28.0f, 28.0f}), "icon_gold");
     Node& price = *order.Child("Label");
     price.rect = RectLayout::At({0.0f, 0.5f}, {36.0f, 0.0f}, {78.0f, 34.0f}, {0.0f, 0.5f});
@@ -171,8 +177,9 @@ void BuildFactory(Node& base, GameScene& s, int i) {
 }
 
 void BuildWalkers(Node& base, GameScene& s) {
+    // The yard between the barracks and the factories, under the raised panel with them.
     Node& walkers = base.AddChild("Walkers");
-    walkers.rect = RectLayout::Fill();
+    walkers.rect = RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {720.0f, kBaseHeight}, {0.5f, 1.0f});
     MovingArea& area = walkers.AddComponent<MovingArea>();
     s.movingArea = &area;
     for (std::size_t w = 0; w < kWalkers; ++w) {
@@ -196,11 +203,13 @@ void BuildWalkers(Node& base, GameScene& s) {
 void BuildEffects(Node& canvas, Main& main) {
     Node& effects = canvas.AddChild("Effects");
     effects.rect = RectLayout::Fill();
+    // Just under the top bar, under their pill; a short rise keeps them below the bar's second
+    // line, where the war timer stands.
     auto make = [&effects](const char* name, float x, Color color, Node*& obj, Text*& txt) {
-        Node& e = Label(effects, name, RectLayout::At({0.5f, 1.0f}, {x, -kTopBarHeight - 20.0f}, {220.0f, 40.0f}), "", 30, true,
+        Node& e = Label(effects, name, RectLayout::At({0.5f, 1.0f}, {x, -kTopBarHeight - 34.0f}, {220.0f, 40.0f}), "", 30, true,
                         color);
         e.text->outline = palette::Ink;
-        e.AddComponent<FloatingGain>();
+        e.AddComponent<FloatingGain>().rise = 20.0f;
         e.SetActive(false);
         obj = &e;
         txt = &*e.text;
@@ -214,7 +223,7 @@ void BuildSaveNotice(Node& canvas, GameScene& s) {
     // At the foot of the play area, above the bottom panel: the base stays playable around it.
     Node& banner = Panel(canvas, "SaveNotice",
                          RectLayout::At({0.5f, 0.0f}, {0.0f, kBottomHeight + 14.0f}, {680.0f, 168.0f}, {0.5f, 0.0f}),
-                         palette::Brick, 18.0f);
+                         role::Danger, 18.0f);
     Node& text = Label(banner, "Text", RectLayout::Fill(12.0f), "", 24, true, palette::White);
     text.text->bestFitMax = 24;
     text.text->wrap = true;

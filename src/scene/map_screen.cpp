@@ -21,7 +21,7 @@ using namespace kit;
 
 namespace {
 
-constexpr float kMapHeight = 1280.0f - kTopBarHeight - kBottomHeight + 24.0f;
+constexpr float kMapHeight = kBaseHeight;
 constexpr float kSlotWidth = 348.0f;
 constexpr float kSlotHeight = 150.0f;
 constexpr int kRankName[18] = {177, 178, 179, 180, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176};
@@ -60,7 +60,7 @@ void BuildSlots(Node& mapCanvas, Map& map, War& war) {
             Node& button = TextButton(mapCanvas, "Region" + std::to_string(b),
                                       RectLayout::At({0.5f, 1.0f}, {x + 72.0f, top - 12.0f - 66.0f * static_cast<float>(k)},
                                                      {190.0f, 60.0f}, {0.5f, 1.0f}),
-                                      "", palette::Sky, {}, 22);
+                                      "", role::Info, {}, 22);
             WarButton& w = button.AddComponent<WarButton>();
             w.map = &map;
             w.war = &war;
@@ -75,8 +75,8 @@ void BuildSlots(Node& mapCanvas, Map& map, War& war) {
 
 void BuildDuringTheWar(Node& mapCanvas, GameScene& s, LanguageMng& lang) {
     Map& map = *s.map;
-    Node& panel = Panel(mapCanvas, "DuringTheWar", RectLayout::At({0.5f, 1.0f}, {0.0f, -8.0f}, {690.0f, 88.0f}, {0.5f, 1.0f}),
-                        palette::Night, 20.0f);
+    Node& panel = Panel(mapCanvas, "DuringTheWar", RectLayout::At({0.5f, 1.0f}, {0.0f, -8.0f}, {690.0f, 100.0f}, {0.5f, 1.0f}),
+                        role::Header, 20.0f);
     panel.blocksInput = true;
     map.duringCityLand = &*Icon(panel, "Land", RectLayout::At({0.0f, 0.5f}, {50.0f, 0.0f}, {80.0f, 60.0f}), "").image;
     map.duringCityFlag = &*Icon(panel, "Flag", RectLayout::At({0.0f, 0.5f}, {116.0f, 0.0f}, {42.0f, 28.0f}), "").image;
@@ -91,8 +91,8 @@ void BuildDuringTheWar(Node& mapCanvas, GameScene& s, LanguageMng& lang) {
     Node& left = Label(panel, "TimeLeft", RectLayout::At({0.0f, 0.5f}, {296.0f, -16.0f}, {110.0f, 30.0f}, {0.0f, 0.5f}), "", 24,
                        true, palette::White, TextAlign::Left);
     left.AddComponent<TextMirror>().source = s.main->leftTimeText;
-    Node& endNow = TextButton(panel, "EndNow", RectLayout::At({1.0f, 0.5f}, {-10.0f, 0.0f}, {250.0f, 72.0f}, {1.0f, 0.5f}), "",
-                              palette::Sky, [&map] { map.ImmediatelyEndWar(); }, 22);
+    Node& endNow = TextButton(panel, "EndNow", RectLayout::At({1.0f, 0.5f}, {-10.0f, 0.0f}, {250.0f, 88.0f}, {1.0f, 0.5f}), "",
+                              role::Confirm, [&map] { map.ImmediatelyEndWar(); }, 22);
     Node& endLabel = *endNow.Child("Label");
     endLabel.rect = RectLayout::At({0.0f, 0.5f}, {12.0f, 0.0f}, {130.0f, 40.0f}, {0.0f, 0.5f});
     Localise(lang, endLabel, text_id::EndNow, true);
@@ -121,15 +121,24 @@ void BuildRegionInfo(Node& canvas, GameScene& s, LanguageMng& lang) {
     war.soldierPowerText = &InfoLine(info, lang, "Army", text_id::ArmyStrength, y -= 50.0f);
     war.technicalPowerText = &InfoLine(info, lang, "Ratio", text_id::TechRatio, y -= 50.0f);
     war.sumPowerText = &InfoLine(info, lang, "Total", text_id::TotalStrength, y -= 50.0f);
-    Text& forecast = InfoLine(info, lang, "Forecast", text_id::Forecast, y -= 56.0f);
+    y -= 56.0f;
+    Text& forecast = InfoLine(info, lang, "Forecast", text_id::Forecast, y);
     forecast.fontSize = forecast.bestFitMax = 32;
-    forecast.color = palette::Olive;
+    forecast.color = role::SuccessText;  // the forecast sets it with the outcome
     war.deciderText = &forecast;
+    war.forecastLine = {info.Child("ForecastName"), info.Child("Forecast")};
+    // Where the forecast stands, the reason a war cannot start: there is nobody to send.
+    Node& noArmy = Label(info, "NoArmy", RectLayout::At({0.5f, 1.0f}, {0.0f, y}, {560.0f, 40.0f}, {0.5f, 1.0f}), "", kBody,
+                         true, role::WarningText);
+    Localise(lang, noArmy, text_id::NoArmy, true);
+    noArmy.SetActive(false);
+    war.noArmyLine = &noArmy;
     Node& start = TextButton(info, "StartWar", RectLayout::At({0.5f, 0.0f}, {-130.0f, 36.0f}, {240.0f, 88.0f}, {0.5f, 0.0f}),
-                             "", palette::Brick, [&war] { war.StartWar(); });
+                             "", role::Confirm, [&war] { war.StartWar(); });
     Localise(lang, *start.Child("Label"), text_id::StartWar, true);
+    war.startWarButton = &start;
     Node& close = TextButton(info, "Close", RectLayout::At({0.5f, 0.0f}, {130.0f, 36.0f}, {240.0f, 88.0f}, {0.5f, 0.0f}), "",
-                             palette::Olive, [] { PopupManager::_stackPop(); });
+                             role::Cancel, [] { PopupManager::_stackPop(); });
     Localise(lang, *close.Child("Label"), text_id::Close, true);
     info.SetActive(false);
     map.regionInformation = &info;
@@ -148,8 +157,9 @@ void BuildResult(Node& canvas, GameScene& s, LanguageMng& lang) {
     map.resultCityNameText = &*Label(result, "Name", RectLayout::At({0.5f, 1.0f}, {90.0f, -90.0f}, {380.0f, 44.0f}, {0.5f, 1.0f}),
                                      "", 30, true)
                                    .text;
+    // Its colour follows the outcome (the war sets it with the text).
     Node& victory = Label(result, "Victory", RectLayout::At({0.5f, 1.0f}, {90.0f, -140.0f}, {380.0f, 50.0f}, {0.5f, 1.0f}), "",
-                          40, true, palette::Brick);
+                          40, true, role::SuccessText);
     war.victoryText = &*victory.text;
 
     Node& tabs = result.AddChild("Tabs");
@@ -188,26 +198,34 @@ void BuildResult(Node& canvas, GameScene& s, LanguageMng& lang) {
     content.rect = RectLayout::At({0.5f, 1.0f}, {0, 0}, {580.0f, 21 * 46.0f + 8.0f}, {0.5f, 1.0f});
     list.scroll->contentHeight = content.rect.size.y;
     static constexpr int kWeaponName[3] = {76, 77, 78};
-    for (int slot = 0, row = 0; slot < kPopulationSlots; ++slot, ++row) {
+    static constexpr const char* kWeaponPicture[3] = {"weapon_0", "weapon_2", "weapon_3"};
+    int row = 0;
+    auto line = [&](int slot, const std::string& picture, int nameText) {
         Node& r = Panel(content, "Slot" + std::to_string(slot),
                         RectLayout::At({0.5f, 1.0f}, {0.0f, -4.0f - 46.0f * static_cast<float>(row)}, {580.0f, 42.0f}, {0.5f, 1.0f}),
                         row % 2 == 0 ? palette::Cream : palette::White, 10.0f, false);
-        const bool weapon = IsWeaponSlot(slot);
-        const int weaponIndex = slot == 14 ? 0 : slot == 18 ? 1 : 2;
-        Icon(r, "Icon", RectLayout::At({0.0f, 0.5f}, {26.0f, 0.0f}, {34.0f, 34.0f}),
-             weapon ? std::string(weaponIndex == 0 ? "weapon_0" : weaponIndex == 1 ? "weapon_2" : "weapon_3")
-                    : "rank_" + std::to_string(RankOfSlot(slot)));
+        Icon(r, "Icon", RectLayout::At({0.0f, 0.5f}, {26.0f, 0.0f}, {34.0f, 34.0f}), picture);
         Localise(lang,
                  Label(r, "Name", RectLayout::At({0.0f, 0.5f}, {54.0f, 0.0f}, {300.0f, 32.0f}, {0.0f, 0.5f}), "", 22, false,
                        palette::Ink, TextAlign::Left),
-                 weapon ? kWeaponName[weaponIndex] : kRankName[RankOfSlot(slot)]);
+                 nameText);
         war.afterPop[static_cast<std::size_t>(slot)] =
             &*Label(r, "Count", RectLayout::At({1.0f, 0.5f}, {-16.0f, 0.0f}, {200.0f, 32.0f}, {1.0f, 0.5f}), "0", 24, true,
                     palette::Ink, TextAlign::Right)
                   .text;
-    }
+        ++row;
+    };
+    // The ranks from the lowest up, as the army list shows them, then the weapons: the slots of
+    // the army interleave the two.
+    for (int slot = 0; slot < kPopulationSlots; ++slot)
+        if (!IsWeaponSlot(slot)) line(slot, "rank_" + std::to_string(RankOfSlot(slot)), kRankName[RankOfSlot(slot)]);
+    for (int w = 0, slot = 0; slot < kPopulationSlots; ++slot)
+        if (IsWeaponSlot(slot)) {
+            line(slot, kWeaponPicture[w], kWeaponName[w]);
+            ++w;
+        }
     Node& close = TextButton(result, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 30.0f}, {260.0f, 88.0f}, {0.5f, 0.0f}), "",
-                             palette::Olive, [&result] { result.SetActive(false); });
+                             role::Cancel, [&result] { result.SetActive(false); });
     Localise(lang, *close.Child("Label"), text_id::Close, true);
     result.SetActive(false);
     war.objResult = &result;

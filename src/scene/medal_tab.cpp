@@ -20,7 +20,7 @@ using namespace kit;
 
 namespace {
 
-constexpr ListBuilder::Layout kMedalRows{.rowHeight = 136.0f, .spacing = kRowGap};
+constexpr ListBuilder::Layout kMedalRows{.rowHeight = kRowHeight, .spacing = kRowGap};
 constexpr int kNameText = 206;  // + the item's number
 // What each item raises: army attack, army defence, gold income (five items), both.
 constexpr int kEffectLabel[kSystemUpgrades] = {214, 215, 216, 216, 216, 216, 216, 217};
@@ -30,9 +30,10 @@ constexpr const char* kIcon[kSystemUpgrades] = {"upgrade_0",   "upgrade_3", "ico
 void MakeMedalRow(Node& row, LanguageMng& lang, int index) {
     MakeShopRow(row, kIcon[index]);
     // A medal on the picture tells these apart from the gold upgrades of the war tab.
-    Icon(*row.Child("Icon"), "Medal", RectLayout::At({1.0f, 0.0f}, {-4.0f, 4.0f}, {38.0f, 38.0f}), "icon_medal");
     Localise(lang, *row.Child("Name"), kNameText + index, true);
     AddUpgradeTexts(row, lang, kEffectLabel[index]);
+    // On the picture's upper corner: the level stands under it.
+    Icon(*row.Child("Icon"), "Medal", RectLayout::At({1.0f, 1.0f}, {-2.0f, -2.0f}, {32.0f, 32.0f}), "icon_medal");
     row.Find("Buy/Coin")->image->picture = "icon_medal";
 
     // The income items show their gain in the gold effect of the top bar; the battle items
@@ -72,7 +73,7 @@ void BindSystemUpgrade(SystemUpgrade& u, GameScene& s, const MedalUpgradeLine& l
 void BuildMedalTab(Node& list, GameScene& s, const MedalBalance& balance) {
     LanguageMng* lang = s.language;
     SectionStack& stack = StackTab(list);
-    stack.Add(BuildRebirthButton(*list.Child("Content"), s), {.above = 28.0f});
+    stack.Add(BuildRebirthButton(*list.Child("Content"), s), {.above = 12.0f});
     auto makeRow = [lang](Node& row, std::size_t i) { MakeMedalRow(row, *lang, static_cast<int>(i)); };
     ListBuilder& rows = stack.AddRows("SystemUpgrade", kMedalRows, makeRow, {.above = 12.0f, .below = 16.0f});
     rows.Resize(kSystemUpgrades);

@@ -36,11 +36,18 @@ Node& BuildLoginReward(Node& etcNode, GameScene& s) {
     slr.rewardTimeText = &*Label(reward, "Away", RectLayout::At({0.5f, 1.0f}, {0.0f, -88.0f}, {580.0f, 36.0f}, {0.5f, 1.0f}),
                                  "", 26, false)
                                .text;
+    // After a long absence the minutes run past what was paid: this says where the counting
+    // stopped. The gold is already in the purse, so nothing here asks to collect it.
+    Node& cap = Label(reward, "Cap", RectLayout::At({0.5f, 1.0f}, {0.0f, -126.0f}, {580.0f, 32.0f}, {0.5f, 1.0f}), "", 24,
+                      true, role::WarningText);
+    Localise(lang, cap, text_id::RewardCapped, true);
+    cap.SetActive(false);
+    slr.rewardCap = &cap;
     Localise(lang,
-             Label(reward, "Earned", RectLayout::At({0.5f, 1.0f}, {0.0f, -130.0f}, {580.0f, 36.0f}, {0.5f, 1.0f}), "", 24,
+             Label(reward, "Earned", RectLayout::At({0.5f, 1.0f}, {0.0f, -166.0f}, {580.0f, 36.0f}, {0.5f, 1.0f}), "", 24,
                    false, palette::Subtle),
              text_id::AwayEarned);
-    Node& goldRow = Panel(reward, "Gold", RectLayout::At({0.5f, 1.0f}, {0.0f, -176.0f}, {560.0f, 72.0f}, {0.5f, 1.0f}),
+    Node& goldRow = Panel(reward, "Gold", RectLayout::At({0.5f, 1.0f}, {0.0f, -210.0f}, {560.0f, 72.0f}, {0.5f, 1.0f}),
                           palette::Sand, 16.0f, false);
     Icon(goldRow, "Icon", RectLayout::At({0.0f, 0.5f}, {44.0f, 0.0f}, {56.0f, 56.0f}), "icon_gold");
     slr.goldText = &*Label(goldRow, "Value", RectLayout::At({0.0f, 0.5f}, {90.0f, 0.0f}, {440.0f, 48.0f}, {0.0f, 0.5f}), "0",
@@ -51,7 +58,7 @@ Node& BuildLoginReward(Node& etcNode, GameScene& s) {
     for (int k = 0; k < 14; ++k) {
         const int column = k < 7 ? 0 : 1, line = k % 7;
         Node& row = Panel(reward, "Row" + std::to_string(k),
-                          RectLayout::At({0.5f, 1.0f}, {-140.0f + 280.0f * column, -264.0f - 62.0f * line}, {270.0f, 56.0f},
+                          RectLayout::At({0.5f, 1.0f}, {-140.0f + 280.0f * column, -296.0f - 62.0f * line}, {270.0f, 56.0f},
                                          {0.5f, 1.0f}),
                           line % 2 == 0 ? palette::White : palette::Cream, 12.0f, false);
         Icon(row, "Icon", RectLayout::At({0.0f, 0.5f}, {32.0f, 0.0f}, {42.0f, 42.0f}),
@@ -61,9 +68,10 @@ Node& BuildLoginReward(Node& etcNode, GameScene& s) {
                     palette::Olive, TextAlign::Right)
                   .text;
     }
-    Node& collect = TextButton(reward, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 32.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
-                               palette::Olive, [&slr] { slr.LoginRewardClose(); });
-    Localise(lang, *collect.Child("Label"), text_id::Collect, true);
+    // "OK", not "Collect": the reward was paid when the popup opened.
+    Node& ok = TextButton(reward, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 32.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
+                          role::Confirm, [&slr] { slr.LoginRewardClose(); });
+    Localise(lang, *ok.Child("Label"), text_id::Ok, true);
     slr.loginReward = &reward;
     return reward;
 }
@@ -88,13 +96,13 @@ Node& BuildRebirthWindow(Node& etcNode, GameScene& s) {
     Node& yesOrNo = window.AddChild("YesOrNo");
     yesOrNo.rect = RectLayout::At({0.5f, 0.0f}, {0.0f, 32.0f}, {560.0f, 88.0f}, {0.5f, 0.0f});
     Node& confirm = TextButton(yesOrNo, "Confirm", RectLayout::At({0.0f, 0.5f}, {130.0f, 0.0f}, {240.0f, 88.0f}), "",
-                               palette::Brick, [&slr] { slr.Rebirth(); });
+                               role::Danger, [&slr] { slr.Rebirth(); });
     Localise(lang, *confirm.Child("Label"), text_id::Rebirth, true);
     Node& cancel = TextButton(yesOrNo, "Cancel", RectLayout::At({1.0f, 0.5f}, {-130.0f, 0.0f}, {240.0f, 88.0f}), "",
-                              palette::Olive, [] { PopupManager::_stackPop(); });
+                              role::Cancel, [] { PopupManager::_stackPop(); });
     Localise(lang, *cancel.Child("Label"), text_id::Cancel, true);
     Node& close = TextButton(window, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 32.0f}, {240.0f, 88.0f}, {0.5f, 0.0f}), "",
-                             palette::Olive, [] { PopupManager::_stackPop(); });
+                             role::Cancel, [] { PopupManager::_stackPop(); });
     Localise(lang, *close.Child("Label"), text_id::Close, true);
     slr.yesOrNo = &yesOrNo;
     slr.close = &close;
@@ -127,10 +135,10 @@ void BuildEtcCanvas(Node& canvas, GameScene& s) {
     body.text->wrap = true;
     Localise(lang, body, text_id::QuitReassurance);
     Node& confirm = TextButton(quit, "Confirm", RectLayout::At({0.5f, 0.0f}, {-130.0f, 40.0f}, {220.0f, 88.0f}, {0.5f, 0.0f}),
-                               "Quit", palette::Brick, [m = s.main] { m->Quit(); });
+                               "Quit", role::Danger, [m = s.main] { m->Quit(); });
     Localise(lang, *confirm.Child("Label"), text_id::Quit, true);
     Node& cancel = TextButton(quit, "Cancel", RectLayout::At({0.5f, 0.0f}, {130.0f, 40.0f}, {220.0f, 88.0f}, {0.5f, 0.0f}),
-                              "Cancel", palette::Olive, [] { PopupManager::_stackPop(); });
+                              "Cancel", role::Cancel, [] { PopupManager::_stackPop(); });
     Localise(lang, *cancel.Child("Label"), text_id::Cancel, true);
     etc.etcObject[overlay::kQuit] = &quit;
     s.main->exit = &quit;
@@ -143,13 +151,13 @@ void BuildEtcCanvas(Node& canvas, GameScene& s) {
     Node& error = Popup(etcNode, "LoadError", {620.0f, 520.0f});
     Localise(lang,
              Label(error, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, -36.0f}, {560.0f, 56.0f}, {0.5f, 1.0f}), "Load Error",
-                   kTitle, true, palette::Brick),
+                   kTitle, true, role::WarningText),
              text_id::LoadErrorTitle, true);
     Node& errorText = Label(error, "Text", RectLayout::Fill(40.0f), "", 22);
     errorText.rect.size = {-80.0f, -260.0f};
     errorText.text->wrap = true;
     Node& close = TextButton(error, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 36.0f}, {240.0f, 88.0f}, {0.5f, 0.0f}),
-                             "Close", palette::Olive, [] { PopupManager::_stackPop(); });
+                             "Close", role::Cancel, [] { PopupManager::_stackPop(); });
     Localise(lang, *close.Child("Label"), text_id::Close, true);
     etc.objError = &error;
     etc.etcObject[overlay::kLoadError] = &error;
@@ -174,7 +182,7 @@ void BuildCloudPanel(Node& canvas, GameScene& s) {
 Node& BuildRebirthButton(Node& content, GameScene& s) {
     Node& button = TextButton(
         content, "Rebirth", RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {420.0f, 96.0f}, {0.5f, 1.0f}), "",
-        palette::Brick, [&slr = *s.slr] { slr.RebirthCheck(); }, 30);
+        role::Danger, [&slr = *s.slr] { slr.RebirthCheck(); }, 30);
     Icon(button, "Medal", RectLayout::At({0.0f, 0.5f}, {44.0f, 0.0f}, {56.0f, 56.0f}), "icon_medal");
     Localise(*s.language, *button.Child("Label"), text_id::Rebirth, true);
     return button;

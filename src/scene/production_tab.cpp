@@ -22,7 +22,7 @@ using namespace kit;
 
 namespace {
 
-constexpr ListBuilder::Layout kBuildingRows{.rowHeight = 124.0f, .spacing = kRowGap};
+constexpr ListBuilder::Layout kBuildingRows{.rowHeight = kRowHeight, .spacing = kRowGap};
 constexpr float kSectionTitle = 64.0f;
 constexpr float kRosterRow = 64.0f;
 
@@ -38,6 +38,7 @@ void MakeBarrackRow(Node& row, LanguageMng& lang, int i) {
     MakeShopRow(row, "barracks_" + std::to_string(i));
     Localise(lang, *row.Child("Name"), text_id::BarracksName[i], true);
     Localise(lang, *row.Child("Effect"), text_id::BarracksEffect);
+    LocaliseLevel(lang, *row.Child("Level"));
     row.AddComponent<BarrackItem>();
 }
 
@@ -46,25 +47,28 @@ void MakeFactoryRow(Node& row, LanguageMng& lang, int i) {
     MakeShopRow(row, kFactoryIcons[i]);
     Localise(lang, *row.Child("Name"), text_id::FactoryName + i, true);
     Node& buy = *row.Child("Buy");
-    Node& level = TextButton(row, "BuyLevel", buy.rect, "", palette::Sky, {}, 26);
+    Node& level = TextButton(row, "BuyLevel", buy.rect, "", role::Confirm, {}, 26);
     Icon(level, "Diamond", RectLayout::At({0.0f, 0.5f}, {22.0f, 0.0f}, {34.0f, 34.0f}), "icon_diamond");
     level.Child("Label")->rect = buy.Child("Label")->rect;
     level.SetActive(false);
     row.AddComponent<FactoryItem>();
 }
 
-void MakeFactoryAddRow(Node& row) {
+// Named apart from its factory's row: "Extra Tank Factories" below "Tank Factory".
+void MakeFactoryAddRow(Node& row, LanguageMng& lang, int i) {
     MakeShopRow(row, "icon_factory_add");
+    Localise(lang, *row.Child("Name"), text_id::FactoryAddName + i, true);
+    LocaliseLevel(lang, *row.Child("Level"));
     row.AddComponent<FactoryAdd>();
 }
 
 // A roster header: the section's name and the columns' titles; a press folds the section.
 Node& RosterHeader(Node& content, LanguageMng& lang, const char* name, int textId) {
     Node& h = Panel(content, name, RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {kRowWidth, kSectionTitle}, {0.5f, 1.0f}),
-                    palette::Night, 16.0f);
+                    role::Header, 16.0f);
     h.button.emplace();
     Localise(lang,
-             Label(h, "Title", RectLayout::At({0.0f, 0.5f}, {24.0f, 0.0f}, {420.0f, 40.0f}, {0.0f, 0.5f}), name, 28,
+             Label(h, "Title", RectLayout::At({0.0f, 0.5f}, {24.0f, 0.0f}, {300.0f, 40.0f}, {0.0f, 0.5f}), name, 28,
                    true, palette::White, TextAlign::Left),
              textId, true);
     Localise(lang,
@@ -93,7 +97,7 @@ void RosterCell(Node& grid, LanguageMng& lang, int rowIndex, int slot, const std
                     rowIndex % 2 == 0 ? palette::Cream : palette::White, 12.0f, false);
     Icon(r, "Icon", RectLayout::At({0.0f, 0.5f}, {36.0f, 0.0f}, {48.0f, 48.0f}), picture);
     Localise(lang,
-             Label(r, "Name", RectLayout::At({0.0f, 0.5f}, {72.0f, 0.0f}, {270.0f, 36.0f}, {0.0f, 0.5f}), "", 24, false,
+             Label(r, "Name", RectLayout::At({0.0f, 0.5f}, {72.0f, 0.0f}, {250.0f, 36.0f}, {0.0f, 0.5f}), "", 24, false,
                    palette::Ink, TextAlign::Left),
              nameId);
     Label(r, "Power", RectLayout::At({1.0f, 0.5f}, {-200.0f, 0.0f}, {130.0f, 36.0f}, {1.0f, 0.5f}), "0", 24, true,
@@ -118,6 +122,8 @@ void BindBarrackItem(BarrackItem& item, GameScene& s, const balance::BarracksLin
     item.purchasedButton = row.buy;
     item.costText = row.price;
     item.countText = row.level;
+    // The item writes its level when it changes or loads; a new game starts at none.
+    row.level->content = " Lv. 0";
     row.buy->button->onClick = [&item] { item.PurchasedBarracks(); };
     s.barrackItems[at] = &item;
 }
@@ -182,7 +188,6 @@ void BindFactoryAdd(FactoryAdd& add, GameScene& s, const balance::FactoryLine& l
     add.factoryNumber = i;
     add.maxCount = line.addMaxCount;
     add.cost = line.addCost;
-    add.txtName = row.name;
     add.costText = row.price;
     add.countText = row.level;
     add.effectText = row.effect;
@@ -215,12 +220,13 @@ void BindRoster(SoldierAndWeapon& saw, GameScene& s, SectionStack& stack, const 
 
 SectionStack& StackTab(Node& list) {
     SectionStack& stack = list.AddComponent<SectionStack>();
-    stack.Add(*list.Find("Content/Title"), {.above = 16.0f});
+    stack.Add(*list.Find("Content/Title"), {.above = 8.0f});
     return stack;
 }
 
 Node& SectionTitle(Node& content, LanguageMng& lang, const char* name, int textId) {
-    Node& title = Label(content, name, RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {640.0f, 40.0f}, {0.5f, 1.0f}), name,
+    // As narrow as the tab's title, clear of the fold button in the corner.
+    Node& title = Label(content, name, RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {480.0f, 40.0f}, {0.5f, 1.0f}), name,
                         28, true, palette::Subtle);
     Localise(lang, title, textId, true);
     return title;
@@ -235,11 +241,11 @@ void MakeShopRow(Node& row, const std::string& icon) {
           palette::Ink, TextAlign::Left);
     Label(row, "Level", RectLayout::At({0.0f, 1.0f}, {412.0f, -14.0f}, {80.0f, 32.0f}, {0.0f, 1.0f}), "", 24, true,
           palette::Olive, TextAlign::Left);
-    Label(row, "Effect", RectLayout::At({0.0f, 1.0f}, {112.0f, -52.0f}, {370.0f, 60.0f}, {0.0f, 1.0f}), "", 22, false,
+    Label(row, "Effect", RectLayout::At({0.0f, 1.0f}, {112.0f, -50.0f}, {370.0f, 56.0f}, {0.0f, 1.0f}), "", 22, false,
           palette::Subtle, TextAlign::Left)
         .text->wrap = true;
     Node& buy = TextButton(row, "Buy", RectLayout::At({1.0f, 1.0f}, {-12.0f, -16.0f}, {160.0f, 88.0f}, {1.0f, 1.0f}),
-                           "", palette::Olive, {}, 26);
+                           "", role::Confirm, {}, 26);
     Icon(buy, "Coin", RectLayout::At({0.0f, 0.5f}, {22.0f, 0.0f}, {34.0f, 34.0f}), "icon_gold");
     buy.Child("Label")->rect = RectLayout::At({0.0f, 0.5f}, {42.0f, 0.0f}, {110.0f, 40.0f}, {0.0f, 0.5f});
 }
@@ -259,21 +265,32 @@ ShopRow ShopRowOf(Node& row) {
 }
 
 void AddUpgradeTexts(Node& row, LanguageMng& lang, int quantityText) {
+    // Three lines beside the picture (the name, what the upgrade raises so far, what the next
+    // level adds), ending where the ×10 and ×20 offers of a war upgrade stand; the level sits
+    // under the picture.
+    Node& icon = *row.Child("Icon");
+    icon.rect = RectLayout::At({0.0f, 1.0f}, {50.0f, -44.0f}, {68.0f, 68.0f});
+    Node& level = *row.Child("Level");
+    level.rect = RectLayout::At({0.0f, 1.0f}, {50.0f, -96.0f}, {92.0f, 26.0f});
+    level.text->align = TextAlign::Centre;
+    level.text->fontSize = level.text->bestFitMax = 22;
+    LocaliseLevel(lang, level);
+    row.Child("Name")->rect = RectLayout::At({0.0f, 1.0f}, {100.0f, -10.0f}, {272.0f, 36.0f}, {0.0f, 1.0f});
     Localise(lang,
-             Label(row, "Quantity", RectLayout::At({0.0f, 1.0f}, {112.0f, -54.0f}, {230.0f, 30.0f}, {0.0f, 1.0f}), "",
+             Label(row, "Quantity", RectLayout::At({0.0f, 1.0f}, {100.0f, -50.0f}, {166.0f, 28.0f}, {0.0f, 1.0f}), "",
                    22, false, palette::Subtle, TextAlign::Left),
              quantityText);
     Node& effect = *row.Child("Effect");
-    effect.rect = RectLayout::At({0.0f, 1.0f}, {346.0f, -52.0f}, {140.0f, 32.0f}, {0.0f, 1.0f});
+    effect.rect = RectLayout::At({0.0f, 1.0f}, {270.0f, -50.0f}, {102.0f, 28.0f}, {0.0f, 1.0f});
     effect.text->wrap = false;
     effect.text->bold = true;
     effect.text->color = palette::Olive;
     effect.text->fontSize = effect.text->bestFitMax = 24;
     Localise(lang,
-             Label(row, "NextTitle", RectLayout::At({0.0f, 1.0f}, {112.0f, -88.0f}, {230.0f, 30.0f}, {0.0f, 1.0f}), "",
+             Label(row, "NextTitle", RectLayout::At({0.0f, 1.0f}, {100.0f, -82.0f}, {166.0f, 28.0f}, {0.0f, 1.0f}), "",
                    22, false, palette::Subtle, TextAlign::Left),
              text_id::NextLevel);
-    Label(row, "Next", RectLayout::At({0.0f, 1.0f}, {346.0f, -88.0f}, {140.0f, 30.0f}, {0.0f, 1.0f}), "", 22, true,
+    Label(row, "Next", RectLayout::At({0.0f, 1.0f}, {270.0f, -82.0f}, {102.0f, 28.0f}, {0.0f, 1.0f}), "", 22, true,
           palette::Ink, TextAlign::Left);
 }
 
@@ -281,11 +298,11 @@ void BuildProductionTab(Node& list, GameScene& s, const balance::Production& pro
     LanguageMng* lang = s.language;
     Node& content = *list.Child("Content");
     SectionStack& stack = StackTab(list);
-    stack.Add(SectionTitle(content, *lang, "Buildings", text_id::Buildings), {.above = 16.0f, .below = kSectionGap});
+    stack.Add(SectionTitle(content, *lang, "Buildings", text_id::Buildings), {.above = 4.0f, .below = kSectionGap});
 
     auto makeBarracks = [lang](Node& row, std::size_t i) { MakeBarrackRow(row, *lang, static_cast<int>(i)); };
     auto makeFactory = [lang](Node& row, std::size_t i) { MakeFactoryRow(row, *lang, static_cast<int>(i)); };
-    auto makeAddition = [](Node& row, std::size_t) { MakeFactoryAddRow(row); };
+    auto makeAddition = [lang](Node& row, std::size_t i) { MakeFactoryAddRow(row, *lang, static_cast<int>(i)); };
     ListBuilder& barracks = stack.AddRows("BarrackItem", kBuildingRows, makeBarracks, {.below = kRowGap});
     ListBuilder& factories = stack.AddRows("FactoryItem", kBuildingRows, makeFactory, {.below = kRowGap});
     ListBuilder& additions = stack.AddRows("FactoryAdd", kBuildingRows, makeAddition, {.below = kRowGap});

@@ -26,7 +26,12 @@ struct World;
 namespace scene {
 
 inline constexpr float kTopBarHeight = 132.0f;
+// The bottom panel low (the whole base in view, and the map) and raised over the base while a
+// list tab is open: five rows of a list, with the barracks still in view above it.
 inline constexpr float kBottomHeight = 440.0f;
+inline constexpr float kSheetRaised = 850.0f;
+// The base, from under the top bar to the panel low; the panel overlaps it a little.
+inline constexpr float kBaseHeight = 1280.0f - kTopBarHeight - kBottomHeight + 24.0f;
 
 // Entries of the language table that the screens show.
 namespace text_id {
@@ -77,10 +82,17 @@ inline constexpr int Lost = 587;
 inline constexpr int Promoted = 588;
 inline constexpr int Returned = 589;
 inline constexpr int BarracksUpgrades = 219;
+inline constexpr int Ok = 1;
+inline constexpr int LevelWord = 639;
+inline constexpr int FactoryAddName = 640;  // + the factory's index
+inline constexpr int NoArmy = 643;
+inline constexpr int RewardCapped = 644;
 }  // namespace text_id
 
 // Registers a UI text with the language table: it follows every change of language.
 void Localise(LanguageMng& lang, Node& node, int id, bool bold = false);
+// A row's level, which its owner writes with the game's "Lv.", shown with the player's word.
+void LocaliseLevel(LanguageMng& lang, Node& level);
 // A popup panel that swallows the touches on it.
 Node& Popup(Node& parent, std::string name, Vec2 size);
 
@@ -96,9 +108,12 @@ void BuildEffects(Node& canvas, Main& main);
 void BuildSaveNotice(Node& canvas, GameScene& s);
 // The bottom panel: the tabs and their lists.
 void BuildBottomPanel(Node& canvas, LanguageMng& lang, UpgradeMenuControll*& upgradeMenuOut);
-// The tabs' lists: rows 660 units wide with 10 between them, sections 8 apart.
+// Once the lists and the save's notice are built: the sheet lays them out when it moves.
+void WireBottomSheet(Node& canvas);
+// The tabs' lists: rows 660 units wide and 116 tall with 8 between them, sections 8 apart.
 inline constexpr float kRowWidth = 660.0f;
-inline constexpr float kRowGap = 10.0f;
+inline constexpr float kRowHeight = 116.0f;
+inline constexpr float kRowGap = 8.0f;
 inline constexpr float kSectionGap = 8.0f;
 
 // Puts a section stack on a tab's list (a scroll view of the bottom panel), with the tab's title

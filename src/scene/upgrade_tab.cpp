@@ -20,31 +20,46 @@ using namespace kit;
 
 namespace {
 
-constexpr ListBuilder::Layout kUpgradeRows{.rowHeight = 176.0f, .spacing = kRowGap};
+constexpr ListBuilder::Layout kUpgradeRows{.rowHeight = kRowHeight, .spacing = kRowGap};
 // The battle quantity each war upgrade raises: attack power, accuracy, attack speed, defence,
 // stamina, healing.
 constexpr int kQuantity[kItemUpgrades] = {194, 195, 196, 197, 198, 199, 199, 194, 195, 196, 194, 195, 196};
 
+// A button of the upgrade row's right end: what it buys on top (the coin, "x10"), the price
+// below, so that three of them stand side by side in full touch height.
+constexpr float kButtonTop = 14.0f;
+constexpr float kButtonHeight = 88.0f;
+
+void StackButtonLabel(Node& button) {
+    button.Child("Label")->rect = RectLayout::At({0.5f, 0.0f}, {0.0f, 8.0f}, {button.rect.size.x - 12.0f, 30.0f}, {0.5f, 0.0f});
+}
+
 // An upgrade row: a shop row with the upgrade's lines, the 10 and 20 offers and the "+" that
-// flashes over the price at each purchase.
+// flashes over the price at each purchase. The offers take the room left of the price, where no
+// line of the row is: while they show, the level, the effect and the next level stay readable.
 void MakeUpgradeRow(Node& row, LanguageMng& lang, const std::string& icon, int nameText, int quantityText) {
     MakeShopRow(row, icon);
     Localise(lang, *row.Child("Name"), nameText, true);
     AddUpgradeTexts(row, lang, quantityText);
 
-    auto bulk = [&](const char* name, float x, int labelId) {
-        Node& b = TextButton(row, name, RectLayout::At({0.0f, 0.0f}, {x, 12.0f}, {190.0f, 60.0f}, {0.0f, 0.0f}), "",
-                             palette::Gold, {}, 22);
-        Node& tag = Label(b, "Times", RectLayout::At({0.0f, 0.5f}, {12.0f, 0.0f}, {52.0f, 30.0f}, {0.0f, 0.5f}), "", 22, true,
-                          palette::White, TextAlign::Left);
+    Node& buy = *row.Child("Buy");
+    buy.rect = RectLayout::At({1.0f, 1.0f}, {-12.0f, -kButtonTop}, {96.0f, kButtonHeight}, {1.0f, 1.0f});
+    buy.Child("Coin")->rect = RectLayout::At({0.5f, 1.0f}, {0.0f, -24.0f}, {32.0f, 32.0f});
+    StackButtonLabel(buy);
+
+    auto bulk = [&](const char* name, float right, int labelId) {
+        Node& b = TextButton(row, name, RectLayout::At({1.0f, 1.0f}, {-right, -kButtonTop}, {80.0f, kButtonHeight}, {1.0f, 1.0f}),
+                             "", role::Confirm, {}, 22);
+        Node& tag = Label(b, "Times", RectLayout::At({0.5f, 1.0f}, {0.0f, -8.0f}, {68.0f, 32.0f}, {0.5f, 1.0f}), "", 24, true,
+                          palette::Gold, TextAlign::Centre);
         tag.text->outline = palette::Ink;
         Localise(lang, tag, labelId, true);
-        b.Child("Label")->rect = RectLayout::At({0.0f, 0.5f}, {66.0f, 0.0f}, {116.0f, 34.0f}, {0.0f, 0.5f});
+        StackButtonLabel(b);
     };
-    bulk("Buy10", 112.0f, text_id::BulkTen);
-    bulk("Buy20", 312.0f, text_id::BulkTwenty);
+    bulk("Buy20", 114.0f, text_id::BulkTwenty);
+    bulk("Buy10", 200.0f, text_id::BulkTen);
 
-    Node& flash = Label(row, "Bought", RectLayout::At({1.0f, 1.0f}, {-92.0f, -20.0f}, {120.0f, 40.0f}), "+1", 30, true,
+    Node& flash = Label(row, "Bought", RectLayout::At({1.0f, 1.0f}, {-60.0f, -20.0f}, {120.0f, 40.0f}), "+1", 30, true,
                         palette::Gold);
     flash.text->outline = palette::Ink;
     flash.AddComponent<FloatingGain>().rise = 40.0f;
@@ -119,7 +134,7 @@ void BuildUpgradeTab(Node& list, GameScene& s, const balance::Production& produc
         row.AddComponent<ItemUpgradeBarracks>();
     };
     stack.Add(SectionTitle(content, *lang, "WarUpgrades", text_id::WarUpgrades),
-              {.above = 16.0f, .below = kSectionGap});
+              {.above = 4.0f, .below = kSectionGap});
     ListBuilder& items = stack.AddRows("ItemUpgrade", kUpgradeRows, makeItem, {.below = kRowGap});
     items.Resize(kItemUpgrades);
     stack.Add(SectionTitle(content, *lang, "BarracksUpgrades", text_id::BarracksUpgrades),

@@ -20,7 +20,24 @@ inline constexpr Color Sky = Color::Hex(0x3b8fd9);        // diamonds, info
 inline constexpr Color White = Color::Hex(0xffffff);
 inline constexpr Color Dim = Color::Hex(0x0b1022, 150);   // popup backdrop
 inline constexpr Color Subtle = Color::Hex(0x5b6480);    // secondary text
+inline constexpr Color Steel = Color::Hex(0x55709e);     // a calm way back
+inline constexpr Color Ash = Color::Hex(0x9aa0ad);       // what cannot be done now
 }  // namespace palette
+
+// What a colour means, the same on every screen: a player who learnt that green goes ahead and
+// red warns reads every new button at a glance. Screens pick a role, not a palette colour, for
+// their buttons and their outcome texts.
+namespace role {
+inline constexpr Color Confirm = palette::Olive;   // go ahead: a purchase, a start, an OK
+inline constexpr Color Cancel = palette::Steel;    // close, cancel, go back: nothing is lost
+inline constexpr Color Danger = palette::Brick;    // a step that cannot be undone, a warning
+inline constexpr Color Disabled = palette::Ash;    // not possible now
+inline constexpr Color Info = palette::Sky;        // opens more to read: menus, regions
+inline constexpr Color Header = palette::Night;    // a section header that folds
+// Outcome texts on the light panels, darker than the buttons so that they read as text.
+inline constexpr Color SuccessText = Color::Hex(0x3f7a27);
+inline constexpr Color WarningText = Color::Hex(0xc0392b);
+}  // namespace role
 
 inline constexpr float kOutline = 4.0f;
 inline constexpr int kBody = 26;

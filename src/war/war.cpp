@@ -17,6 +17,7 @@
 #include "text/calculator.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
+#include "ui/ui_kit.h"
 #include "war/map.h"
 
 namespace idlefront {
@@ -141,7 +142,15 @@ void War::Expect() {
     if (deciderText && mngLang) {
         deciderText->font = mngLang->fontUsed;
         deciderText->content = mngLang->GetText(victory ? kTextVictory : kTextDefeat);
+        deciderText->color = victory ? kit::role::SuccessText : kit::role::WarningText;
     }
+    // With nobody to send a forecast means nothing and the start does nothing: the popup says why.
+    const bool army = saw && saw->Power() > 0.0;
+    for (Node* n : forecastLine)
+        if (n) n->SetActive(army);
+    if (noArmyLine) noArmyLine->SetActive(!army);
+    if (startWarButton && startWarButton->image)
+        startWarButton->image->color = army ? kit::role::Confirm : kit::role::Disabled;
 }
 
 void War::DisplaySoldier() {
@@ -266,6 +275,7 @@ void War::Survive() {
     if (victoryText && mngLang) {
         victoryText->font = mngLang->fontUsed;
         victoryText->content = mngLang->GetText(victory ? kTextVictory : kTextDefeat);
+        victoryText->color = victory ? kit::role::SuccessText : kit::role::WarningText;
     }
     if (events) {
         bool anyPromoted = false;

@@ -81,6 +81,11 @@ public:
     Text* technicalPowerText = nullptr;
     Text* soldierPowerText = nullptr;
     Text* deciderText = nullptr;
+    // The forecast's name and outcome, and the line that stands in their place when there is no
+    // army to send; the start button looks unavailable meanwhile.
+    std::array<Node*, 2> forecastLine{};
+    Node* noArmyLine = nullptr;
+    Node* startWarButton = nullptr;
     Node* duringTheWar = nullptr;  // the map's during-the-war panel
     Node* warTimer = nullptr;      // the timer on the main screen
     Node* objResult = nullptr;

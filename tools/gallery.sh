@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Screenshots of every screen of the game in every language, to look over the labels after a
+# change of layout or of texts: tools/gallery.sh [OUT_DIR] [LANG...]
+# OUT_DIR (default /tmp/idlefront-gallery) gets one folder per language with a picture per screen.
+# The game is the headless one of build/test (IDLEFRONT_BIN names another); each language plays
+# the same first steps in a save of its own, so the pictures of two languages compare one to one.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+game="${IDLEFRONT_BIN:-$root/build/test/idlefront}"
+out="${1:-/tmp/idlefront-gallery}"
+shift || true
+langs=("$@")
+[ "${#langs[@]}" -gt 0 ] || langs=(ko en ja zh zh_TW fr es ru de)
+[ -x "$game" ] || { echo "gallery: no game at $game (build it first, or set IDLEFRONT_BIN)" >&2; exit 1; }
+
+lists=Canvas/BottomPanel/Lists
+run() {  # run LANG SAVE_DIR SCRIPT
+    "$game" --headless --seed 7 --lang "$1" --data-dir "$2" --script "$3" >/dev/null
+}
+
+for lang in "${langs[@]}"; do
+    dir="$out/$lang"
+    save="$(mktemp -d)"
+    trap 'rm -rf "$save"' EXIT
+    mkdir -p "$dir"
+    script="$save/script.txt"
+
+    # A new game: the lists, the map, the region popup with nobody to send, the popups.
+    cat > "$script" <<EOF
+frames 10
+screenshot $dir/01-production.png
+click $lists/Production/Content/Fold
+frames 2
+screenshot $dir/02-production-lowered.png
+click $lists/Production/Content/Fold
+click Canvas/BottomPanel/Tabs/War
+frames 2
+screenshot $dir/03-war-upgrades.png
+click Canvas/BottomPanel/Tabs/Medals
+frames 2
+screenshot $dir/04-medals.png
+click $lists/Medals/Content/Rebirth
+frames 2
+screenshot $dir/05-rebirth.png
+back
+frames 2
+click Canvas/BottomPanel/Tabs/Map
+frames 2
+screenshot $dir/06-map.png
+click Canvas/MapCanvas/Region0
+frames 2
+screenshot $dir/07-region-no-army.png
+click Canvas/RegionInfo/Close
+click Canvas/BottomPanel/Tabs/Production
+click $lists/Production/Content/BarrackItem0/Buy
+wait 13
+scroll $lists/Production/Content/Weapons
+frames 2
+screenshot $dir/08-army.png
+back
+frames 2
+screenshot $dir/09-quit.png
+click Canvas/ETCCanvas/Quit/Cancel
+click Canvas/BottomPanel/Tabs/Map
+click Canvas/MapCanvas/Region0
+frames 2
+screenshot $dir/10-region-forecast.png
+click Canvas/RegionInfo/StartWar
+tap 5
+frames 3
+screenshot $dir/11-war-running.png
+wait 120
+screenshot $dir/12-war-result.png
+click Canvas/WarResult/Close
+quit
+EOF
+    run "$lang" "$save/game" "$script"
+
+    # The same game a day later: the welcome back with its cap, the offer of 10 and 20 levels.
+    cat > "$script" <<EOF
+frames 5
+away 86400
+frames 5
+screenshot $dir/13-welcome-back.png
+click Canvas/ETCCanvas/LoginReward/Close
+click Canvas/BottomPanel/Tabs/War
+click $lists/War/Content/ItemUpgrade0/Buy
+click $lists/War/Content/ItemUpgrade0/Buy
+click $lists/War/Content/ItemUpgrade0/Buy
+frames 2
+screenshot $dir/14-war-upgrade-offer.png
+click Canvas/BottomPanel/Tabs/Production
+scroll $lists/Production/Content/Infrastructure
+click $lists/Production/Content/Infrastructure
+scroll $lists/Production/Content/Infrastructure0
+frames 2
+screenshot $dir/15-infrastructure.png
+quit
+EOF
+    run "$lang" "$save/game" "$script"
+    rm -rf "$save"
+    trap - EXIT
+    echo "$dir"
+done
