@@ -37,12 +37,12 @@ void BulkUpgrade::OnDisable() {
 
 void BulkUpgrade::LangInit() {
     if (costText && mngLang) costText->font = mngLang->fontUsed;
-    if (costText && calculator && count < maxCount) costText->content = calculator->ChangeNumber(PriceAt(cost, count));
+    LevelTexts();
 }
 
 void BulkUpgrade::LevelTexts() {
     if (count < maxCount) {
-        if (countText) countText->content = "Lv." + std::to_string(count);
+        if (countText && mngLang) countText->content = mngLang->LevelText(count);
         if (costText && calculator) costText->content = calculator->ChangeNumber(PriceAt(cost, count));
     } else {
         if (countText) countText->content = "MAX";

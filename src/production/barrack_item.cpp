@@ -47,7 +47,7 @@ void BarrackItem::UpdateEffect() {
             if (bar) bar->StartTraining();
         }
         if (costText && cal) costText->content = cal->ChangeNumber(PriceAt(cost, count));
-        if (countText) countText->content = " Lv. " + std::to_string(count);
+        ShowLevel();
     } else {
         if (hidden) {
             barracks->SetActive(true);
@@ -62,6 +62,12 @@ void BarrackItem::UpdateEffect() {
 void BarrackItem::LangInit() {
     if (costText && mngLang) costText->font = mngLang->fontUsed;
     if (costText && cal && count < maxCount) costText->content = cal->ChangeNumber(PriceAt(cost, count));
+    // A barracks not built yet shows its level 0 from the start, in the player's word.
+    if (count < maxCount) ShowLevel();
+}
+
+void BarrackItem::ShowLevel() {
+    if (countText && mngLang) countText->content = mngLang->LevelText(count, true);
 }
 
 }  // namespace idlefront

@@ -46,6 +46,9 @@ public:
 protected:
     int Apply(int levels) override;
     Shop Kind() const override { return Shop::Barracks; }
+
+private:
+    void ShowLevel();
 };
 
 }  // namespace idlefront

@@ -355,7 +355,7 @@ void FactoryAdd::UpdateEffect() {
                                                                     mngLang->GetText(kTextSecondsPerWeapon)
                                                               : mngLang->GetText(kTextWorksAfterNorth);
     }
-    if (countText) countText->content = " Lv. " + std::to_string(count);
+    if (countText && mngLang) countText->content = mngLang->LevelText(count, true);
 }
 
 void FactoryAdd::LangInit() {

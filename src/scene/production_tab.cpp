@@ -38,7 +38,6 @@ void MakeBarrackRow(Node& row, LanguageMng& lang, int i) {
     MakeShopRow(row, "barracks_" + std::to_string(i));
     Localise(lang, *row.Child("Name"), text_id::BarracksName[i], true);
     Localise(lang, *row.Child("Effect"), text_id::BarracksEffect);
-    LocaliseLevel(lang, *row.Child("Level"));
     row.AddComponent<BarrackItem>();
 }
 
@@ -58,7 +57,6 @@ void MakeFactoryRow(Node& row, LanguageMng& lang, int i) {
 void MakeFactoryAddRow(Node& row, LanguageMng& lang, int i) {
     MakeShopRow(row, "icon_factory_add");
     Localise(lang, *row.Child("Name"), text_id::FactoryAddName + i, true);
-    LocaliseLevel(lang, *row.Child("Level"));
     row.AddComponent<FactoryAdd>();
 }
 
@@ -122,8 +120,6 @@ void BindBarrackItem(BarrackItem& item, GameScene& s, const balance::BarracksLin
     item.purchasedButton = row.buy;
     item.costText = row.price;
     item.countText = row.level;
-    // The item writes its level when it changes or loads; a new game starts at none.
-    row.level->content = " Lv. 0";
     row.buy->button->onClick = [&item] { item.PurchasedBarracks(); };
     s.barrackItems[at] = &item;
 }
@@ -274,7 +270,6 @@ void AddUpgradeTexts(Node& row, LanguageMng& lang, int quantityText) {
     level.rect = RectLayout::At({0.0f, 1.0f}, {50.0f, -96.0f}, {92.0f, 26.0f});
     level.text->align = TextAlign::Centre;
     level.text->fontSize = level.text->bestFitMax = 22;
-    LocaliseLevel(lang, level);
     row.Child("Name")->rect = RectLayout::At({0.0f, 1.0f}, {100.0f, -10.0f}, {272.0f, 36.0f}, {0.0f, 1.0f});
     Localise(lang,
              Label(row, "Quantity", RectLayout::At({0.0f, 1.0f}, {100.0f, -50.0f}, {166.0f, 28.0f}, {0.0f, 1.0f}), "",

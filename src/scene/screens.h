@@ -83,7 +83,6 @@ inline constexpr int Promoted = 588;
 inline constexpr int Returned = 589;
 inline constexpr int BarracksUpgrades = 219;
 inline constexpr int Ok = 1;
-inline constexpr int LevelWord = 639;
 inline constexpr int FactoryAddName = 640;  // + the factory's index
 inline constexpr int NoArmy = 643;
 inline constexpr int RewardCapped = 644;
@@ -91,8 +90,6 @@ inline constexpr int RewardCapped = 644;
 
 // Registers a UI text with the language table: it follows every change of language.
 void Localise(LanguageMng& lang, Node& node, int id, bool bold = false);
-// A row's level, which its owner writes with the game's "Lv.", shown with the player's word.
-void LocaliseLevel(LanguageMng& lang, Node& level);
 // A popup panel that swallows the touches on it.
 Node& Popup(Node& parent, std::string name, Vec2 size);
 

@@ -267,6 +267,13 @@ const Language& LanguageMng::Entry(int id) const {
     return (*SetLanguageList)[static_cast<std::size_t>(id)];
 }
 
+std::string LanguageMng::LevelText(int level, bool spaced) const {
+    constexpr int kTextLevelWord = 639;
+    const std::string& word = GetText(kTextLevelWord);
+    const std::string number = std::to_string(level);
+    return spaced ? " " + word + " " + number : word + number;
+}
+
 const std::string& LanguageMng::GetText(int id) const { return Entry(id).Content; }
 
 int LanguageMng::GetFontSize(int id) const { return Entry(id).fontsize; }

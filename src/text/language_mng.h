@@ -137,6 +137,8 @@ public:
 
     const std::string& GetText(int id) const;
     int GetFontSize(int id) const;
+    // A shop row's level in the player's word for it: "Lv.3", or " Lv. 3" when `spaced`.
+    std::string LevelText(int level, bool spaced = false) const;
     bool IsArial() const { return fontUsed != nullptr && fontUsed == font_arial; }
     void SelectLanguage(int nSelect);
     void ChangeLanguage();

@@ -51,7 +51,10 @@ float SystemUpgrade::EffectAt(int level) const {
 
 void SystemUpgrade::LangInit() {
     if (costText && mngLang) costText->font = mngLang->fontUsed;
-    if (costText && calculator && count < maxCount) costText->content = calculator->ChangeNumber(PriceAt(count));
+    if (count >= 0 && count < maxCount) {
+        if (costText && calculator) costText->content = calculator->ChangeNumber(PriceAt(count));
+        if (countText && mngLang) countText->content = mngLang->LevelText(count);
+    }
 }
 
 Offer SystemUpgrade::Quote(int) const {
@@ -99,7 +102,7 @@ void SystemUpgrade::UpdateItemEffect() {
     if (effectText) effectText->content = Percent(static_cast<double>(value) - 1.0);
     if (count < maxCount) {
         fEffect = EffectAt(count + 1) - value;
-        if (countText) countText->content = "Lv." + std::to_string(count);
+        if (countText && mngLang) countText->content = mngLang->LevelText(count);
         if (costText && calculator) costText->content = calculator->ChangeNumber(PriceAt(count));
         if (increaseEffectText) increaseEffectText->content = Percent(static_cast<double>(fEffect));
     } else {
