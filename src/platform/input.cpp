@@ -5,19 +5,6 @@
 
 namespace idlefront {
 
-PictureFit::PictureFit(float width, float height)
-    : scale_(std::min(width / kCanvasWidth, height / kCanvasHeight)),
-      offX_((width - kCanvasWidth * scale_) * 0.5f),
-      offY_((height - kCanvasHeight * scale_) * 0.5f) {}
-
-Vec2 PictureFit::ToCanvas(Vec2 pixel) const {
-    return {(pixel.x - offX_) / scale_ - kCanvasWidth / 2, kCanvasHeight / 2 - (pixel.y - offY_) / scale_};
-}
-
-Vec2 PictureFit::ToPixels(Vec2 canvasPoint) const {
-    return {offX_ + (canvasPoint.x + kCanvasWidth / 2) * scale_, offY_ + (kCanvasHeight / 2 - canvasPoint.y) * scale_};
-}
-
 int Input::BeganThisFrame() const {
     return static_cast<int>(std::count_if(touches_.begin(), touches_.end(),
                                           [](const Touch& t) { return t.phase == TouchPhase::Began; }));

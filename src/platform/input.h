@@ -2,6 +2,7 @@
 // Touch input and the back key. The front end (mouse) or a script reports raw events at any
 // time; the engine turns them into this frame's touches when the frame's input is delivered.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -30,9 +31,16 @@ struct Touch {
 // its mouse this way, and scripts press at points of a 540 x 960 picture the same way.
 class PictureFit {
 public:
-    PictureFit(float width, float height);
-    Vec2 ToCanvas(Vec2 pixel) const;
-    Vec2 ToPixels(Vec2 canvasPoint) const;
+    constexpr PictureFit(float width, float height)
+        : scale_(std::min(width / kCanvasWidth, height / kCanvasHeight)),
+          offX_((width - kCanvasWidth * scale_) * 0.5f),
+          offY_((height - kCanvasHeight * scale_) * 0.5f) {}
+    constexpr Vec2 ToCanvas(Vec2 pixel) const {
+        return {(pixel.x - offX_) / scale_ - kCanvasWidth / 2, kCanvasHeight / 2 - (pixel.y - offY_) / scale_};
+    }
+    constexpr Vec2 ToPixels(Vec2 canvasPoint) const {
+        return {offX_ + (canvasPoint.x + kCanvasWidth / 2) * scale_, offY_ + (kCanvasHeight / 2 - canvasPoint.y) * scale_};
+    }
 
 private:
     float scale_;
