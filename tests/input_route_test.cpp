@@ -70,22 +70,29 @@ TEST(PressRoute, EveryPressOfAShownEnabledButtonActsOnce) {
         std::function<void(Board&)> play;
         int buys, rows, closes;
     } cases[] = {
-        {"a quick tap", [](Board& b) {
+        {"a quick tap",
+         [](Board& b) {
              b.in().PressDown(0, b.Buy());
              b.in().PressUp(0, b.Buy());
-         }, 1, 0, 0},
-        {"a press held over frames", [](Board& b) {
+         },
+         1, 0, 0},
+        {"a press held over frames",
+         [](Board& b) {
              b.in().PressDown(0, b.Buy());
              b.Frames(3);
              b.in().PressUp(0, b.Buy());
-         }, 1, 0, 0},
-        {"two presses of one finger in one frame", [](Board& b) {
+         },
+         1, 0, 0},
+        {"two presses of one finger in one frame",
+         [](Board& b) {
              for (int i = 0; i < 2; ++i) {
                  b.in().PressDown(0, b.Buy());
                  b.in().PressUp(0, b.Buy());
              }
-         }, 2, 0, 0},
-        {"a finger that wobbles off the button and comes back", [&](Board& b) {
+         },
+         2, 0, 0},
+        {"a finger that wobbles off the button and comes back",
+         [&](Board& b) {
              b.in().PressDown(0, b.Buy());
              b.Frames(1);
              b.in().PressMove(0, offBuy);
@@ -93,61 +100,78 @@ TEST(PressRoute, EveryPressOfAShownEnabledButtonActsOnce) {
              b.in().PressMove(0, b.Buy());
              b.Frames(1);
              b.in().PressUp(0, b.Buy());
-         }, 1, 0, 0},
-        {"a finger that lifts off the button", [&](Board& b) {
+         },
+         1, 0, 0},
+        {"a finger that lifts off the button",
+         [&](Board& b) {
              b.in().PressDown(0, b.Buy());
              b.Frames(1);
              b.in().PressMove(0, offBuy);
              b.Frames(1);
              b.in().PressUp(0, offBuy);
-         }, 0, 0, 0},
-        {"a finger whose lift the window never heard goes down again", [&](Board& b) {
+         },
+         0, 0, 0},
+        {"a finger whose lift the window never heard goes down again",
+         [&](Board& b) {
              b.in().PressDown(0, nowhere);
              b.Frames(2);
              b.in().PressDown(0, b.Buy());
              b.Frames(1);
              b.in().PressUp(0, b.Buy());
-         }, 1, 0, 0},
-        {"a finger that goes down elsewhere, its lift unheard, and comes down on the button held before", [&](Board& b) {
+         },
+         1, 0, 0},
+        {"a finger held on the button comes down elsewhere before its lift was heard",
+         [&](Board& b) {
              b.in().PressDown(0, b.Buy());
              b.Frames(2);
              b.in().PressDown(0, nowhere);
              b.Frames(1);
              b.in().PressUp(0, nowhere);
-         }, 0, 0, 0},
-        {"a still press on a row of a list", [](Board& b) {
+         },
+         0, 0, 0},
+        {"a still press on a row of a list",
+         [](Board& b) {
              b.in().PressDown(0, b.Row());
              b.in().PressUp(0, b.Row());
-         }, 0, 1, 0},
-        {"a drag that starts on a row of a list", [](Board& b) {
+         },
+         0, 1, 0},
+        {"a drag that starts on a row of a list",
+         [](Board& b) {
              const Vec2 at = b.Row();
              b.in().PressDown(0, at);
              b.Frames(1);
              b.in().PressMove(0, {at.x, at.y + 60});
              b.Frames(1);
              b.in().PressUp(0, {at.x, at.y + 60});
-         }, 0, 0, 0},
-        {"a popup that opens over the button while the finger holds it", [](Board& b) {
+         },
+         0, 0, 0},
+        {"a popup that opens over the button while the finger holds it",
+         [](Board& b) {
              b.in().PressDown(0, b.Buy());
              b.Frames(1);
              b.popup.SetActive(true);
              b.in().PressUp(0, b.Buy());
-         }, 0, 0, 0},
-        {"the popup's button pressed again in the frame its first press closes the popup", [](Board& b) {
+         },
+         0, 0, 0},
+        {"the popup's button pressed again in the frame its first press closes the popup",
+         [](Board& b) {
              b.popup.SetActive(true);
              b.in().PressDown(1, b.Buy());
              b.in().PressUp(1, b.Buy());
              b.Frames(1);
              b.in().PressDown(2, b.Buy());
              b.in().PressUp(2, b.Buy());
-         }, 0, 0, 1},
-        {"a press on the popup's backdrop that lifts on a row once the popup has closed", [](Board& b) {
+         },
+         0, 0, 1},
+        {"a press on the popup's backdrop that lifts on a row once the popup has closed",
+         [](Board& b) {
              b.popup.SetActive(true);
              b.in().PressDown(0, b.Row());
              b.Frames(1);
              b.popup.SetActive(false);
              b.in().PressUp(0, b.Row());
-         }, 0, 0, 0},
+         },
+         0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -206,27 +230,33 @@ private:
 };
 
 // A new game that has trained its first recruits, with the first region's popup open on the map.
-constexpr const char* kFirstRegionOpen = "frames 2\n"
-                                         "click Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy\n"
-                                         "wait 13\n"
-                                         "click Canvas/BottomPanel/Tabs/Map\n"
-                                         "click Canvas/MapCanvas/Region0\n";
+constexpr const char* kFirstRegionOpen =
+    "frames 2\n"
+    "click Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy\n"
+    "wait 13\n"
+    "click Canvas/BottomPanel/Tabs/Map\n"
+    "click Canvas/MapCanvas/Region0\n";
 
 TEST(PressRoute, AQuickSecondPressOnAClosingPopupNeverReachesWhatWasUnderIt) {
     const struct {
         const char* what;
         std::string before;
         std::string control;
-        std::string under;  // what the second press would have reached
+        std::string under;       // what the second press would have reached
         std::string shownAfter;  // `shown` of each path below
         std::vector<std::string> paths;
     } cases[] = {
-        {"Start War over the medal tab", "", "Canvas/RegionInfo/StartWar", "Canvas/BottomPanel/Tabs/Medals",
+        {"Start War over the medal tab",
+         "",
+         "Canvas/RegionInfo/StartWar",
+         "Canvas/BottomPanel/Tabs/Medals",
          "0\n0\n1\n1\n",
          {"Canvas/RegionInfo", "Canvas/BottomPanel/Lists/Medals", "Canvas/MapCanvas", "Canvas/MapCanvas/DuringTheWar"}},
         {"the war result's Close over the rebirth",
-         "click Canvas/RegionInfo/StartWar\nclick Canvas/BottomPanel/Tabs/Medals\nwait 60\n", "Canvas/WarResult/Close",
-         "Canvas/BottomPanel/Lists/Medals/Content/Rebirth", "0\n0\n1\n",
+         "click Canvas/RegionInfo/StartWar\nclick Canvas/BottomPanel/Tabs/Medals\nwait 60\n",
+         "Canvas/WarResult/Close",
+         "Canvas/BottomPanel/Lists/Medals/Content/Rebirth",
+         "0\n0\n1\n",
          {"Canvas/WarResult", "Canvas/ETCCanvas/Rebirth", "Canvas/BottomPanel/Lists/Medals"}},
     };
     for (const auto& c : cases) {
@@ -271,11 +301,13 @@ TEST(PressRoute, EveryPressOfQuitQuits) {
         const char* what;
         std::function<void(Input&, Vec2 quit, Played&)> play;
     } cases[] = {
-        {"a plain press", [](Input& in, Vec2 quit, Played&) {
+        {"a plain press",
+         [](Input& in, Vec2 quit, Played&) {
              in.PressDown(0, quit);
              in.PressUp(0, quit);
          }},
-        {"a press whose finger wobbles on the way", [](Input& in, Vec2 quit, Played& p) {
+        {"a press whose finger wobbles on the way",
+         [](Input& in, Vec2 quit, Played& p) {
              in.PressDown(0, quit);
              p.Run("frames 1\n");
              in.PressMove(0, {quit.x + 40, quit.y});
@@ -283,14 +315,16 @@ TEST(PressRoute, EveryPressOfQuitQuits) {
              p.Run("frames 1\n");
              in.PressUp(0, quit);
          }},
-        {"a press after a lift the window never heard", [](Input& in, Vec2 quit, Played& p) {
+        {"a press after a lift the window never heard",
+         [](Input& in, Vec2 quit, Played& p) {
              in.PressDown(0, {quit.x, quit.y + 120});
              p.Run("frames 2\n");
              in.PressDown(0, quit);
              p.Run("frames 1\n");
              in.PressUp(0, quit);
          }},
-        {"a press after one that went down before the popup showed", [](Input& in, Vec2 quit, Played& p) {
+        {"a press after one that went down before the popup showed",
+         [](Input& in, Vec2 quit, Played& p) {
              in.PressDown(0, quit);
              p.Run("frames 2\n");
              in.PressUp(0, quit);
@@ -332,17 +366,20 @@ TEST(TabLights, TheTabsLitAreWhatIsShownAfterAWarResult) {
     p.Run(std::string(kFirstRegionOpen) + "click Canvas/RegionInfo/StartWar\nwait 60\n");
     ASSERT_EQ(p.Run("shown Canvas/WarResult\n"), "1\n");
     // The player reads another page of the first result; the second opens on the survivors.
-    p.Run("click Canvas/WarResult/Tabs/Sent\n"
-          "click Canvas/WarResult/Close\n"
-          "click Canvas/MapCanvas/Region1\n"
-          "click Canvas/RegionInfo/StartWar\n"
-          "away 20000\n"
-          "frames 1\n");
+    p.Run(
+        "click Canvas/WarResult/Tabs/Sent\n"
+        "click Canvas/WarResult/Close\n"
+        "click Canvas/MapCanvas/Region1\n"
+        "click Canvas/RegionInfo/StartWar\n"
+        "away 20000\n"
+        "frames 1\n");
     ASSERT_EQ(p.Run("shown Canvas/WarResult\n"), "1\n");
     Engine& e = p.game().engine();
-    for (const char* page : {"Sent", "Losses", "Promotions"}) ExpectLit(e, std::string("Canvas/WarResult/Tabs/") + page, false);
+    for (const char* page : {"Sent", "Losses", "Promotions"})
+        ExpectLit(e, std::string("Canvas/WarResult/Tabs/") + page, false);
     ExpectLit(e, "Canvas/WarResult/Tabs/Survivors", true);
-    for (const char* tab : {"Production", "War", "Medals"}) ExpectLit(e, std::string("Canvas/BottomPanel/Tabs/") + tab, false);
+    for (const char* tab : {"Production", "War", "Medals"})
+        ExpectLit(e, std::string("Canvas/BottomPanel/Tabs/") + tab, false);
     ExpectLit(e, "Canvas/BottomPanel/Tabs/Map", true);
 }
 
@@ -358,12 +395,13 @@ TEST(TabLights, TheContinentLitIsTheOneShownAfterARestartDuringItsWar) {
     }
     {
         Played p(dir.path());
-        p.Run("frames 2\n"
-              "click Canvas/BottomPanel/Tabs/Map\n"
-              "click Canvas/BottomPanel/Lists/Map/Content/Continents/Continent1\n"
-              "click Canvas/MapCanvas/Region0\n"
-              "click Canvas/RegionInfo/StartWar\n"
-              "frames 2\n");
+        p.Run(
+            "frames 2\n"
+            "click Canvas/BottomPanel/Tabs/Map\n"
+            "click Canvas/BottomPanel/Lists/Map/Content/Continents/Continent1\n"
+            "click Canvas/MapCanvas/Region0\n"
+            "click Canvas/RegionInfo/StartWar\n"
+            "frames 2\n");
         ASSERT_TRUE(p.game().scene().war->Running());
         // Back on the first continent while the war runs.
         p.Run("click Canvas/BottomPanel/Lists/Map/Content/Continents/Continent0\nframes 2\n");
@@ -374,7 +412,8 @@ TEST(TabLights, TheContinentLitIsTheOneShownAfterARestartDuringItsWar) {
     Engine& e = p.game().engine();
     ExpectLit(e, "Canvas/BottomPanel/Lists/Map/Content/Continents/Continent1", true);
     for (int c = 0; c < 8; ++c)
-        if (c != 1) ExpectLit(e, "Canvas/BottomPanel/Lists/Map/Content/Continents/Continent" + std::to_string(c), false);
+        if (c != 1)
+            ExpectLit(e, "Canvas/BottomPanel/Lists/Map/Content/Continents/Continent" + std::to_string(c), false);
 }
 
 }  // namespace

@@ -167,6 +167,7 @@ TEST(PopupStack, EveryOpenPopupBlocksWhatIsBelowIt) {
     engine.Activate();
 
     using Outcome = PressCheck::Outcome;
+    const auto openSmall = [&small] { PopupManager::_stackPush(&small); };
     const struct {
         const char* what;
         std::function<void()> open;
@@ -175,9 +176,9 @@ TEST(PopupStack, EveryOpenPopupBlocksWhatIsBelowIt) {
         std::string cover;
     } cases[] = {
         {"nothing open", [] {}, &beside, Outcome::Reaches, ""},
-        {"a small popup, beside it", [&] { PopupManager::_stackPush(&small); }, &beside, Outcome::Covered, "Canvas/Small"},
-        {"a small popup, its own button", [&] { PopupManager::_stackPush(&small); }, &ok, Outcome::Reaches, ""},
-        {"a small popup, what is drawn over it", [&] { PopupManager::_stackPush(&small); }, &above, Outcome::Reaches, ""},
+        {"a small popup, beside it", openSmall, &beside, Outcome::Covered, "Canvas/Small"},
+        {"a small popup, its own button", openSmall, &ok, Outcome::Reaches, ""},
+        {"a small popup, what is drawn over it", openSmall, &above, Outcome::Reaches, ""},
         {"a popup hidden by hand while still stacked", [&] {
              PopupManager::_stackPush(&small);
              small.SetActive(false);

@@ -294,7 +294,8 @@ bool ScriptRunner::Execute(const std::string& line) {
         // The window's mouse: a finger down and up at that pixel, the press landing as the
         // window's would.
         if (w.size() != 3) throw ScriptError("press needs a point: press X Y (pixels of the 540 x 960 picture)");
-        const Vec2 at = kPicture.ToCanvas({PicturePoint(w[1], "X", kPictureWidth), PicturePoint(w[2], "Y", kPictureHeight)});
+        const Vec2 at =
+            kPicture.ToCanvas({PicturePoint(w[1], "X", kPictureWidth), PicturePoint(w[2], "Y", kPictureHeight)});
         engine.input.PressDown(nextTouchId_, at);
         engine.input.PressUp(nextTouchId_, at);
         ++nextTouchId_;

@@ -45,8 +45,8 @@ std::vector<Touch> Input::BeginFrame() {
                 }
                 // A finger that lifted in this frame and comes down again is a new press beside
                 // the old one, never a continuation of it.
-                touches_.push_back({.id = e.id, .phase = TouchPhase::Began, .pos = e.pos, .start = e.pos,
-                                    .press = nextPress_++});
+                touches_.push_back(
+                    {.id = e.id, .phase = TouchPhase::Began, .pos = e.pos, .start = e.pos, .press = nextPress_++});
                 break;
             case Event::Move:
                 if (Touch* t = Held(e.id)) {

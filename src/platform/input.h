@@ -39,7 +39,8 @@ public:
         return {(pixel.x - offX_) / scale_ - kCanvasWidth / 2, kCanvasHeight / 2 - (pixel.y - offY_) / scale_};
     }
     constexpr Vec2 ToPixels(Vec2 canvasPoint) const {
-        return {offX_ + (canvasPoint.x + kCanvasWidth / 2) * scale_, offY_ + (kCanvasHeight / 2 - canvasPoint.y) * scale_};
+        return {offX_ + (canvasPoint.x + kCanvasWidth / 2) * scale_,
+                offY_ + (kCanvasHeight / 2 - canvasPoint.y) * scale_};
     }
 
 private:

@@ -9,6 +9,7 @@
 // popup has closed under the finger.
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/engine.h"
@@ -35,16 +36,30 @@ Node* PressTarget(Node* hit) {
     return (hit->button || hit->toggle || hit->scroll) ? hit : ScrollAncestor(hit);
 }
 
+bool ListCutsOff(const Node& n, Vec2 point) {
+    for (const Node* up = n.Parent(); up; up = up->Parent())
+        if (up->scroll && !up->WorldBox().Contains(point)) return true;
+    return false;
+}
+
 bool TakesInput(const Node& n) { return n.button || n.toggle || n.pressArea || n.blocksInput || n.scroll; }
 
 // A backdrop or a panel: it swallows presses and does nothing with them.
 bool OnlyBlocks(const Node& n) { return n.blocksInput && !n.button && !n.toggle && !n.pressArea && !n.scroll; }
 
-// Under the point, and not cut off by a list it is in: a list shows nothing outside its box.
+// Under the point, and not cut off by a list it is in: a list shows nothing outside its box. The
+// boxes are laid out once down the node's line of ancestors, which also gives the lists' boxes.
 bool Under(const Node& n, Vec2 point) {
-    if (n.Parent() && !n.WorldBox().Contains(point)) return false;
-    for (const Node* up = n.Parent(); up; up = up->Parent())
-        if (up->scroll && !up->WorldBox().Contains(point)) return false;
+    if (!n.Parent()) return true;
+    std::array<const Node*, 32> line{};
+    std::size_t depth = 0;
+    for (const Node* up = &n; up->Parent() && depth < line.size(); up = up->Parent()) line[depth++] = up;
+    if (depth == line.size()) return n.WorldBox().Contains(point) && !ListCutsOff(n, point);  // deeper than any screen
+    Box box = line[depth - 1]->Parent()->WorldBox();
+    for (std::size_t i = depth; i-- > 0;) {
+        box = line[i]->WorldBoxIn(box);
+        if ((i == 0 || line[i]->scroll) && !box.Contains(point)) return false;
+    }
     return true;
 }
 
