@@ -163,7 +163,7 @@ private:
     bool shownChanged_ = true;
     std::vector<Node*> shownNodes_;
     std::vector<Component*> shownComponents_;
-    // The hit test's own copy: it is asked between frames too, while the frame's lists may be in use.
+    // The hit test keeps its own list: a script or a component may ask it while a frame walks the others.
     mutable bool inputOrderStale_ = true;
     mutable std::vector<Node*> inputOrder_;
     // Declared last so the scene goes first, while the scheduler above still exists.
