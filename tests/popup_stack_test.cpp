@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/engine.h"
 #include "ui/popup_manager.h"
 
@@ -127,6 +130,81 @@ TEST_F(PopupStackTest, QueriesAndClear) {
     EXPECT_FALSE(hero->ActiveSelf());
     PopupManager::_stackPop();  // empty: nothing happens
     EXPECT_EQ(PopupManager::_stackCount(), 0);
+}
+
+// Whatever the stack holds on top decides what a finger can reach: nothing drawn below the
+// topmost shown popup takes a press, wherever the popup's own box ends.
+TEST(PopupStack, EveryOpenPopupBlocksWhatIsBelowIt) {
+    Engine engine(std::make_unique<SimulatedGameClock>(0.0), 1);
+    Node& canvas = engine.Root().AddChild("Canvas");
+    canvas.rect = RectLayout::Fill();
+    int presses = 0;
+    const auto button = [&presses](Node& parent, const char* name, Vec2 at) -> Node& {
+        Node& b = parent.AddChild(name);
+        b.rect = RectLayout::Centre(at, {100, 100});
+        b.button.emplace().onClick = [&presses] { ++presses; };
+        return b;
+    };
+    Node& beside = button(canvas, "Beside", {330, 0});
+    Node& small = canvas.AddChild("Small", false);
+    small.rect = RectLayout::Centre({0, 0}, {300, 300});
+    small.blocksInput = true;
+    Node& ok = button(small, "Ok", {0, 0});
+    Node& etcNode = canvas.AddChild("ETC");
+    etcNode.rect = RectLayout::Fill();
+    etcNode.AddChild("Backdrop").blocksInput = true;
+    etcNode.Child("Backdrop")->rect = RectLayout::Fill();
+    ETCCanvas& etc = etcNode.AddComponent<ETCCanvas>();
+    for (int i = 0; i < 16; ++i) {
+        Node& o = etcNode.AddChild("O" + std::to_string(i));
+        o.rect = RectLayout::Centre({0, 0}, i == 5 ? Vec2{600, 600} : Vec2{200, 200});
+        o.blocksInput = true;
+        etc.etcObject.push_back(&o);
+    }
+    Node& far = button(*etc.etcObject[5], "Far", {200, 200});
+    Node& above = button(canvas, "Above", {-300, 500});  // drawn over every popup
+    engine.Root().AddChild("Managers").AddComponent<PopupManager>()._etcCanvas = &etc;
+    engine.Activate();
+
+    using Outcome = PressCheck::Outcome;
+    const auto openSmall = [&small] { PopupManager::_stackPush(&small); };
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        Node* target;
+        Outcome outcome;
+        std::string cover;
+    } cases[] = {
+        {"nothing open", [] {}, &beside, Outcome::Reaches, ""},
+        {"a small popup, beside it", openSmall, &beside, Outcome::Covered, "Canvas/Small"},
+        {"a small popup, its own button", openSmall, &ok, Outcome::Reaches, ""},
+        {"a small popup, what is drawn over it", openSmall, &above, Outcome::Reaches, ""},
+        {"a popup hidden by hand while still stacked", [&] {
+             PopupManager::_stackPush(&small);
+             small.SetActive(false);
+         }, &beside, Outcome::Reaches, ""},
+        {"an overlay, beside it", [&] { etc.OpenEtc(5); }, &beside, Outcome::Covered, "Canvas/ETC/Backdrop"},
+        {"an overlay, its own button", [&] { etc.OpenEtc(5); }, &far, Outcome::Reaches, ""},
+        {"an overlay under another, its button beside the upper one", [&] {
+             etc.OpenEtc(5);
+             etc.OpenEtc(6);
+         }, &far, Outcome::Covered, "Canvas/ETC/O5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PopupManager::_stackClear();
+        c.open();
+        const PressCheck check = engine.CheckPress(*c.target);
+        EXPECT_EQ(check.outcome, c.outcome);
+        EXPECT_EQ(check.cover ? check.cover->Path() : "", c.cover);
+        // A finger takes the same route as the check.
+        presses = 0;
+        const Vec2 at = c.target->WorldBox().Centre();
+        engine.input.PressDown(1, at);
+        engine.input.PressUp(1, at);
+        for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60);
+        EXPECT_EQ(presses, c.outcome == Outcome::Reaches ? 1 : 0);
+    }
 }
 
 }  // namespace

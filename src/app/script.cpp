@@ -38,6 +38,22 @@ constexpr std::size_t kMaxLineBytes = 64 * 1024;
 // for ever. Standard input counts the same: a driver talking to the game for longer starts a
 // new run on the same save.
 constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+// Scripts see the game as the window does at its smallest phone size: `press` takes its points
+// and `tree` gives its boxes in this picture's pixels.
+constexpr float kPictureWidth = 540.0f;
+constexpr float kPictureHeight = 960.0f;
+
+constexpr PictureFit kPicture(kPictureWidth, kPictureHeight);
+
+// A coordinate of the picture: a decimal number from 0 to the picture's edge.
+float PicturePoint(const std::string& s, const char* axis, float edge) {
+    float v = 0;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    if (ec != std::errc{} || p != s.data() + s.size() || s.empty() || !(v >= 0.0f && v <= edge))
+        throw ScriptError(fmt::format("press needs {} from 0 to {} (a point of the {} x {} picture), not {}", axis,
+                                      edge, kPictureWidth, kPictureHeight, Quoted(s)));
+    return v;
+}
 
 std::string Trimmed(std::string s) {
     s.erase(0, s.find_first_not_of(" \t"));
@@ -136,6 +152,12 @@ std::string Describe(const Node& n) {
     if (n.toggle) line += fmt::format(" toggle on={}", n.toggle->isOn ? 1 : 0);
     if (n.bar) line += fmt::format(" bar value={}", n.bar->Value());
     if (n.image && !n.image->picture.empty()) line += " image picture=" + n.image->picture;
+    // Whole pixels, each edge rounded as the window rounds it when it draws the box.
+    const Box b = n.WorldBox();
+    const Vec2 upperLeft = kPicture.ToPixels({b.min.x, b.max.y});
+    const Vec2 lowerRight = kPicture.ToPixels({b.max.x, b.min.y});
+    const long x = std::lround(upperLeft.x), y = std::lround(upperLeft.y);
+    line += fmt::format(" box={},{},{},{}", x, y, std::lround(lowerRight.x) - x, std::lround(lowerRight.y) - y);
     return line;
 }
 
@@ -268,6 +290,16 @@ bool ScriptRunner::Execute(const std::string& line) {
             engine.input.PressUp(nextTouchId_, at);
             ++nextTouchId_;
         }
+    } else if (cmd == "press") {
+        // The window's mouse: a finger down and up at that pixel, the press landing as the
+        // window's would.
+        if (w.size() != 3) throw ScriptError("press needs a point: press X Y (pixels of the 540 x 960 picture)");
+        const Vec2 at =
+            kPicture.ToCanvas({PicturePoint(w[1], "X", kPictureWidth), PicturePoint(w[2], "Y", kPictureHeight)});
+        engine.input.PressDown(nextTouchId_, at);
+        engine.input.PressUp(nextTouchId_, at);
+        ++nextTouchId_;
+        host_.runFrame();
     } else if (cmd == "back") {
         args(0);
         engine.input.BackKey();

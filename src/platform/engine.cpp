@@ -44,6 +44,7 @@ void Engine::Activate() {
 
 void Engine::OnShownChanged(Node& node, bool shown) {
     shownChanged_ = true;
+    inputOrderStale_ = true;
     // Index loop: a component's hook may add components to this node.
     for (std::size_t i = 0; i < node.components_.size(); ++i) {
         Component& c = *node.components_[i];
@@ -148,7 +149,7 @@ void Engine::DestroyRemoved() {
                     if (x == n) return true;
                 return false;
             };
-            std::erase_if(pressTargets_, [&within](const auto& entry) { return within(entry.second); });
+            std::erase_if(pressTargets_, [&within](const auto& entry) { return within(entry.second.target); });
             for (auto& m : motions_)
                 if (within(m->node)) m->cancelled = true;  // whoever holds the move sees it end
             std::erase_if(motions_, [](const auto& m) { return m->cancelled; });

@@ -36,6 +36,14 @@ struct Motion {
     bool cancelled = false;
 };
 
+// The popups open over the screens, as the popup stack says. Nothing drawn below `top` takes a
+// press; `base` is the popup `top` opened in (the overlay canvas for one of its overlays, else
+// `top` itself), whose backdrop takes the presses that miss `top`.
+struct InputLayer {
+    Node* top = nullptr;
+    Node* base = nullptr;
+};
+
 // Whether a finger at a button's centre would press it, and if not, why not.
 struct PressCheck {
     enum class Outcome { Reaches, NotPressable, Hidden, Disabled, OutOfView, Covered };
@@ -94,8 +102,11 @@ public:
     GameLog& log() const { return *log_; }
     void Log(const std::string& message) const { log_->Write(message); }
 
-    // The node under a canvas point that takes touches, or null.
+    // The node under a canvas point that takes touches, or null. Below an open popup that is the
+    // popup (or its backdrop) wherever the point misses what the popup shows.
     Node* HitTest(Vec2 point) const;
+    // Asked at every press; the popup stack answers it. Unset, every shown node takes presses.
+    std::function<InputLayer()> inputLayer;
 
     // Every shown node, parents before children, siblings in order (draw order).
     static void VisitShown(Node& node, const std::function<void(Node&)>& fn);
@@ -118,6 +129,11 @@ private:
     void AdvanceFigures();
     void DeliverInput();
     void DeliverClick(Node& node);
+    // The shown nodes in draw order, made again only after something was shown or hidden.
+    const std::vector<Node*>& InputOrder() const;
+    // Whether the finger at `point` is on `target`: inside its box and its list's view, and
+    // nothing drawn over it there.
+    bool FingerOn(const Node& target, Vec2 point) const;
     void QueueRemoval(Node& node);
     void DestroyRemoved();
     // Brings the lists of shown nodes and their components up to date, in scene order, once
@@ -134,7 +150,12 @@ private:
     std::vector<std::shared_ptr<detail::RoutineCore>> running_;
     std::vector<std::shared_ptr<Motion>> motions_;
     std::vector<std::unique_ptr<MusicPlayer>> music_;
-    std::map<int, Node*> pressTargets_;  // touch id -> the button or toggle it went down on
+    // What each press went down on (its button, toggle or list) and the popup on top then.
+    struct Press {
+        Node* target = nullptr;
+        const Node* layer = nullptr;
+    };
+    std::map<std::uint64_t, Press> pressTargets_;  // by Touch::press
     std::vector<std::pair<int, Vec2>> clickFingers_;  // Click() fingers to lift at the next frame
     int nextClickFinger_ = -1;  // below zero: never the mouse's finger or a script's tap
     std::vector<Node*> removed_;  // hidden by RemoveChild, destroyed at the end of the frame
@@ -142,6 +163,9 @@ private:
     bool shownChanged_ = true;
     std::vector<Node*> shownNodes_;
     std::vector<Component*> shownComponents_;
+    // The hit test keeps its own list: a script or a component may ask it while a frame walks the others.
+    mutable bool inputOrderStale_ = true;
+    mutable std::vector<Node*> inputOrder_;
     // Declared last so the scene goes first, while the scheduler above still exists.
     std::unique_ptr<Node> root_;
 };

@@ -10,44 +10,56 @@ int Input::BeganThisFrame() const {
                                           [](const Touch& t) { return t.phase == TouchPhase::Began; }));
 }
 
+bool Input::LiftedThisFrame(const Touch& t) const {
+    return t.phase == TouchPhase::Ended ||
+           std::find(endNextFrame_.begin(), endNextFrame_.end(), t.press) != endNextFrame_.end();
+}
+
+Touch* Input::Held(int id) {
+    for (auto& t : touches_)
+        if (t.id == id && !LiftedThisFrame(t)) return &t;
+    return nullptr;
+}
+
 std::vector<Touch> Input::BeginFrame() {
     std::vector<Touch> ended;
     // Touches that ended last frame are gone now; the rest stand still until they move.
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
     // A press released in the same frame it began was kept for one frame as Began.
-    for (int id : endNextFrame_) {
-        for (auto& t : touches_)
-            if (t.id == id) {
-                t.phase = TouchPhase::Ended;
-                ended.push_back(t);
-            }
-    }
+    for (auto& t : touches_)
+        if (std::find(endNextFrame_.begin(), endNextFrame_.end(), t.press) != endNextFrame_.end()) {
+            t.phase = TouchPhase::Ended;
+            ended.push_back(t);
+        }
     endNextFrame_.clear();
     wheels_.clear();
 
-    auto find = [this](int id) -> Touch* {
-        for (auto& t : touches_)
-            if (t.id == id && t.phase != TouchPhase::Ended) return &t;
-        return nullptr;
-    };
     for (const Event& e : pending_) {
         switch (e.kind) {
             case Event::Down:
-                if (!find(e.id)) touches_.push_back({e.id, TouchPhase::Began, e.pos, e.pos, 0.0f});
+                if (Touch* lost = Held(e.id)) {
+                    lost->cancelled = true;
+                    lost->phase = TouchPhase::Ended;
+                    ended.push_back(*lost);
+                }
+                // A finger that lifted in this frame and comes down again is a new press beside
+                // the old one, never a continuation of it.
+                touches_.push_back(
+                    {.id = e.id, .phase = TouchPhase::Began, .pos = e.pos, .start = e.pos, .press = nextPress_++});
                 break;
             case Event::Move:
-                if (Touch* t = find(e.id)) {
+                if (Touch* t = Held(e.id)) {
                     t->travel += std::hypot(e.pos.x - t->pos.x, e.pos.y - t->pos.y);
                     t->pos = e.pos;
                     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
                 }
                 break;
             case Event::Up:
-                if (Touch* t = find(e.id)) {
+                if (Touch* t = Held(e.id)) {
                     t->pos = e.pos;
                     if (t->phase == TouchPhase::Began) {
-                        endNextFrame_.push_back(t->id);
+                        endNextFrame_.push_back(t->press);
                     } else {
                         t->phase = TouchPhase::Ended;
                         ended.push_back(*t);

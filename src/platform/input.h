@@ -2,6 +2,8 @@
 // Touch input and the back key. The front end (mouse) or a script reports raw events at any
 // time; the engine turns them into this frame's touches when the frame's input is delivered.
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -16,6 +18,35 @@ struct Touch {
     Vec2 pos;
     Vec2 start;
     float travel = 0.0f;  // how far the finger has moved since it went down
+    // Every time a finger goes down is a press of its own, even when the finger's id comes back
+    // (the mouse is always finger 0): what the press went down on is kept under this number.
+    std::uint64_t press = 0;
+    // The finger went down again before its lift was heard (the window lost the button's
+    // release): the press ends without acting, since where it lifted is not known.
+    bool cancelled = false;
+};
+
+// The window's picture of the canvas: the canvas letterboxed into the picture with its aspect
+// kept, pixels counted from the picture's top left corner, x right and y down. The window maps
+// its mouse this way, and scripts press at points of a 540 x 960 picture the same way.
+class PictureFit {
+public:
+    constexpr PictureFit(float width, float height)
+        : scale_(std::min(width / kCanvasWidth, height / kCanvasHeight)),
+          offX_((width - kCanvasWidth * scale_) * 0.5f),
+          offY_((height - kCanvasHeight * scale_) * 0.5f) {}
+    constexpr Vec2 ToCanvas(Vec2 pixel) const {
+        return {(pixel.x - offX_) / scale_ - kCanvasWidth / 2, kCanvasHeight / 2 - (pixel.y - offY_) / scale_};
+    }
+    constexpr Vec2 ToPixels(Vec2 canvasPoint) const {
+        return {offX_ + (canvasPoint.x + kCanvasWidth / 2) * scale_,
+                offY_ + (kCanvasHeight / 2 - canvasPoint.y) * scale_};
+    }
+
+private:
+    float scale_;
+    float offX_;
+    float offY_;
 };
 
 class Input {
@@ -40,7 +71,7 @@ public:
     const std::vector<WheelEvent>& Wheels() const { return wheels_; }
 
     // Engine side: turn pending events into this frame's touches. Returns the touches
-    // that ended this frame (for click delivery).
+    // that ended this frame (for click delivery), in the order they lifted.
     std::vector<Touch> BeginFrame();
 
 private:
@@ -50,10 +81,15 @@ private:
         Vec2 pos;
         float dy;
     };
+    // The finger's press that is still down and has not been lifted, or null.
+    Touch* Held(int id);
+    bool LiftedThisFrame(const Touch& t) const;
+
     std::vector<Event> pending_;
     std::vector<Touch> touches_;
-    std::vector<int> endNextFrame_;
+    std::vector<std::uint64_t> endNextFrame_;  // presses released in the frame they began
     std::vector<WheelEvent> wheels_;
+    std::uint64_t nextPress_ = 1;
     bool backPending_ = false;
     bool backDown_ = false;
 };

@@ -1,8 +1,15 @@
 // Input routing: where a finger lands (the hit test), what it presses, how lists follow a
 // dragging finger and the wheel, and the clicks of scripts and tests, which take a finger's
 // route. The engine delivers it once a frame, before the frame calls.
+//
+// A press belongs to what it went down on: the button, toggle or list under the finger then,
+// never what shows there later. It acts on its release if the finger is still on that control
+// and nothing has come over it meanwhile. Below an open popup nothing takes a press: the popup
+// swallows every press that goes down while it shows, to the end of the press, even once the
+// popup has closed under the finger.
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/engine.h"
@@ -10,7 +17,7 @@
 namespace idlefront {
 
 namespace {
-// A finger that travels further than this is dragging, not pressing a button.
+// A finger that travels further than this in a list is dragging the list, not pressing a button.
 constexpr float kClickSlop = 24.0f;
 constexpr float kWheelStep = 60.0f;
 // Click() fingers count down from -1 and start over here, long after the first has lifted.
@@ -24,22 +31,80 @@ Node* ScrollAncestor(Node* n) {
 
 // Where a finger that landed on `hit` presses: a button, toggle or list takes it itself; a
 // panel inside a list hands it to the list so the finger can still drag it.
-Node* PressTarget(Node* hit) { return (hit->button || hit->toggle || hit->scroll) ? hit : ScrollAncestor(hit); }
+Node* PressTarget(Node* hit) {
+    if (!hit) return nullptr;
+    return (hit->button || hit->toggle || hit->scroll) ? hit : ScrollAncestor(hit);
+}
+
+bool ListCutsOff(const Node& n, Vec2 point) {
+    for (const Node* up = n.Parent(); up; up = up->Parent())
+        if (up->scroll && !up->WorldBox().Contains(point)) return true;
+    return false;
+}
+
+bool TakesInput(const Node& n) { return n.button || n.toggle || n.pressArea || n.blocksInput || n.scroll; }
+
+// A backdrop or a panel: it swallows presses and does nothing with them.
+bool OnlyBlocks(const Node& n) { return n.blocksInput && !n.button && !n.toggle && !n.pressArea && !n.scroll; }
+
+// Under the point, and not cut off by a list it is in: a list shows nothing outside its box. The
+// boxes are laid out once down the node's line of ancestors, which also gives the lists' boxes.
+bool Under(const Node& n, Vec2 point) {
+    if (!n.Parent()) return true;
+    std::array<const Node*, 32> line{};
+    std::size_t depth = 0;
+    for (const Node* up = &n; up->Parent() && depth < line.size(); up = up->Parent()) line[depth++] = up;
+    if (depth == line.size()) return n.WorldBox().Contains(point) && !ListCutsOff(n, point);  // deeper than any screen
+    Box box = line[depth - 1]->Parent()->WorldBox();
+    for (std::size_t i = depth; i-- > 0;) {
+        box = line[i]->WorldBoxIn(box);
+        if ((i == 0 || line[i]->scroll) && !box.Contains(point)) return false;
+    }
+    return true;
+}
+
+bool Within(const Node* n, const Node* ancestor) {
+    for (; n; n = n->Parent())
+        if (n == ancestor) return true;
+    return false;
+}
 
 }  // namespace
 
+const std::vector<Node*>& Engine::InputOrder() const {
+    // Before the scene comes to life nothing reports a change of what is shown.
+    if (!inputOrderStale_ && activated_) return inputOrder_;
+    inputOrderStale_ = false;
+    inputOrder_.clear();
+    WalkShown(*root_, [this](Node& n) { inputOrder_.push_back(&n); });
+    return inputOrder_;
+}
+
 Node* Engine::HitTest(Vec2 point) const {
-    Node* hit = nullptr;
-    // Each box comes from its parent's, handed down: one layout step per node.
-    const auto walk = [&](const auto& self, Node& n, const Box& box) -> void {
-        if (!n.ActiveSelf()) return;
-        const bool inside = n.Parent() ? box.Contains(point) : true;
-        if (n.scroll && !inside) return;  // a list shows nothing outside its box
-        if (inside && (n.button || n.toggle || n.pressArea || n.blocksInput || n.scroll)) hit = &n;
-        for (const auto& c : n.Children()) self(self, *c, c->WorldBoxIn(box));
-    };
-    walk(walk, *root_, root_->WorldBox());
-    return hit;
+    const std::vector<Node*>& order = InputOrder();
+    const InputLayer layer = inputLayer ? inputLayer() : InputLayer{};
+    const auto at = [&order](const Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    // In draw order everything of the popup and all drawn after it come after the popup itself.
+    const auto top = layer.top ? at(layer.top) : 0;
+    const bool open = layer.top && top < static_cast<std::ptrdiff_t>(order.size());
+    // The last node drawn under the point that takes input is the one the finger lands on; only
+    // nodes that take input are measured.
+    for (auto i = static_cast<std::ptrdiff_t>(order.size()) - 1; i >= (open ? top : 0); --i) {
+        const Node& n = *order[static_cast<std::size_t>(i)];
+        if (TakesInput(n) && Under(n, point)) return order[static_cast<std::size_t>(i)];
+    }
+    if (!open) return nullptr;
+    // Missed the popup: the backdrop of the canvas it opened in takes the press, else the popup.
+    const auto base = layer.base ? std::min(at(layer.base), top) : top;
+    for (auto i = top - 1; i > base; --i) {
+        const Node& n = *order[static_cast<std::size_t>(i)];
+        if (OnlyBlocks(n) && Under(n, point)) return order[static_cast<std::size_t>(i)];
+    }
+    return layer.top;
+}
+
+bool Engine::FingerOn(const Node& target, Vec2 point) const {
+    return target.IsShown() && PressTarget(HitTest(point)) == &target;
 }
 
 std::string PressCheck::Why(const Node& target) const {
@@ -65,7 +130,7 @@ PressCheck Engine::CheckPress(const Node& target) const {
     for (const Node* up = target.Parent(); up; up = up->Parent())
         if (up->scroll && !up->WorldBox().Contains(centre)) return {Outcome::OutOfView};
     Node* hit = HitTest(centre);
-    if (hit && PressTarget(hit) == &target) return {Outcome::Reaches};
+    if (PressTarget(hit) == &target) return {Outcome::Reaches};
     return {Outcome::Covered, hit};
 }
 
@@ -86,7 +151,8 @@ void Engine::DeliverClick(Node& node) {
         Toggle& t = *node.toggle;
         if (t.group) {
             if (t.isOn) return;
-            // Switch the others of the group off first, then this one on.
+            // Switch the others of the group off first, then this one on. A group's toggles sit
+            // under its node, shown or not: only that part of the tree is walked.
             const auto walk = [&](const auto& self, Node& n) -> void {
                 if (&n != &node && n.toggle && n.toggle->group == t.group && n.toggle->isOn) {
                     n.toggle->isOn = false;
@@ -94,7 +160,7 @@ void Engine::DeliverClick(Node& node) {
                 }
                 for (const auto& c : n.Children()) self(self, *c);
             };
-            walk(walk, *root_);
+            for (const auto& c : t.group->Children()) walk(walk, *c);
             t.isOn = true;
         } else {
             t.isOn = !t.isOn;
@@ -108,40 +174,55 @@ void Engine::DeliverInput() {
     const auto lifting = std::exchange(clickFingers_, {});
     const std::vector<Touch> ended = input.BeginFrame();
     for (const auto& [id, at] : lifting) input.PressUp(id, at);
+    const auto layerTop = [this] { return inputLayer ? inputLayer().top : nullptr; };
+    // A press made while a popup opened over its control has lost it: the popup takes it now.
+    const auto covered = [&layerTop](const Press& p) {
+        const Node* top = layerTop();
+        return top != p.layer && !Within(p.target, top);
+    };
+
+    // Every finger that went down in this frame lands on the picture the player pressed: all of
+    // them are placed before any release of this frame acts (a click that closes a popup does not
+    // hand the popup's next press to what was under it).
     for (const Touch& t : input.Touches()) {
-        if (t.phase == TouchPhase::Began) {
-            Node* hit = HitTest(t.pos);
-            if (!hit) continue;
-            if (hit->pressArea && hit->pressArea->onPress) hit->pressArea->onPress();
-            Node* target = PressTarget(hit);
-            if (!target) continue;
-            pressTargets_[t.id] = target;
-            if (target->button) target->button->pressed = target->button->enabled;
-        }
+        if (t.phase != TouchPhase::Began) continue;
+        Node* hit = HitTest(t.pos);
+        if (!hit) continue;
+        if (hit->pressArea && hit->pressArea->onPress) hit->pressArea->onPress();
+        Node* target = PressTarget(hit);
+        if (!target) continue;
+        pressTargets_[t.press] = {target, layerTop()};
+        if (target->button) target->button->pressed = target->button->enabled;
     }
-    // Drags: move lists by the finger's frame-to-frame motion.
+    // Moves: a button looks pressed while the finger is on it; in a list a finger that travels
+    // drags the list by its frame-to-frame motion.
     for (const Touch& t : input.Touches()) {
         if (t.phase != TouchPhase::Moved) continue;
-        auto it = pressTargets_.find(t.id);
-        if (it == pressTargets_.end() || t.travel <= kClickSlop) continue;
-        if (it->second->button) it->second->button->pressed = false;
-        if (Node* list = ScrollAncestor(it->second)) {
-            auto& s = *list->scroll;
-            const float visible = list->WorldBox().Height();
-            if (!s.lastDragY) s.lastDragY = t.start.y;
-            s.offset = std::clamp(s.offset + (t.pos.y - *s.lastDragY), 0.0f, std::max(0.0f, s.contentHeight - visible));
-            s.lastDragY = t.pos.y;
-        }
+        auto it = pressTargets_.find(t.press);
+        if (it == pressTargets_.end()) continue;
+        Node& target = *it->second.target;
+        Node* list = ScrollAncestor(&target);
+        const bool dragging = list && t.travel > kClickSlop;
+        if (target.button)
+            target.button->pressed = target.button->enabled && !dragging && target.WorldBox().Contains(t.pos);
+        if (!dragging || !target.IsShown() || covered(it->second)) continue;
+        auto& s = *list->scroll;
+        const float visible = list->WorldBox().Height();
+        if (!s.lastDragY) s.lastDragY = t.start.y;
+        s.offset = std::clamp(s.offset + (t.pos.y - *s.lastDragY), 0.0f, std::max(0.0f, s.contentHeight - visible));
+        s.lastDragY = t.pos.y;
     }
     for (const Touch& t : ended) {
-        auto it = pressTargets_.find(t.id);
+        auto it = pressTargets_.find(t.press);
         if (it == pressTargets_.end()) continue;
-        Node* target = it->second;
+        Node& target = *it->second.target;
         pressTargets_.erase(it);
-        if (Node* list = ScrollAncestor(target)) list->scroll->lastDragY.reset();
-        if (target->button) target->button->pressed = false;
-        if (!target->IsShown() || t.travel > kClickSlop || !target->WorldBox().Contains(t.pos)) continue;
-        if (target->button || target->toggle) DeliverClick(*target);
+        if (Node* list = ScrollAncestor(&target)) list->scroll->lastDragY.reset();
+        if (target.button) target.button->pressed = false;
+        if (t.cancelled || (!target.button && !target.toggle)) continue;
+        if (ScrollAncestor(target.Parent()) && t.travel > kClickSlop) continue;  // it dragged its list
+        // Asked after the releases before it acted: one may have closed the popup this one was on.
+        if (FingerOn(target, t.pos)) DeliverClick(target);
     }
     for (const auto& w : input.Wheels()) {
         if (Node* list = ScrollAncestor(HitTest(w.pos))) {

@@ -14,6 +14,7 @@
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
 #include "ui/section_stack.h"
+#include "ui/tab_light.h"
 #include "ui/ui_kit.h"
 
 namespace idlefront::scene {
@@ -111,17 +112,17 @@ void BuildBottomPanel(Node& canvas, LanguageMng& lang, UpgradeMenuControll*& upg
 
     for (int i = 0; i < 4; ++i) {
         Node& tab = Panel(tabBar, tabs[i].name, RectLayout::At({0.0f, 0.5f}, {52.0f + 100.0f * i, 0.0f}, {92.0f, 92.0f}),
-                          i == 0 ? palette::Gold : palette::White, 20.0f);
+                          palette::White, 20.0f);
         Icon(tab, "Icon", RectLayout::Fill(10.0f), tabs[i].icon);
         Toggle& toggle = tab.toggle.emplace();
         toggle.group = &tabBar;
-        toggle.isOn = i == 0;
         Node* list = listNodes[static_cast<std::size_t>(i)];
-        Image* look = &*tab.image;
-        toggle.onValueChanged = [list, look](bool on) {
-            list->SetActive(on);
-            look->color = on ? palette::Gold : palette::White;
-        };
+        toggle.onValueChanged = [list](bool on) { list->SetActive(on); };
+        // The open list is the one truth: its tab is on and lit, whoever opened it.
+        TabLight& light = tab.AddComponent<TabLight>();
+        light.shows = [list] { return list->ActiveSelf(); };
+        light.lit = palette::Gold;
+        light.unlit = palette::White;
     }
     const struct {
         const char* name;

@@ -11,6 +11,7 @@
 #include "text/language_mng.h"
 #include "ui/follow.h"
 #include "ui/popup_manager.h"
+#include "ui/tab_light.h"
 #include "ui/ui_kit.h"
 #include "war/map.h"
 #include "war/war.h"
@@ -174,17 +175,19 @@ void BuildResult(Node& canvas, GameScene& s, LanguageMng& lang) {
                  {"Survivors", text_id::Returned, &War::ResultAfter}};
     for (int i = 0; i < 4; ++i) {
         Node& tab = Panel(tabs, kTabs[i].name, RectLayout::At({0.0f, 0.5f}, {75.0f + 150.0f * i, 0.0f}, {144.0f, 72.0f}),
-                          i == 3 ? palette::Gold : palette::White, 16.0f);
+                          palette::White, 16.0f);
         Localise(lang, Label(tab, "Label", RectLayout::Fill(8.0f), "", 22, true), kTabs[i].text, true);
         Toggle& t = tab.toggle.emplace();
         t.group = &tabs;
         t.isOn = i == 3;
-        Image* look = &*tab.image;
         auto show = kTabs[i].show;
-        t.onValueChanged = [&war, look, show](bool on) {
-            look->color = on ? palette::Gold : palette::White;
+        t.onValueChanged = [&war, show](bool on) {
             if (on) (war.*show)();
         };
+        // The war switches its result to the survivors by itself: the tab lit is the page shown.
+        TabLight& light = tab.AddComponent<TabLight>();
+        light.lit = palette::Gold;
+        light.unlit = palette::White;
         if (i < 3)
             war.etcToggle[static_cast<std::size_t>(i)] = &t;
         else
@@ -299,19 +302,20 @@ void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world) {
         const int row = (c % 8) / 4, col = c % 4;
         Node& tab = Panel(tabs, "Continent" + std::to_string(c),
                           RectLayout::At({0.0f, 1.0f}, {85.0f + 170.0f * col, -46.0f - 96.0f * row}, {160.0f, 88.0f}),
-                          c == 0 ? palette::Gold : palette::White, 18.0f);
+                          palette::White, 18.0f);
         Localise(lang, Label(tab, "Label", RectLayout::Fill(8.0f), "", 24, true), Map::ContinentNameText(c), true);
         Toggle& t = tab.toggle.emplace();
         t.group = &tabs;
-        t.isOn = c == 0;
         ContinentToggle& ct = tab.AddComponent<ContinentToggle>();
         ct.map = &map;
         ct.continent = c;
-        Image* look = &*tab.image;
-        t.onValueChanged = [&ct, look](bool on) {
-            look->color = on ? palette::Gold : palette::White;
-            ct.ClickContinentToggle(on);
-        };
+        t.onValueChanged = [&ct](bool on) { ct.ClickContinentToggle(on); };
+        // The continent on the map is the one truth, however it got there (a tab, a war restored
+        // at the start, the rebirth).
+        TabLight& light = tab.AddComponent<TabLight>();
+        light.shows = [&map, c] { return map.continent == c; };
+        light.lit = palette::Gold;
+        light.unlit = palette::White;
         map.continentToggle[static_cast<std::size_t>(c)] = &t;
         // The space continents open with the second season.
         if (c >= 8) tab.SetActive(false);

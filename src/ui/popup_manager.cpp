@@ -33,6 +33,7 @@ bool ETCCanvas::IsOverlay(const Node* n) const {
 PopupManager::~PopupManager() {
     // The shared stack must not outlive the scene it points into.
     if (etcCanvas == _etcCanvas) {
+        engine().inputLayer = nullptr;
         stackPopup.clear();
         etcCanvas = nullptr;
         objHero = nullptr;
@@ -45,6 +46,23 @@ void PopupManager::Created() {
     objPopup = nullptr;
     etcCanvas = _etcCanvas;
     objHero = _objHero;
+    // Every popup on the stack is modal: the engine asks the stack what a press can reach.
+    engine().inputLayer = &PopupManager::Layer;
+}
+
+InputLayer PopupManager::Layer() {
+    // A popup can be hidden under the stack's back (closed directly by whoever opened it): the
+    // topmost one still on screen is what the player sees on top.
+    const auto top = std::find_if(stackPopup.rbegin(), stackPopup.rend(), Shown);
+    if (top == stackPopup.rend()) return {};
+    // An overlay opened in the overlay canvas sits on the canvas's backdrop, which is its cover.
+    Node* base = *top;
+    for (auto below = std::next(top); below != stackPopup.rend(); ++below) {
+        bool holds = false;
+        for (const Node* n = (*top)->Parent(); n && !holds; n = n->Parent()) holds = n == *below;
+        if (holds && Shown(*below)) base = *below;
+    }
+    return {*top, base};
 }
 
 bool PopupManager::Shown(const Node* n) { return n && n->IsShown(); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/engine.h"
 
 namespace idlefront {
 
@@ -64,6 +65,8 @@ public:
     // The popups in the stack, bottom first (for tests and the debug tree).
     static const std::vector<Node*>& Entries() { return stackPopup; }
     static Node* LastPopped() { return objPopup; }
+    // What a press can reach: the topmost shown popup of the stack, and the popup it opened in.
+    static InputLayer Layer();
 
     void StackPush(Node* popup) { _stackPush(popup); }
     void StackPop() { _stackPop(); }
