@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "platform/engine.h"
 #include "platform/resources.h"
 #include "platform/sdl/painter.h"
@@ -224,7 +226,7 @@ void WriteWholeFile(const std::filesystem::path& file, const std::vector<unsigne
     if (exists && ::access(target.c_str(), W_OK) != 0) FailWrite(errno, file);
 
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid()) + "-";
+    const std::string stem = fmt::format(".{}.{}-", target.filename().string(), ::getpid());
     std::filesystem::path part;
     int fd = -1;
     // O_EXCL: a file of the player's that happens to bear the name is never written over.
