@@ -15,6 +15,7 @@
 
 #include "app/game.h"
 #include "core/main.h"
+#include "war/war.h"
 #include "text/calculator.h"
 #include "temp_dir.h"
 #include "text/language_mng.h"
@@ -109,6 +110,64 @@ void BM_HeadlessMinute_CommitEveryFrame_Baseline(benchmark::State& state) {
     state.counters["x_real_time"] = benchmark::Counter(60.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_HeadlessMinute_CommitEveryFrame_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A late game's busiest minute: a war running on a save of about 2,100 keys, a tap on the play
+// area and a click on a tab (production and war in turn, so every click switches the list) in
+// every frame. One iteration is a minute of game; compare its real-time factor with
+// BM_HeadlessMinute's, the same save left alone.
+void BM_HeadlessMinute_WarTapClick(benchmark::State& state) {
+    TempDir dir;
+    GameConfig c;
+    c.dataDir = dir.path();
+    c.contentDir = IDLEFRONT_SOURCE_CONTENT_DIR;
+    c.clockStart = 3.0e8;
+    c.locale = "en_US.UTF-8";
+    auto game = std::make_unique<Game>(c);
+    game->Frames(2);
+    Engine& engine = game->engine();
+    std::string refused = "the war did not start";
+    const auto press = [&](const std::string& path) {
+        game->Frame();
+        Node* n = engine.Find(path);
+        if (!n) return false;
+        const PressCheck check = engine.Click(*n);
+        if (!check.Ok()) refused = check.Why(*n);
+        game->Frames(2);
+        return check.Ok();
+    };
+    const auto wait = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) game->Frame();
+    };
+    const bool warOn = press("Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy") && (wait(10), true) &&
+                       press("Canvas/BottomPanel/Tabs/Map") && press("Canvas/MapCanvas/Region0") &&
+                       press("Canvas/RegionInfo/StartWar") && game->scene().war->Running();
+    if (!warOn) {
+        state.SkipWithError(refused.c_str());
+        return;
+    }
+    // A late war lasts long: this one lasts the whole benchmark.
+    game->scene().war->battleTime = 1.0e9;
+    for (int i = 0; i < kSaveKeys; ++i) game->prefs().SetInt("benchKey" + std::to_string(i), i);
+    game->prefs().Flush();
+    Node* tabs[] = {engine.Find("Canvas/BottomPanel/Tabs/Production"), engine.Find("Canvas/BottomPanel/Tabs/War")};
+    const Vec2 at = game->scene().playArea->WorldBox().Centre();
+    int finger = 1000, clicks = 0;
+    long long frame = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 3600; ++i, ++frame) {
+            engine.input.PressDown(finger, at);
+            engine.input.PressUp(finger, at);
+            ++finger;
+            // A click takes two frames (down, then up): every frame one goes down as the last comes up.
+            if (engine.Click(*tabs[frame / 2 % 2]).Ok()) ++clicks;
+            game->Frame();
+        }
+    }
+    if (!game->scene().war->Running()) state.SkipWithError("the war ended");
+    state.counters["x_real_time"] = benchmark::Counter(60.0, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["clicks"] = benchmark::Counter(clicks, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HeadlessMinute_WarTapClick)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::vector<double> Numbers() {
     std::mt19937_64 gen(42);

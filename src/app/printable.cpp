@@ -65,6 +65,6 @@ std::string Printable(std::string_view s) {
     return out;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + Printable(s) + "\""; }
+std::string Quoted(std::string_view s) { return fmt::format("\"{}\"", Printable(s)); }
 
 }  // namespace idlefront

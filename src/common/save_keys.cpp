@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <variant>
 
+#include <fmt/format.h>
+
 #include "common/number_format.h"
 #include "platform/prefs_store.h"
 
@@ -78,6 +80,9 @@ void FlagKeys::Set(PrefsStore& prefs, int index, bool value) const {
 
 std::vector<const Info*> All() {
     std::vector<const Info*> all;
+    // Room for every table up front: the vector then never grows while the tables go in.
+    all.reserve(kStartupKeys.size() + kGameStateKeys.size() + kProductionKeys.size() + kUpgradeKeys.size() +
+                kWarKeys.size() + kHeroKeys.size() + kProgressionKeys.size() + kServiceKeys.size());
     Append(all, kStartupKeys);
     Append(all, kGameStateKeys);
     Append(all, kProductionKeys);
@@ -266,7 +271,7 @@ std::vector<Fix> Check(const PrefsStore& prefs) {
         const PrefsStore::Value* v = prefs.Find(StoredName(info, e.index));
         if (!v) continue;
         const bool text = std::holds_alternative<std::string>(*v);
-        Fix fix{e, text ? "\"" + PrefsStore::ToText(*v) + "\"" : PrefsStore::ToText(*v), 0.0, {}};
+        Fix fix{e, text ? fmt::format("\"{}\"", PrefsStore::ToText(*v)) : PrefsStore::ToText(*v), 0.0, {}};
         // The number the stored value stands for, whatever its type; none for a text that is no number.
         std::optional<double> number;
         bool ofItsType = false;

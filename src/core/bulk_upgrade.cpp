@@ -153,13 +153,14 @@ void BulkUpgrade::CalculatePurchase1020() {
             if (costText20 && calculator) costText20->content = calculator->ChangeNumber(cost20);
         } else {
             cost20 = 0.0;
-            if (costText20) costText20->content = "0";
+            // assign rather than = "0": GCC 12 at -O3 sees a false overlap in the copy of the literal
+            if (costText20) costText20->content.assign(1, '0');
             Disable(purchasedButton20);
         }
         ButtonInteractable();
     } else {
-        if (costText10) costText10->content = "0";
-        if (costText20) costText20->content = "0";
+        if (costText10) costText10->content.assign(1, '0');
+        if (costText20) costText20->content.assign(1, '0');
         cost20 = 0.0;
         Disable(purchasedButton10);
         Disable(purchasedButton20);

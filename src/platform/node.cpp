@@ -22,13 +22,10 @@ std::string Node::Path() const {
 Node& Node::AddChild(std::string name, bool active) {
     auto child = std::make_unique<Node>(*engine_, std::move(name), this);
     child->active_ = active;
+    child->shown_ = active && shown_;
     Node& ref = *child;
     children_.push_back(std::move(child));
-    if (engine_->Activated() && active && IsShown()) {
-        std::vector<std::pair<Node*, bool>> changes;
-        ref.CollectShownChange(changes);
-        for (auto& [n, shown] : changes) engine_->OnShownChanged(*n, shown);
-    }
+    if (engine_->Activated() && ref.shown_) engine_->OnShownChanged(ref, true);
     return ref;
 }
 
@@ -57,36 +54,27 @@ Node* Node::Find(std::string_view path) const {
     return const_cast<Node*>(at);
 }
 
-bool Node::IsShown() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->active_) return false;
-    return true;
-}
-
-void Node::CollectShownChange(std::vector<std::pair<Node*, bool>>& out) {
-    // Called on a node whose shown state just flipped; its active descendants flip with it.
-    if (!active_) return;
-    out.emplace_back(this, IsShown());
-    for (auto& c : children_) c->CollectShownChange(out);
+void Node::UpdateShown(bool parentShown, std::vector<std::pair<Node*, bool>>* out) {
+    const bool shown = parentShown && active_;
+    if (shown == shown_) return;  // so is every node below
+    shown_ = shown;
+    if (out) out->emplace_back(this, shown);
+    // An inactive child stays hidden either way, and so does all it holds.
+    for (auto& c : children_)
+        if (c->active_) c->UpdateShown(shown, out);
 }
 
 void Node::SetActive(bool active) {
     if (active_ == active || removed_) return;
-    const bool parentShown = !parent_ || parent_->IsShown();
+    const bool parentShown = !parent_ || parent_->shown_;
     active_ = active;
-    if (!parentShown || !engine_->Activated()) return;
-    // Collect first: a component's OnEnable may itself show or hide other nodes.
+    if (!parentShown) return;
+    // Collect first, with every flag already as it now is: a component's OnEnable may itself show
+    // or hide other nodes, and those are then skipped below.
     std::vector<std::pair<Node*, bool>> changes;
-    if (active) {
-        CollectShownChange(changes);
-    } else {
-        active_ = true;
-        CollectShownChange(changes);
-        active_ = false;
-        for (auto& c : changes) c.second = false;
-    }
+    UpdateShown(parentShown, engine_->Activated() ? &changes : nullptr);
     for (auto& [n, shown] : changes)
-        if (n->IsShown() == shown) engine_->OnShownChanged(*n, shown);
+        if (n->shown_ == shown) engine_->OnShownChanged(*n, shown);
 }
 
 void Node::Attach(std::unique_ptr<Component> c) {
@@ -106,16 +94,6 @@ void Node::Attach(std::unique_ptr<Component> c) {
 Box Node::WorldBox() const {
     if (!parent_) return {{-kCanvasWidth / 2, -kCanvasHeight / 2}, {kCanvasWidth / 2, kCanvasHeight / 2}};
     return WorldBoxIn(parent_->WorldBox());
-}
-
-Box Node::WorldBoxIn(const Box& parentBox) const {
-    if (!parent_) return WorldBox();
-    Box b = rect.Resolve(parentBox);
-    if (parent_->scroll) {
-        b.min.y += parent_->scroll->offset;
-        b.max.y += parent_->scroll->offset;
-    }
-    return b;
 }
 
 }  // namespace idlefront

@@ -42,7 +42,7 @@ public:
     Node* Child(std::string_view name) const;
 
     bool ActiveSelf() const { return active_; }
-    bool IsShown() const;
+    bool IsShown() const { return shown_; }
     void SetActive(bool active);
 
     template <class T, class... Args>
@@ -80,18 +80,32 @@ public:
     // The box on the canvas after layout.
     Box WorldBox() const;
     // The same box from the parent's box, for walks that go down the tree and already hold it.
-    Box WorldBoxIn(const Box& parentBox) const;
+    // Inline: the hit test asks it of every node it passes, several times a frame.
+    Box WorldBoxIn(const Box& parentBox) const {
+        if (!parent_) return WorldBox();
+        Box b = rect.Resolve(parentBox);
+        if (const auto& list = parent_->scroll) {
+            b.min.y += list->offset;
+            b.max.y += list->offset;
+        }
+        return b;
+    }
     Engine& engine() const { return *engine_; }
 
 private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> c);
-    void CollectShownChange(std::vector<std::pair<Node*, bool>>& out);
+    // Sets the shown flag of this node (whose own flag or parent's just changed) and of its active
+    // descendants; with `out`, lists those whose shown state flipped, parents first.
+    void UpdateShown(bool parentShown, std::vector<std::pair<Node*, bool>>* out);
 
     Engine* engine_;
     std::string name_;
     Node* parent_;
     bool active_ = true;
+    // This node and all its ancestors are active. Kept up to date by SetActive and AddChild, so
+    // that asking costs nothing however deep the node sits: every frame asks it of many nodes.
+    bool shown_ = true;
     bool removed_ = false;  // waiting for the end of the frame to be destroyed
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;

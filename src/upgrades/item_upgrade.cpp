@@ -1,5 +1,7 @@
 #include "upgrades/item_upgrade.h"
 
+#include <fmt/format.h>
+
 #include "common/number_format.h"
 #include "common/save_keys.h"
 #include "platform/ui.h"
@@ -22,10 +24,10 @@ double ItemUpgrade::Effect(int itemNumber, double effectPerLevel, int count) {
 }
 
 void ItemUpgrade::UpdateEffect() {
-    if (count < maxCount && increaseEffectText) increaseEffectText->content = "+" + FormatGeneral15(effectPerLevel * 100) + "%";
+    if (count < maxCount && increaseEffectText) increaseEffectText->content = fmt::format("+{}%", FormatGeneral15(effectPerLevel * 100));
     LevelTexts();
     // The sum of the levels, even where they compound: what the player reads is what he bought.
-    if (effectText) effectText->content = "+" + FormatGeneral15(effectPerLevel * count * 100) + "%";
+    if (effectText) effectText->content = fmt::format("+{}%", FormatGeneral15(effectPerLevel * count * 100));
     if (war && itemNumber >= 0 && itemNumber < kItemUpgrades)
         war->itemEffect[static_cast<std::size_t>(itemNumber)] = Effect(itemNumber, effectPerLevel, count);
 }

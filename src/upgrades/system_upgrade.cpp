@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "common/number_format.h"
 #include "common/save_keys.h"
 #include "common/spend.h"
@@ -24,7 +26,7 @@ namespace {
 // Which element of the war's bonuses a battle item writes: attack, defence, both.
 std::size_t BattleSlot(int itemNumber) { return itemNumber == 0 ? 0 : itemNumber == 1 ? 1 : 2; }
 
-std::string Percent(double fraction) { return "+" + FormatF(fraction * 100.0, 2) + "%"; }
+std::string Percent(double fraction) { return fmt::format("+{}%", FormatF(fraction * 100.0, 2)); }
 
 }  // namespace
 

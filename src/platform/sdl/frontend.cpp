@@ -5,8 +5,12 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +21,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/engine.h"
 #include "platform/resources.h"
@@ -224,7 +230,7 @@ void WriteWholeFile(const std::filesystem::path& file, const std::vector<unsigne
     if (exists && ::access(target.c_str(), W_OK) != 0) FailWrite(errno, file);
 
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid()) + "-";
+    const std::string stem = fmt::format(".{}.{}-", target.filename().string(), ::getpid());
     std::filesystem::path part;
     int fd = -1;
     // O_EXCL: a file of the player's that happens to bear the name is never written over.
@@ -249,6 +255,96 @@ void WriteWholeFile(const std::filesystem::path& file, const std::vector<unsigne
     if (const int error = out.Close()) FailWrite(error, file);
     if (::rename(part.c_str(), target.c_str()) != 0) FailWrite(errno, file);
     remover.keep = true;
+}
+
+// The write end of the pipe through which a SIGTERM or SIGINT ends the wait for a message box;
+// -1 while no box is up. A signal handler can reach nothing but a value like this.
+volatile std::sig_atomic_t boxWakeFd = -1;
+
+extern "C" void WakeTheBoxWait(int) {
+    const int saved = errno;
+    const int fd = boxWakeFd;
+    const char byte = 1;
+    if (fd >= 0 && ::write(fd, &byte, 1) < 0) {
+        // Full or closed: the wait has a byte to read already, or is over.
+    }
+    errno = saved;
+}
+
+// While it lives, SIGTERM and SIGINT write a byte into Fd() instead of what they did before
+// (SDL's handlers, which only queue a quit that a message box never reads).
+class SignalsWakeUp {
+public:
+    SignalsWakeUp() {
+        if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+            fds_[0] = fds_[1] = -1;
+            return;
+        }
+        boxWakeFd = fds_[1];
+        struct sigaction wake {};
+        wake.sa_handler = WakeTheBoxWait;
+        sigemptyset(&wake.sa_mask);
+        ::sigaction(SIGTERM, &wake, &term_);
+        ::sigaction(SIGINT, &wake, &interrupt_);
+    }
+    ~SignalsWakeUp() {
+        if (fds_[0] < 0) return;
+        ::sigaction(SIGTERM, &term_, nullptr);
+        ::sigaction(SIGINT, &interrupt_, nullptr);
+        boxWakeFd = -1;
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    SignalsWakeUp(const SignalsWakeUp&) = delete;
+    SignalsWakeUp& operator=(const SignalsWakeUp&) = delete;
+
+    int Fd() const { return fds_[0]; }
+
+private:
+    int fds_[2] = {-1, -1};
+    struct sigaction term_ {};
+    struct sigaction interrupt_ {};
+};
+
+// SDL's message box loops until a button is pressed, deaf to signals. So it runs in a process of
+// its own, in a process group of its own (SDL may fork once more for it), while this one waits for
+// either the box to be closed or a SIGTERM or SIGINT, which takes the box away with it.
+void ShowBoxInChildProcess(const std::string& title, const std::string& text) {
+    const SignalsWakeUp wake;
+    int done[2];
+    if (wake.Fd() < 0 || ::pipe2(done, O_CLOEXEC) != 0) return;  // no box, standard error has it
+    const pid_t box = ::fork();
+    if (box < 0) {
+        ::close(done[0]);
+        ::close(done[1]);
+        return;
+    }
+    if (box == 0) {
+        ::setpgid(0, 0);
+        ::close(done[0]);  // done[1] stays open in here until the box (and any process SDL starts for it) ends
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGINT, SIG_DFL);
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+        if (videoWasUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+        ::_exit(0);  // nothing of the parent's may be torn down from here
+    }
+    ::setpgid(box, box);
+    ::close(done[1]);
+    pollfd waits[2] = {{wake.Fd(), POLLIN, 0}, {done[0], POLLIN, 0}};
+    for (;;) {
+        const int n = ::poll(waits, 2, -1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || waits[1].revents != 0) break;  // the box was closed
+        if (waits[0].revents != 0) {
+            ::kill(-box, SIGKILL);
+            break;
+        }
+    }
+    ::close(done[0]);
+    while (::waitpid(box, nullptr, 0) < 0 && errno == EINTR) {
+    }
 }
 
 }  // namespace
@@ -291,12 +387,7 @@ void SaveScreenshot(Engine& engine, Resources& resources, const std::filesystem:
 
 void ShowStartFailure(const std::string& message) {
     if (NoScreen()) return;
-    const bool sdlWasUp = SDL_WasInit(0) != 0;
-    const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (!videoWasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;  // no display: standard error has it
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Idle Front could not start", Wrapped(message, 72).c_str(), nullptr);
-    if (!videoWasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (!sdlWasUp) SDL_Quit();
+    ShowBoxInChildProcess("Idle Front could not start", Wrapped(message, 72));
 }
 
 WindowSize FitPhoneWindow(int areaW, int areaH, int frameW, int frameH) {

@@ -33,7 +33,8 @@ void SaveScreenshot(Engine& engine, Resources& resources, const std::filesystem:
 
 // Tells the player in a message box why the game could not start, for a game started from a
 // desktop launcher, where nobody reads standard error. Does nothing where no window can be
-// shown (no display, or the offscreen and dummy video drivers). Needs no Library.
+// shown (no display, or the offscreen and dummy video drivers). Needs no Library. Returns when
+// the player closes the box, or at once on a SIGTERM or SIGINT, which close it.
 void ShowStartFailure(const std::string& message);
 
 // The largest phone-shaped window (9:16, at most 540 x 960) that fits an area of `areaW` x
