@@ -37,7 +37,9 @@ TEST(SaveNotice, ASaveThatCannotBeWrittenIsToldAndEverythingIsWrittenOnceItCan) 
         game->scene().main->EarnGold(1e6);
         Press(*game, kBuy);
         Press(*game, kBuy);
-        game->Frames(3);
+        // A moment's failure is not told; one that lasts is.
+        EXPECT_FALSE(NoticeShown(*game));
+        game->Frames(60);
         ASSERT_TRUE(NoticeShown(*game));
         EXPECT_NE(NoticeText(*game).find("Your progress cannot be saved:\nanother program is using the save file."),
                   std::string::npos)
@@ -61,6 +63,23 @@ TEST(SaveNotice, ASaveThatCannotBeWrittenIsToldAndEverythingIsWrittenOnceItCan) 
     auto game = MakeGame(dir.path());
     game->Frame();
     EXPECT_EQ(game->scene().barrackItems[0]->count, 2);
+}
+
+// The save met busy for a few frames (a backup reading it, the store's own thread) gets through
+// without a word to the player.
+TEST(SaveNotice, AMomentsFailureIsNotTold) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    game->Frames(3);
+    {
+        test::SaveWriteLock other(game->prefs().FilePath());
+        game->scene().main->EarnGold(10);
+        game->Frames(20);
+        EXPECT_TRUE(game->prefs().Health().failing);
+    }
+    game->Frames(120);
+    EXPECT_FALSE(game->prefs().Health().failing);
+    EXPECT_FALSE(NoticeShown(*game));
 }
 
 TEST(SaveNotice, ASaveDeletedWhileTheGameRunsIsWrittenAnewWithEverything) {

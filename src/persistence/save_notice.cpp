@@ -53,19 +53,30 @@ void SaveNotice::Update() {
     const PrefsStore* prefs = engine().prefs;
     if (!prefs || !mngLang) return;
     const PrefsStore::SaveHealth& health = prefs->Health();
+    const double now = engine().time.time;
     if (health.changes != seen_) {
         seen_ = health.changes;
-        const bool wasFailing = failing_;
-        failing_ = health.failing;
         reason_ = health.reason;
-        if (health.failing)
-            Show(FailureText(health.reason), true);
-        else if (health.rewritten)
-            Show(mngLang->GetText(kTextWrittenAnew), false);
-        else if (wasFailing)
-            Show(mngLang->GetText(kTextWorksAgain), false);
+        if (health.failing) {
+            // Told once it lasts: a flush that meets the save busy for a moment and gets through at
+            // the next frame is nothing the player needs to read about.
+            if (!failing_) failingSince_ = now;
+            failing_ = true;
+            if (told_) Show(FailureText(reason_), true);
+        } else {
+            const bool wasTold = told_;
+            failing_ = told_ = false;
+            if (health.rewritten)
+                Show(mngLang->GetText(kTextWrittenAnew), false);
+            else if (wasTold)
+                Show(mngLang->GetText(kTextWorksAgain), false);
+        }
     }
-    if (!lasting_ && notice && notice->ActiveSelf() && engine().time.time >= hideAt_) notice->SetActive(false);
+    if (failing_ && !told_ && now - failingSince_ >= graceSeconds) {
+        told_ = true;
+        Show(FailureText(reason_), true);
+    }
+    if (!lasting_ && notice && notice->ActiveSelf() && now >= hideAt_) notice->SetActive(false);
 }
 
 void SaveNotice::Show(const std::string& content, bool lasting) {

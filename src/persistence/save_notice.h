@@ -20,7 +20,8 @@ public:
     LanguageMng* mngLang = nullptr;
     Node* notice = nullptr;  // the banner, hidden while all is well
     Text* text = nullptr;
-    double shownFor = 6.0;  // seconds a good news stays
+    double shownFor = 6.0;      // seconds a good news stays
+    double graceSeconds = 1.0;  // how long saving must fail before the notice tells it
 
     std::vector<std::string_view> Unwired() const override {
         return Missing({{"mngLang", mngLang}, {"notice", notice}, {"text", text}});
@@ -36,7 +37,9 @@ private:
     std::string FailureText(const std::string& reason) const;
 
     std::uint64_t seen_ = 0;  // the save's change count last shown
-    bool failing_ = false;    // the notice shows a failure
+    bool failing_ = false;    // the save fails to be written
+    bool told_ = false;       // and the notice has told it
+    double failingSince_ = 0.0;
     bool lasting_ = false;    // it stays until the save changes again
     double hideAt_ = 0.0;
     std::string reason_;
