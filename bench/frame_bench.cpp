@@ -34,10 +34,11 @@ std::unique_ptr<Game> BenchGame(const std::filesystem::path& dir) {
     c.clockStart = 3.0e8;
     c.locale = "en_US.UTF-8";
     auto game = std::make_unique<Game>(c);
-    // A save of a game well under way: about as many keys as the full key table.
+    // The new game starts in its first frames; then its save grows to one of a game well under
+    // way: about as many keys as the full key table.
+    game->Frames(2);
     for (int i = 0; i < kSaveKeys; ++i) game->prefs().SetInt("benchKey" + std::to_string(i), i);
     game->prefs().Flush();
-    game->Frames(2);
     return game;
 }
 
