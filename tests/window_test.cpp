@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/engine.h"
@@ -83,17 +84,56 @@ TEST(Window, SoundOpensWithTheFirstMusicAndAMissingSoundCardIsOneLine) {
         engine.resources = &resources;
         MusicPlayer& bgm = engine.AddMusicPlayer("BGM1");
         sdl::Window window(engine, resources);
+        const std::size_t startLines = engine.log().Lines().size();  // the renderer's line
         ASSERT_TRUE(window.Frame());
-        EXPECT_TRUE(engine.log().Lines().empty()) << "sound opened before there was music";
+        EXPECT_EQ(engine.log().Lines().size(), startLines) << "sound opened before there was music";
         bgm.clip = "theme.wav";
         bgm.Play();
         ASSERT_TRUE(window.Frame());
         ASSERT_TRUE(window.Frame());
-        ASSERT_EQ(engine.log().Lines().size(), c.logLines);
+        ASSERT_EQ(engine.log().Lines().size(), startLines + c.logLines);
         if (c.logLines > 0) {
-            EXPECT_NE(engine.log().Lines().front().find("plays silently"), std::string::npos);
+            EXPECT_NE(engine.log().Lines().back().find("plays silently"), std::string::npos);
         }
     }
+}
+
+// The player who finds the game slow, or its picture odd, learns from the log's first line what
+// draws it and why; a renderer named in SDL_RENDER_DRIVER is the one used.
+TEST(Window, SaysAtTheStartWhichRendererDrawsAndWhy) {
+    struct Case {
+        const char* named;  // SDL_RENDER_DRIVER; nullptr: unset
+        const char* lineStarts;
+        bool givesTheOverrideAsReason;
+    };
+    const Case cases[] = {
+        {nullptr, "Drawing with the ", false},
+        {"software", "Drawing with the software renderer: ", true},
+    };
+    const test::DriverLeaksIgnored driver;
+    const char* was = std::getenv("SDL_RENDER_DRIVER");
+    const std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+    test::TempDir content;
+    sdl::Library sdl(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named ? c.named : "SDL_RENDER_DRIVER unset");
+        if (c.named)
+            setenv("SDL_RENDER_DRIVER", c.named, 1);
+        else
+            unsetenv("SDL_RENDER_DRIVER");
+        Resources resources(content.path());
+        Engine engine(std::make_unique<SimulatedGameClock>(0.0), 1);
+        engine.resources = &resources;
+        const sdl::Window window(engine, resources);
+        ASSERT_EQ(engine.log().Lines().size(), 1U);
+        const std::string& line = engine.log().Lines().front();
+        EXPECT_EQ(line.rfind(c.lineStarts, 0), 0U) << line;
+        EXPECT_EQ(line.find("SDL_RENDER_DRIVER") != std::string::npos, c.givesTheOverrideAsReason) << line;
+    }
+    if (saved)
+        setenv("SDL_RENDER_DRIVER", saved->c_str(), 1);
+    else
+        unsetenv("SDL_RENDER_DRIVER");
 }
 
 }  // namespace

@@ -13,11 +13,13 @@
 #include <csignal>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -347,6 +349,59 @@ void ShowBoxInChildProcess(const std::string& title, const std::string& text) {
     }
 }
 
+// What GL calls the renderer drawing for `renderer`; empty when it is not GL or does not say.
+std::string GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    return name ? name : "";
+}
+
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+std::string RendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "unknown";
+}
+
+struct MadeRenderer {
+    SDL_Renderer* renderer = nullptr;
+    RendererChoice choice;
+};
+
+MadeRenderer CheapestRenderer(SDL_Window* window) {
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const std::string named = hint ? hint : "";
+    // SDL would otherwise hand the software renderer's picture to a GL texture to reach the
+    // window: Mesa's rasteriser once more, with a viewport that keeps the window's first height,
+    // so that once the window is fitted inside the window manager's frame the picture sits that
+    // much lower. Written straight into the window it follows every resize, for a fifth of the
+    // processor. Only a software renderer draws through the window's surface, so an accelerated
+    // one is not touched by this; a player's own SDL_FRAMEBUFFER_ACCELERATION still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // With SDL_RENDER_DRIVER set, SDL makes the named renderer itself.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    const std::string gl = renderer && named.empty() ? GlRendererName(renderer) : "";
+    RendererChoice choice = ChooseRenderer(gl, named);
+    if (renderer && choice.software && !IsSoftwareRenderer(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer) {
+        if (!choice.software)
+            choice = {true, fmt::format("no accelerated renderer could be made ({})", SDL_GetError())};
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return {renderer, std::move(choice)};
+}
+
 }  // namespace
 
 Library::Library(bool video) {
@@ -388,6 +443,23 @@ void SaveScreenshot(Engine& engine, Resources& resources, const std::filesystem:
 void ShowStartFailure(const std::string& message) {
     if (NoScreen()) return;
     ShowBoxInChildProcess("Idle Front could not start", Wrapped(message, 72));
+}
+
+RendererChoice ChooseRenderer(std::string_view glRendererName, std::string_view override) {
+    if (!override.empty()) {
+        const bool software = std::ranges::equal(override, std::string_view("software"), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        });
+        return {software, fmt::format("SDL_RENDER_DRIVER asks for {}", override)};
+    }
+    if (glRendererName.empty()) return {false, "the accelerated renderer SDL offers first"};
+    // Mesa's rasterisers, what GL falls back to on a machine without a GPU: through GL they cost
+    // several times what SDL's own software renderer costs for the same picture.
+    for (const std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (glRendererName.find(soft) != std::string_view::npos)
+            return {true, fmt::format("GL would draw on the processor ({}), at several times the cost",
+                                      glRendererName)};
+    return {false, fmt::format("GL draws on the GPU ({})", glRendererName)};
 }
 
 WindowSize FitPhoneWindow(int areaW, int areaH, int frameW, int frameH) {
@@ -581,9 +653,10 @@ Window::Window(Engine& engine, Resources& resources, FramePacer::Timer* timer)
     : impl_(std::make_unique<Impl>(engine, resources, timer)) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     impl_->Open();
-    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+    const MadeRenderer made = CheapestRenderer(impl_->window);
+    impl_->renderer = made.renderer;
     if (!impl_->renderer) Fail("Cannot draw into the game window");
+    engine.Log("Drawing with the " + RendererName(impl_->renderer) + " renderer: " + made.choice.why);
     impl_->painter = std::make_unique<Painter>(impl_->renderer, resources);
     engine.device.UseBackend({
         .setClipboard =

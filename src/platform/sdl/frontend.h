@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 
@@ -45,6 +46,15 @@ struct WindowSize {
 WindowSize FitPhoneWindow(int areaW, int areaH, int frameW, int frameH);
 // The smallest the player may make it: every text still readable, but never above the fit.
 WindowSize MinimumPhoneWindow(WindowSize fit);
+
+// Which renderer the window draws with, and the reason, for the game's log.
+struct RendererChoice {
+    bool software = false;  // SDL's own software renderer rather than the accelerated one
+    std::string why;
+};
+// `glRendererName` is what GL calls the accelerated renderer (empty when it is not GL, or there
+// is none); `override` is SDL_RENDER_DRIVER (empty when unset), which wins over the name.
+RendererChoice ChooseRenderer(std::string_view glRendererName, std::string_view override);
 
 class Window {
 public:
