@@ -613,22 +613,6 @@ TEST(ResolveDataDir, PicksTheFolderInOrderAndCreatesIt) {
     EXPECT_THROW(ResolveDataDir(std::nullopt), std::runtime_error);
 }
 
-// Runs body in a child process and returns its exit code.
-int InChild(const std::function<int()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int code = 99;
-        try {
-            code = body();
-        } catch (...) {
-            code = 98;
-        }
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(DataDirLock, RefusesASecondHolderUntilReleased) {
     TempDir dir;
@@ -649,9 +633,9 @@ TEST(DataDirLock, RefusesASecondHolderUntilReleased) {
             EXPECT_TRUE(Contains(e.what(), "Another Idle Front is already running"));
             EXPECT_TRUE(Contains(e.what(), dir.path().string()));
         }
-        EXPECT_EQ(InChild(tryLock), 7) << "another process got the lock";
+        EXPECT_EQ(test::InChild(tryLock), 7) << "another process got the lock";
     }
-    EXPECT_EQ(InChild(tryLock), 0);
+    EXPECT_EQ(test::InChild(tryLock), 0);
     EXPECT_NO_THROW(DataDirLock again(dir.path()));
 }
 

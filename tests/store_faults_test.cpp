@@ -75,24 +75,6 @@ std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::string& 
     return found;
 }
 
-// Runs body in a child process that is killed after `seconds`, so that an open that blocks
-// fails the test instead of hanging it. Returns the child's exit code, or -1 if it was killed.
-int InChildWithin(unsigned seconds, const std::function<int()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        alarm(seconds);
-        int code = 99;
-        try {
-            code = body();
-        } catch (...) {
-            code = 98;
-        }
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(StoreFaults, AFifoFolderOrDeviceInPlaceOfTheSaveIsRefusedBeforeSqliteOpensIt) {
     struct Case {
@@ -120,7 +102,7 @@ TEST(StoreFaults, AFifoFolderOrDeviceInPlaceOfTheSaveIsRefusedBeforeSqliteOpensI
         const fs::path odd = dir.path() / c.path;
         c.make(odd);
         const fs::path message = dir.path() / "message.txt";
-        const int code = InChildWithin(10, [&] {
+        const int code = test::InChild([&] {
             try {
                 const PrefsStore store(dir.path(), [](const std::string&) {});
                 return 1;
@@ -128,7 +110,7 @@ TEST(StoreFaults, AFifoFolderOrDeviceInPlaceOfTheSaveIsRefusedBeforeSqliteOpensI
                 std::ofstream(message) << e.what();
                 return 0;
             }
-        });
+        }, 10);  // an open that blocks fails the test instead of hanging it
         ASSERT_EQ(code, 0) << (code == -1 ? "the open blocked" : "the store opened it");
         std::ifstream in(message);
         const std::string what{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

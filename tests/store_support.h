@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +20,25 @@
 #include "platform/prefs_store.h"
 
 namespace idlefront::test {
+
+// Runs `body` in a child process and returns its exit code (98 when it threw, 99 when it returned
+// nothing); with `seconds`, an alarm ends a child that hangs (it then reads as killed, −1).
+inline int InChild(const std::function<int()>& body, unsigned seconds = 0) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (seconds > 0) alarm(seconds);
+        int code = 99;
+        try {
+            code = body();
+        } catch (...) {
+            code = 98;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // Collects what the store reports.
 struct Reports {

@@ -168,7 +168,9 @@ bool Covers(const Span& span, const Entry& e) { return span.Contains(e.index < 0
 
 }  // namespace
 
-std::vector<Entry> SaveOrder() {
+namespace {
+
+std::vector<Entry> MakeSaveOrder() {
     std::vector<Entry> out;
     std::set<const Info*> placed;
     for (const Group& g : GameOrder()) {
@@ -186,6 +188,14 @@ std::vector<Entry> SaveOrder() {
     for (const Info* info : All())
         if (!placed.contains(info)) AppendEntries(out, *info);
     return out;
+}
+
+}  // namespace
+
+// The table is fixed at build time: its order is made once.
+const std::vector<Entry>& SaveOrder() {
+    static const std::vector<Entry> order = MakeSaveOrder();
+    return order;
 }
 
 double ReadNumber(const PrefsStore& prefs, const Info& info, int index) {

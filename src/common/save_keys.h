@@ -262,7 +262,7 @@ struct Entry {
 // The order the whole-save writers go in (the new-game save, the rebirth, the cloud record):
 // the game's own order for the keys it has always saved, then any other declared key, table by
 // table, so a new key needs no place here.
-std::vector<Entry> SaveOrder();
+const std::vector<Entry>& SaveOrder();
 
 // Any key's value as a number (a text key parsed; a missing key reads as `missing`), and its
 // writing from a number in the key's own type.

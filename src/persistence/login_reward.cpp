@@ -44,12 +44,6 @@ long long AwayMinutes(double seconds) {
     return static_cast<long long>(std::min(minutes, kMost));
 }
 
-std::string WithNumber(std::string text, long long n) {
-    const auto at = text.find("{0}");
-    if (at != std::string::npos) text.replace(at, 3, std::to_string(n));
-    return text;
-}
-
 }  // namespace
 
 void SaveLoadRebirth::OnPause() {
@@ -106,7 +100,7 @@ void SaveLoadRebirth::LoginReward() {
     const double d = timeNow - time;
     if (rewardTimeText && mngLang) {
         rewardTimeText->font = mngLang->fontUsed;
-        rewardTimeText->content = WithNumber(mngLang->GetText(kTextAway), AwayMinutes(d));
+        rewardTimeText->content = mngLang->GetText(kTextAway, {std::to_string(AwayMinutes(d))});
     }
     if (rewardCap) rewardCap->SetActive(d >= kLongAbsence);
     if (d > kNoReward && main && saw) {

@@ -127,9 +127,7 @@ void SaveLoadRebirth::TellCopyKept(int textId, const std::filesystem::path& copy
     if (!canvasETC || !canvasETC->objError || !canvasETC->txtError || !canvasETC->txtError->text || !mngLang) return;
     // The folder and the file each on a line of their own: a path has no space to wrap at.
     const std::string where = (copy.parent_path() / "").string() + "\n" + copy.filename().string();
-    std::string text = mngLang->GetText(textId);
-    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, where);
-    canvasETC->txtError->text->content = text;
+    canvasETC->txtError->text->content = mngLang->GetText(textId, {where});
     canvasETC->txtError->text->font = mngLang->fontUsed;
     canvasETC->OpenEtc(canvasETC->objError);
 }

@@ -18,12 +18,6 @@ constexpr int kTextNoPermission = 636;
 constexpr int kTextNotWritten = 637;
 constexpr int kTextInUse = 638;
 
-std::string Filled(std::string text, const std::string& a, const std::string& b = {}) {
-    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, a);
-    if (const auto at = text.find("{1}"); at != std::string::npos) text.replace(at, 3, b);
-    return text;
-}
-
 bool Says(const std::string& reason, std::string_view word) { return reason.find(word) != std::string::npos; }
 
 }  // namespace
@@ -46,7 +40,7 @@ std::string SaveNotice::FailureText(const std::string& reason) const {
         why = kTextInUse;
     const PrefsStore* prefs = engine().prefs;
     const std::string folder = prefs ? prefs->FilePath().parent_path().string() : std::string();
-    return Filled(mngLang->GetText(kTextFailing), mngLang->GetText(why), folder);
+    return mngLang->GetText(kTextFailing, {mngLang->GetText(why), folder});
 }
 
 void SaveNotice::Update() {

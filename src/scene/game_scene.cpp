@@ -32,29 +32,10 @@ using namespace scene;
 
 namespace {
 
-// Everything that buys, publishes or listens gets the game's events; every shop item pays
-// through `Main`.
+// The components that publish or listen get the game's events (the shop items get theirs where
+// their rows are wired, in `BindShopItem`).
 void WireEvents(GameScene& s) {
     GameEvents* events = s.events;
-    auto shop = [&](ShopItem* item) {
-        if (!item) return;
-        item->main = s.main;
-        item->events = events;
-    };
-    for (BarrackItem* b : s.barrackItems) shop(b);
-    for (Factory* f : s.factories) shop(f);
-    for (FactoryItem* f : s.factoryItems) shop(f);
-    for (FactoryAdd* f : s.factoryAdds) {
-        shop(f);
-        if (f) f->itemNumber = f->factoryNumber;
-    }
-    for (ItemUpgrade* u : s.itemUpgrades) shop(u);
-    for (ItemUpgradeBarracks* u : s.iub) shop(u);
-    for (SystemUpgrade* u : s.systemUpgrades) shop(u);
-    for (std::size_t i = 0; i < s.infrastructure.size(); ++i) {
-        shop(s.infrastructure[i]);
-        if (s.infrastructure[i]) s.infrastructure[i]->itemNumber = static_cast<int>(i);
-    }
     for (Barracks* b : s.barracks) b->Listen(*events);
     s.main->Listen(*events);
     s.build->Listen(*events);

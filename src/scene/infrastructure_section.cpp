@@ -78,11 +78,11 @@ void MakeRegionPanel(Node& panel, LanguageMng& lang) {
     panel.AddComponent<Infrastructure>();
 }
 
-void BindInfrastructure(Infrastructure& inf, GameScene& s) {
+void BindInfrastructure(Infrastructure& inf, GameScene& s, int index) {
     Node& panel = inf.node();
     inf.cal = s.calculator;
     inf.map = s.map;
-    inf.main = s.main;
+    BindShopItem(inf, s, index);
     inf.build = s.build;
     inf.mngLang = s.language;
     inf.infraCountry = &*panel.Child("Picture")->image;
@@ -114,7 +114,7 @@ void BindBuild(Build& build, GameScene& s, SectionStack& stack, ListBuilder& pan
     for (int i = 0; i < kInfraPanels; ++i) {
         const auto at = static_cast<std::size_t>(i);
         build.inf[at] = panels.Row(at).GetComponent<Infrastructure>();
-        BindInfrastructure(*build.inf[at], s);
+        BindInfrastructure(*build.inf[at], s, static_cast<int>(at));
     }
 }
 

@@ -51,10 +51,9 @@ void MakeMedalRow(Node& row, LanguageMng& lang, int index) {
 void BindSystemUpgrade(SystemUpgrade& u, GameScene& s, const MedalUpgradeLine& line, int i) {
     const ShopRow row = ShopRowOf(u.node());
     u.war = s.war;
-    u.main = s.main;
+    BindShopItem(u, s, i);
     u.calculator = s.calculator;
     u.mngLang = s.language;
-    u.itemNumber = i;
     u.maxCount = line.maxCount;
     u.cost = line.cost;
     u.effect = line.effect;

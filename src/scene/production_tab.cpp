@@ -109,14 +109,13 @@ void RosterCell(Node& grid, LanguageMng& lang, int rowIndex, int slot, const std
 void BindBarrackItem(BarrackItem& item, GameScene& s, const balance::BarracksLine& line, int i) {
     const auto at = static_cast<std::size_t>(i);
     const ShopRow row = ShopRowOf(item.node());
-    item.main = s.main;
+    BindShopItem(item, s, i);
     item.cal = s.calculator;
     item.mngLang = s.language;
     item.bar = s.barracks[at];
     item.barracks = &s.barracks[at]->node();
     item.maxCount = line.maxCount;
     item.cost = line.cost;
-    item.itemNumber = i;
     item.purchasedButton = row.buy;
     item.costText = row.price;
     item.countText = row.level;
@@ -138,7 +137,7 @@ void BindFactoryItem(FactoryItem& item, GameScene& s, const balance::FactoryLine
     const ShopRow row = ShopRowOf(item.node());
     Node& level = *item.node().Child("BuyLevel");
     Factory& f = *s.factories[at];
-    item.main = s.main;
+    BindShopItem(item, s, i);
     item.saw = s.saw;
     item.cal = s.calculator;
     item.mngLang = s.language;
@@ -147,7 +146,6 @@ void BindFactoryItem(FactoryItem& item, GameScene& s, const balance::FactoryLine
     item.count2_Id = text_id::FactoryLevelEffect;
     item.factoryType = line.weaponType;
     item.cost = {line.buildCost, line.levelDiamonds[0], line.levelDiamonds[1]};
-    item.itemNumber = i;
     item.basePow = line.basePow;
     item.purchasedButton = row.buy;
     item.levelButton = &level;
@@ -162,20 +160,19 @@ void BindFactoryItem(FactoryItem& item, GameScene& s, const balance::FactoryLine
 
 // The factory on the base, which its row builds.
 void BindFactory(Factory& f, GameScene& s, const balance::FactoryLine& line, int i) {
-    f.main = s.main;
+    BindShopItem(f, s, i);
     f.saw = s.saw;
     f.cal = s.calculator;
     f.trainingTime = line.trainingTime;
     f.cost = line.cost;
     f.weaponType = line.weaponType;
-    f.itemNumber = i;
     f.mngLang = s.language;
 }
 
 void BindFactoryAdd(FactoryAdd& add, GameScene& s, const balance::FactoryLine& line, int i) {
     const auto at = static_cast<std::size_t>(i);
     const ShopRow row = ShopRowOf(add.node());
-    add.main = s.main;
+    BindShopItem(add, s, i);
     add.cal = s.calculator;
     add.mngLang = s.language;
     add.factoryItem = s.factoryItems[at];
@@ -213,6 +210,12 @@ void BindRoster(SoldierAndWeapon& saw, GameScene& s, SectionStack& stack, const 
 }
 
 }  // namespace
+
+void BindShopItem(ShopItem& item, GameScene& s, int itemNumber) {
+    item.main = s.main;
+    item.events = s.events;
+    item.itemNumber = itemNumber;
+}
 
 SectionStack& StackTab(Node& list) {
     SectionStack& stack = list.AddComponent<SectionStack>();

@@ -12,6 +12,7 @@ namespace idlefront {
 class LanguageMng;
 class Main;
 class Node;
+class ShopItem;
 class SectionStack;
 class UpgradeMenuControll;
 struct Image;
@@ -136,6 +137,9 @@ struct ShopRow {
 void MakeShopRow(Node& row, const std::string& icon);
 // The parts of a shop row, found by their names, for the row's wiring.
 ShopRow ShopRowOf(Node& row);
+// What every shop item is wired with: the purse it pays from, the game's events, and which item
+// of its kind it is.
+void BindShopItem(ShopItem& item, GameScene& s, int itemNumber);
 // The lines of an upgrade row under its name: what it raises (text `quantityText`), the total
 // effect, and the effect of the next level.
 void AddUpgradeTexts(Node& row, LanguageMng& lang, int quantityText);

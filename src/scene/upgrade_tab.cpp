@@ -87,11 +87,10 @@ void BindUpgradeRow(BulkUpgrade& u) {
 
 void BindItemUpgrade(ItemUpgrade& u, GameScene& s, const balance::WarUpgrades& war, int i) {
     const auto at = static_cast<std::size_t>(i);
-    u.main = s.main;
+    BindShopItem(u, s, i);
     u.calculator = s.calculator;
     u.mngLang = s.language;
     u.war = s.war;
-    u.itemNumber = i;
     u.effectPerLevel = war.items[at].effectPerLevel;
     u.maxCount = war.items[at].maxCount;
     u.cost = war.items[at].cost;
@@ -101,10 +100,9 @@ void BindItemUpgrade(ItemUpgrade& u, GameScene& s, const balance::WarUpgrades& w
 
 void BindItemUpgradeBarracks(ItemUpgradeBarracks& u, GameScene& s, const balance::Production& production, int i) {
     const auto at = static_cast<std::size_t>(i);
-    u.main = s.main;
+    BindShopItem(u, s, i);
     u.calculator = s.calculator;
     u.mngLang = s.language;
-    u.itemNumber = i;
     u.effectPerLevel = production.barracksUpgrades[at].effectPerLevel;
     u.maxCount = production.barracksUpgrades[at].maxCount;
     u.cost = production.barracksUpgrades[at].cost;

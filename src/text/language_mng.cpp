@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <stdexcept>
-
 #include <pugixml.hpp>
+#include <stdexcept>
 
 #include "platform/engine.h"
 #include "platform/resources.h"
@@ -137,15 +136,16 @@ constexpr std::array<std::string_view, kLanguageCount> kFaces{
     kBuiltinFace, kBuiltinFace, "Noto Sans CJK JP", "Noto Sans CJK SC", "Noto Sans CJK TC",
     kEnglishFace, kEnglishFace, kEnglishFace,       kEnglishFace};
 constexpr std::array<std::string_view, kLanguageCount> kLanguageNames{
-    "Korean", "English", "Japanese", "simplified Chinese", "traditional Chinese",
-    "French", "Spanish", "Russian",  "German"};
+    "Korean",  "English", "Japanese", "simplified Chinese", "traditional Chinese", "French",
+    "Spanish", "Russian", "German"};
 
 pugi::xml_document Parse(std::string_view xml, std::string_view asset) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result r = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_comments |
-                                                                                 pugi::parse_pi);
-    if (!r) throw std::runtime_error(std::string(asset) + ".xml: not valid XML at byte " + std::to_string(r.offset) +
-                                     ": " + r.description());
+    const pugi::xml_parse_result r =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_comments | pugi::parse_pi);
+    if (!r)
+        throw std::runtime_error(std::string(asset) + ".xml: not valid XML at byte " + std::to_string(r.offset) + ": " +
+                                 r.description());
     return doc;
 }
 
@@ -153,16 +153,25 @@ pugi::xml_document Parse(std::string_view xml, std::string_view asset) {
 
 std::vector<Language>& CountryList::Of(E_Country c) {
     switch (c) {
-        case E_Country::한국어: return 한국어;
-        case E_Country::일본어: return 일본어;
-        case E_Country::중국어: return 중국어;
-        case E_Country::중국어2: return 중국어2;
-        case E_Country::프랑스어: return 프랑스어;
-        case E_Country::스페인어: return 스페인어;
-        case E_Country::러시아어: return 러시아어;
-        case E_Country::독일어: return 독일어;
+        case E_Country::한국어:
+            return 한국어;
+        case E_Country::일본어:
+            return 일본어;
+        case E_Country::중국어:
+            return 중국어;
+        case E_Country::중국어2:
+            return 중국어2;
+        case E_Country::프랑스어:
+            return 프랑스어;
+        case E_Country::스페인어:
+            return 스페인어;
+        case E_Country::러시아어:
+            return 러시아어;
+        case E_Country::독일어:
+            return 독일어;
         case E_Country::영어:
-        default: return 영어;
+        default:
+            return 영어;
     }
 }
 
@@ -246,8 +255,8 @@ const Font* LanguageMng::FaceOf(E_Country c) {
     if (!faceReported_[at]) {
         faceReported_[at] = true;
         engine().Log("The " + std::string(kLanguageNames[at]) + " font " + std::string(kFaces[at]) +
-                     " is not installed (apt-get install " + std::string(Resources::PackageOf(kFaces[at])) +
-                     "); " + std::string(kLanguageNames[at]) + " is drawn with the built-in face instead");
+                     " is not installed (apt-get install " + std::string(Resources::PackageOf(kFaces[at])) + "); " +
+                     std::string(kLanguageNames[at]) + " is drawn with the built-in face instead");
     }
     return builtin;
 }
@@ -267,6 +276,16 @@ const Language& LanguageMng::Entry(int id) const {
     return (*SetLanguageList)[static_cast<std::size_t>(id)];
 }
 
+std::string LanguageMng::GetText(int id, std::initializer_list<std::string_view> values) const {
+    std::string text = GetText(id);
+    int n = 0;
+    for (const std::string_view value : values) {
+        const std::string mark = "{" + std::to_string(n++) + "}";
+        if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+    }
+    return text;
+}
+
 std::string LanguageMng::LevelText(int level, bool spaced) const {
     constexpr int kTextLevelWord = 639;
     const std::string& word = GetText(kTextLevelWord);
@@ -281,10 +300,10 @@ int LanguageMng::GetFontSize(int id) const { return Entry(id).fontsize; }
 void LanguageMng::SelectLanguage(int nSelect) {
     // The picker lists English first, then the others in table order.
     static constexpr std::array<E_Country, kLanguageCount> kPicker{
-        E_Country::영어,    E_Country::한국어,   E_Country::일본어,   E_Country::중국어, E_Country::중국어2,
+        E_Country::영어,     E_Country::한국어,   E_Country::일본어,   E_Country::중국어, E_Country::중국어2,
         E_Country::프랑스어, E_Country::스페인어, E_Country::러시아어, E_Country::독일어};
-    e_country = (nSelect >= 0 && nSelect < kLanguageCount) ? kPicker[static_cast<std::size_t>(nSelect)]
-                                                          : E_Country::영어;
+    e_country =
+        (nSelect >= 0 && nSelect < kLanguageCount) ? kPicker[static_cast<std::size_t>(nSelect)] : E_Country::영어;
     ChangeLanguage();
 }
 
@@ -333,15 +352,24 @@ int Change_Text::GetFontSize() const {
     const bool eight = f_setting.size() == 8;
     auto at = [this](std::size_t i) { return i < f_setting.size() ? f_setting[i].fontsize : 0; };
     switch (mngLang->e_country) {
-        case E_Country::한국어: return at(0);
-        case E_Country::영어: return at(1);
-        case E_Country::일본어: return at(2);
-        case E_Country::중국어: return at(3);
-        case E_Country::중국어2: return at(4);
-        case E_Country::프랑스어: return eight ? at(5) : 0;
-        case E_Country::스페인어: return eight ? at(6) : 0;
-        case E_Country::러시아어: return eight ? at(7) : 0;
-        case E_Country::독일어: return at(1);  // German shares the English setting
+        case E_Country::한국어:
+            return at(0);
+        case E_Country::영어:
+            return at(1);
+        case E_Country::일본어:
+            return at(2);
+        case E_Country::중국어:
+            return at(3);
+        case E_Country::중국어2:
+            return at(4);
+        case E_Country::프랑스어:
+            return eight ? at(5) : 0;
+        case E_Country::스페인어:
+            return eight ? at(6) : 0;
+        case E_Country::러시아어:
+            return eight ? at(7) : 0;
+        case E_Country::독일어:
+            return at(1);  // German shares the English setting
     }
     return at(1);
 }

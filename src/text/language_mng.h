@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,6 +138,8 @@ public:
 
     const std::string& GetText(int id) const;
     int GetFontSize(int id) const;
+    // Text `id` with its placeholders "{0}", "{1}", … filled in, in order.
+    std::string GetText(int id, std::initializer_list<std::string_view> values) const;
     // A shop row's level in the player's word for it: "Lv.3", or " Lv. 3" when `spaced`.
     std::string LevelText(int level, bool spaced = false) const;
     bool IsArial() const { return fontUsed != nullptr && fontUsed == font_arial; }
