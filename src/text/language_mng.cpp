@@ -1,9 +1,11 @@
 #include "text/language_mng.h"
 
+#include <fmt/format.h>
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <pugixml.hpp>
 #include <stdexcept>
 
 #include "platform/engine.h"
@@ -280,7 +282,7 @@ std::string LanguageMng::GetText(int id, std::initializer_list<std::string_view>
     std::string text = GetText(id);
     int n = 0;
     for (const std::string_view value : values) {
-        const std::string mark = "{" + std::to_string(n++) + "}";
+        const std::string mark = fmt::format("{{{}}}", n++);
         if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
     }
     return text;
@@ -289,8 +291,7 @@ std::string LanguageMng::GetText(int id, std::initializer_list<std::string_view>
 std::string LanguageMng::LevelText(int level, bool spaced) const {
     constexpr int kTextLevelWord = 639;
     const std::string& word = GetText(kTextLevelWord);
-    const std::string number = std::to_string(level);
-    return spaced ? " " + word + " " + number : word + number;
+    return spaced ? fmt::format(" {} {}", word, level) : fmt::format("{}{}", word, level);
 }
 
 const std::string& LanguageMng::GetText(int id) const { return Entry(id).Content; }
