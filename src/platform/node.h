@@ -3,6 +3,7 @@
 // active. Paths ("Canvas/TopBar/Gold") name nodes for scripts and tests; game logic reaches
 // nodes through references wired by the scene.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,11 @@ private:
     // that asking costs nothing however deep the node sits: every frame asks it of many nodes.
     bool shown_ = true;
     bool removed_ = false;  // waiting for the end of the frame to be destroyed
+    // The hit test's box of this node and whether every list it sits in shows the point, valid
+    // while `hitStamp_` matches the engine's: one hit test lays out each box it needs once.
+    mutable std::uint64_t hitStamp_ = 0;
+    mutable bool hitInView_ = false;
+    mutable Box hitBox_{};
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
