@@ -62,18 +62,19 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-    // Layout and UI elements. Everything is optional but the rect.
+    // Layout and UI elements. Everything is optional but the rect. What takes input comes first
+    // and together: the hit test asks it of every shown node, several times a frame.
     RectLayout rect;
-    std::optional<Text> text;
-    std::optional<Image> image;
     std::optional<Button> button;
-    std::optional<PressArea> pressArea;
-    std::optional<ProgressBar> bar;
     std::optional<Toggle> toggle;
+    std::optional<PressArea> pressArea;
     std::optional<ScrollView> scroll;
-    std::optional<Figure> figure;
     // A node that swallows touches inside its box (popup backdrops, panels).
     bool blocksInput = false;
+    std::optional<Text> text;
+    std::optional<Image> image;
+    std::optional<ProgressBar> bar;
+    std::optional<Figure> figure;
 
     Text& MakeText(std::string content = {}) { return text.emplace(Text{.content = std::move(content)}); }
     Image& MakeImage() { return image.emplace(); }
