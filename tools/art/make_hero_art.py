@@ -1141,6 +1141,146 @@ HEROES = [
 ]
 
 
+# ---------------------------------------------------------------- grades, marks and effects
+
+BRONZE = ("#8a4f22", "#c47a3c", "#e8ab74")
+
+
+def grade_badge(g):
+    out = []
+    if g == 0:  # bronze: a round badge with one star
+        c = BRONZE
+        out.append('<circle cx="48" cy="50" r="38" fill="%s"/>' % c[0])
+        out.append('<circle cx="48" cy="48" r="38" fill="%s"/>' % c[1])
+        out.append('<circle cx="48" cy="48" r="28" fill="%s" stroke-width="3"/>' % c[2])
+        out.append(star_el(48, 49, 17, c[1], 3))
+        out.append('<path d="M24,32 C28,24 36,18 44,16" fill="none" stroke="%s" stroke-width="4" opacity="0.8"/>' % WHITE)
+    elif g == 1:  # silver: a pointed shield with two stars
+        c = STEEL
+        out.append('<path d="M48,6 L84,18 C84,52 72,76 48,90 C24,76 12,52 12,18 Z" fill="%s"/>' % c[1])
+        out.append('<path d="M48,16 L74,25 C74,51 65,68 48,79 C31,68 22,51 22,25 Z" fill="%s" stroke-width="3"/>' % c[2])
+        out.append(star_el(36, 44, 11, WHITE, 3))
+        out.append(star_el(60, 44, 11, WHITE, 3))
+        out.append('<path d="M20,24 L20,40" fill="none" stroke="%s" stroke-width="3" opacity="0.9"/>' % WHITE)
+    elif g == 2:  # gold: a crowned shield with laurel wings and three stars
+        c = GOLD
+        for sx in (1, -1):
+            for i in range(4):
+                y = 70 - i * 14
+                x = 48 + sx * (30 + i * 2)
+                out.append('<ellipse cx="%s" cy="%s" rx="6" ry="11" fill="%s" stroke-width="3" transform="rotate(%d %s %s)"/>'
+                           % (f(x), f(y), GRASS[1], -sx * (30 + i * 8), f(x), f(y)))
+        out.append('<path d="M48,16 L78,26 C78,56 68,76 48,88 C28,76 18,56 18,26 Z" fill="%s"/>' % c[1])
+        out.append('<path d="M48,25 L69,32 C69,54 62,68 48,77 C34,68 27,54 27,32 Z" fill="%s" stroke-width="3"/>' % c[2])
+        out.append('<polygon points="30,20 30,4 39,12 48,2 57,12 66,4 66,20" fill="%s"/>' % c[1])
+        out.append('<circle cx="48" cy="8" r="3" fill="%s" stroke-width="2"/>' % RED[1])
+        out.append(star_el(48, 40, 9, c[0], 2.5))
+        out.append(star_el(37, 58, 8, c[0], 2.5))
+        out.append(star_el(59, 58, 8, c[0], 2.5))
+        out.append(sparkle(84, 10, 7))
+    else:  # S: a purple and gold star medallion with ribbon tails
+        out.append('<polygon points="30,60 42,66 32,92 26,84 18,88" fill="%s"/>' % PURPLE[1])
+        out.append('<polygon points="66,60 54,66 64,92 70,84 78,88" fill="%s"/>' % PURPLE[1])
+        out.append('<polygon points="%s" fill="%s"/>' % (star(48, 44, 42, 0.72, 12, -90), GOLD[1]))
+        out.append('<circle cx="48" cy="44" r="27" fill="%s" stroke-width="3"/>' % PURPLE[1])
+        out.append('<circle cx="48" cy="44" r="21" fill="%s" stroke="none" opacity="0.7"/>' % PURPLE[0])
+        out.append(star_el(48, 45, 18, GOLD[1], 3, 0.45))
+        out.append(star_el(48, 45, 8, GOLD[2], 2, 0.45))
+        out.append(sparkle(84, 10, 8))
+        out.append(sparkle(12, 14, 5))
+    return svg(96, 96, out)
+
+
+def letter(d, fill, width):
+    """A bold letter as a stroked path: a navy outline under the letter's colour."""
+    return ('<path d="%s" fill="none" stroke="%s" stroke-width="%s"/>'
+            '<path d="%s" fill="none" stroke="%s" stroke-width="%s"/>' % (d, NAVY, f(width + 7), d, fill, f(width)))
+
+
+def mark(kind):
+    out = []
+    if kind == "a":  # a gold shield over a red ribbon, a white A
+        out.append('<polygon points="2,36 16,34 16,56 2,58 9,47" fill="%s"/>' % RED[0])
+        out.append('<polygon points="62,36 48,34 48,56 62,58 55,47" fill="%s"/>' % RED[0])
+        out.append('<rect x="8" y="32" width="48" height="18" rx="2" fill="%s"/>' % RED[1])
+        out.append('<path d="M32,3 L52,10 C52,34 45,50 32,60 C19,50 12,34 12,10 Z" fill="%s"/>' % GOLD[1])
+        out.append('<path d="M32,9 L46,14 C46,32 41,44 32,52 C23,44 18,32 18,14 Z" fill="%s" stroke="none"/>' % GOLD[2])
+        out.append(letter("M22,46 L32,16 L42,46 M26,36 L38,36", WHITE, 7))
+    else:  # a purple shield with a gold rim and a gold S
+        out.append('<path d="M32,3 L56,11 C56,37 47,53 32,62 C17,53 8,37 8,11 Z" fill="%s"/>' % GOLD[1])
+        out.append('<path d="M32,10 L49,16 C49,35 43,47 32,54 C21,47 15,35 15,16 Z" fill="%s" stroke-width="3"/>' % PURPLE[1])
+        out.append(letter("M41,20 C36,14 23,16 23,23 C23,31 41,28 41,38 C41,47 27,49 22,42", GOLD[1], 7))
+        out.append(sparkle(54, 6, 6))
+        out.append(sparkle(10, 8, 4, GOLD[2]))
+    return svg(64, 64, out)
+
+
+def hero_new():
+    out = ['<circle cx="100" cy="100" r="92" fill="%s" stroke="none" opacity="0.25"/>' % GOLD[2]]
+    n = 16
+    for i in range(n):
+        a0 = math.radians(i * 360 / n - 5)
+        a1 = math.radians(i * 360 / n + 5)
+        r = 98 if i % 2 == 0 else 80
+        colour = GOLD[1] if i % 2 == 0 else GOLD[2]
+        out.append('<polygon points="%s" fill="%s" stroke="none" opacity="0.85"/>' % (
+            pts([(100 + 26 * math.cos(a0), 100 + 26 * math.sin(a0)), (100 + r * math.cos(a0), 100 + r * math.sin(a0)),
+                 (100 + r * math.cos(a1), 100 + r * math.sin(a1)), (100 + 26 * math.cos(a1), 100 + 26 * math.sin(a1))]), colour))
+    out.append('<circle cx="100" cy="100" r="58" fill="%s" stroke="none" opacity="0.6"/>' % WHITE)
+    out.append('<circle cx="100" cy="100" r="40" fill="%s" stroke="none" opacity="0.7"/>' % WHITE)
+    for x, y, r in ((34, 36, 12), (164, 42, 10), (170, 150, 13), (30, 156, 9), (100, 14, 8), (100, 186, 7)):
+        out.append(star_el(x, y, r, GOLD[1], 3))
+    for x, y, r in ((60, 22, 7), (146, 18, 6), (186, 98, 8), (14, 100, 7), (136, 182, 6), (64, 180, 6)):
+        out.append(sparkle(x, y, r))
+    return svg(200, 200, out)
+
+
+def hero_levelup():
+    out = ['<circle cx="100" cy="104" r="84" fill="%s" stroke="none" opacity="0.3"/>' % GRASS[2]]
+    arrow = [(100, 18), (164, 88), (130, 88), (130, 178), (70, 178), (70, 88), (36, 88)]
+    out.append('<polygon points="%s" fill="%s" stroke="none"/>' % (pts([(x, y + 5) for x, y in arrow]), GRASS[0]))
+    out.append('<polygon points="%s" fill="%s"/>' % (pts(arrow), GRASS[1]))
+    out.append('<polygon points="100,34 146,84 126,84 126,174 112,174 112,76 124,76" fill="%s" stroke="none" opacity="0.6"/>' % GRASS[0])
+    out.append('<path d="M58,82 L96,40 M82,96 L82,164" fill="none" stroke="%s" stroke-width="7" opacity="0.85"/>' % GRASS[2])
+    for x, y, r in ((36, 40, 13), (168, 36, 11), (172, 140, 12), (26, 132, 10)):
+        out.append(star_el(x, y, r, GOLD[1], 3))
+    for x, y, r in ((62, 22, 7), (142, 18, 8), (186, 90, 7), (14, 86, 7), (150, 186, 6), (48, 178, 6)):
+        out.append(sparkle(x, y, r))
+    for x, y in ((154, 112), (44, 108)):
+        out.append('<path d="M%d,%d L%d,%d M%d,%d L%d,%d" fill="none" stroke="%s" stroke-width="8"/>'
+                   % (x - 8, y, x + 8, y, x, y - 8, x, y + 8, NAVY))
+        out.append('<path d="M%d,%d L%d,%d M%d,%d L%d,%d" fill="none" stroke="%s" stroke-width="4"/>'
+                   % (x - 8, y, x + 8, y, x, y - 8, x, y + 8, WHITE))
+    return svg(200, 200, out)
+
+
+def hero_slot():
+    out = ['<rect x="4" y="6" width="104" height="104" rx="20" fill="%s" stroke="none" opacity="0.2"/>' % NAVY,
+           '<rect x="4" y="4" width="104" height="102" rx="20" fill="%s"/>' % STEEL[1],
+           '<path d="M12,40 C12,22 20,12 40,12 L72,12" fill="none" stroke="%s" stroke-width="4"/>' % STEEL[2],
+           '<rect x="13" y="13" width="86" height="84" rx="13" fill="%s" stroke-width="3"/>' % GOLD[1],
+           '<rect x="19" y="19" width="74" height="72" rx="9" fill="%s" stroke-width="3"/>' % SPACE[0],
+           '<rect x="23" y="62" width="66" height="25" rx="7" fill="%s" stroke="none" opacity="0.5"/>' % SPACE[1],
+           '<path d="M25,32 C26,27 28,25 33,24" fill="none" stroke="%s" stroke-width="3" opacity="0.5"/>' % SPACE[2]]
+    for x, y in ((56, 8.5), (56, 101.5), (8.5, 55), (103.5, 55)):
+        out.append('<circle cx="%s" cy="%s" r="3" fill="%s" stroke-width="2"/>' % (f(x), f(y), GOLD[2]))
+    return svg(112, 112, out)
+
+
+def skill_active():
+    out = ['<circle cx="56" cy="56" r="50" fill="none" stroke="%s" stroke-width="12" opacity="0.3"/>' % GOLD[2],
+           '<circle cx="56" cy="56" r="48" fill="none" stroke="%s" stroke-width="10"/>' % NAVY,
+           '<circle cx="56" cy="56" r="48" fill="none" stroke="%s" stroke-width="6"/>' % GOLD[1],
+           '<path d="M20,30 C26,20 36,13 48,10" fill="none" stroke="%s" stroke-width="3"/>' % GOLD[2],
+           '<path d="M92,82 C86,92 76,99 64,102" fill="none" stroke="%s" stroke-width="3"/>' % GOLD[2]]
+    for i in range(8):
+        a = math.radians(i * 45 - 22.5)
+        r = 9 if i % 2 == 0 else 6
+        x, y = 56 + 48 * math.cos(a), 56 + 48 * math.sin(a)
+        out.append('<polygon points="%s" fill="%s" stroke-width="2"/>' % (star(x, y, r, 0.32, 4, -90), GOLD[2] if i % 2 else WHITE))
+    return svg(112, 112, out)
+
+
 def write(name, text):
     with open(os.path.join(OUT, name), "w", encoding="utf-8", newline="\n") as fh:
         fh.write(text)
@@ -1151,6 +1291,14 @@ def main():
         write("hero_%d.svg" % i, portrait(h))
         write("hero_%d_b.svg" % i, portrait(h, blink=True))
         write("hero_icon_%d.svg" % i, icon(h))
+    for g in range(4):
+        write("hero_grade_%d.svg" % g, grade_badge(g))
+    write("hero_mark_a.svg", mark("a"))
+    write("hero_mark_s.svg", mark("s"))
+    write("hero_new.svg", hero_new())
+    write("hero_levelup.svg", hero_levelup())
+    write("hero_slot.svg", hero_slot())
+    write("skill_active.svg", skill_active())
     write_animations()
 
 
