@@ -357,7 +357,7 @@ def boot_shape(x, y, s=1.0, fill=WOOD[0]):
 
 
 def h0_body(h):  # Sgt. Boots: sergeant's chevrons on both sleeves, a pair of boots on the shoulder
-    return (chevrons(28, 118, 3, 18) + chevrons(132, 118, 3, 18) +
+    return (chevrons(28, 118, 3, 18) +
             '<path d="M108,104 C112,116 114,124 112,134" fill="none" stroke="%s" stroke-width="%s"/>' % (WOOD[2], sw(2.5)) +
             boot_shape(104, 120, 0.8) + boot_shape(118, 124, 0.8, WOOD[1]))
 
@@ -875,16 +875,14 @@ def h19_face(h):
 def h19_body(h):  # steel armour: pauldrons with rivets, a purple sash
     out = ['<path d="M62,104 L98,104 L104,166 L56,166 Z" fill="%s" stroke-width="%s"/>' % (STEEL[2], sw(3)),
            '<path d="M70,120 L90,120 M68,136 L92,136 M66,152 L94,152" fill="none" stroke="%s" stroke-width="%s"/>' % (STEEL[0], sw(2.5))]
-    for cx in (34, 126):
-        out.append('<path d="M%d,106 C%d,104 %d,114 %d,132 C%d,134 %d,134 %d,132 C%d,118 %d,108 %d,106 Z" fill="%s"/>'
-                   % (cx - 16, cx - 4, cx + 18, cx + 20, cx + 10, cx - 10, cx - 20, cx - 20, cx - 18, cx - 16, STEEL[1])
-                   if cx < 80 else
-                   '<path d="M%d,106 C%d,104 %d,114 %d,132 C%d,134 %d,134 %d,132 C%d,118 %d,108 %d,106 Z" fill="%s"/>'
-                   % (cx + 16, cx + 4, cx - 18, cx - 20, cx - 10, cx + 10, cx + 20, cx + 20, cx + 18, cx + 16, STEEL[1]))
-        out.append('<path d="M%d,116 C%d,114 %d,120 %d,128" fill="none" stroke="%s" stroke-width="%s"/>'
-                   % (cx - 10, cx - 2, cx + 6 if cx < 80 else cx - 6, cx + 10 if cx < 80 else cx - 10, STEEL[2], sw(3)))
-        for dx in (-8, 0, 8):
-            out.append('<circle cx="%d" cy="126" r="2" fill="%s" stroke="none"/>' % (cx + dx, NAVY))
+    for cx, rot in ((34, -18), (126, 18)):
+        out.append('<ellipse cx="%d" cy="122" rx="27" ry="17" fill="%s" transform="rotate(%d %d 122)"/>' % (cx, STEEL[1], rot, cx))
+        out.append('<path d="M%d,%d C%d,%d %d,%d %d,%d" fill="none" stroke="%s" stroke-width="%s" transform="rotate(%d %d 122)"/>'
+                   % (cx - 18, 116, cx - 8, 110, cx + 8, 110, cx + 18, 116, STEEL[2], sw(3), rot, cx))
+        out.append('<path d="M%d,%d C%d,%d %d,%d %d,%d" fill="none" stroke="%s" stroke-width="%s" transform="rotate(%d %d 122)"/>'
+                   % (cx - 22, 128, cx - 8, 122, cx + 8, 122, cx + 22, 128, STEEL[0], sw(2.5), rot, cx))
+        for dx in (-10, 0, 10):
+            out.append('<circle cx="%d" cy="133" r="2" fill="%s" stroke="none" transform="rotate(%d %d 122)"/>' % (cx + dx, NAVY, rot, cx))
     out.append('<path d="M44,120 L120,166 L100,166 L40,132 Z" fill="%s" stroke-width="%s"/>' % (PURPLE[1], sw(3)))
     out.append(star_el(68, 138, 6, GOLD[1], 2))
     return "".join(out)
