@@ -230,15 +230,17 @@ def face_group(h, blink):
 
 def icon(h):
     # The head alone, a little larger than in the portrait, on a disc of the hero's
-    # colour; a heavier line and no shoulders items so it reads at slot size.
+    # colour, with a heavier line and without what the hero carries, so it reads at slot size.
     K[0] = 1.5
     try:
-        inner = [h.get("back", lambda h: "")(h), torso_icon(h), face_group(h, False)]
+        back = h.get("icon_back", h.get("back", lambda h: ""))
+        inner = [back(h), torso_icon(h), face_group(h, False)]
     finally:
         K[0] = 1.0
     body = ['<circle cx="32" cy="32" r="30" fill="%s" stroke-width="3"/>' % h["bg"][1],
             '<circle cx="32" cy="32" r="25" fill="%s" stroke="none" opacity="0.45"/>' % h["bg"][0],
-            '<g transform="translate(32 33) scale(0.56) translate(-80 -70)" stroke-width="6">%s</g>' % "".join(inner)]
+            '<g transform="translate(32 %s) scale(0.56) translate(-80 -70)" stroke-width="6">%s</g>'
+            % (f(33 + h.get("icon_dy", 0)), "".join(inner))]
     return svg(64, 64, body, width=3)
 
 
@@ -1028,7 +1030,11 @@ def h24_hair(h):  # long blue-violet hair
 
 
 def h24_back_hair(h):
-    return h24_back(h) + ('<path d="M46,104 C38,70 44,40 80,38 C116,40 122,70 114,104 C106,96 54,96 46,104 Z" fill="%s"/>' % SPACE[2])
+    return h24_back(h) + h24_hair_back(h)
+
+
+def h24_hair_back(h):
+    return ('<path d="M46,104 C38,70 44,40 80,38 C116,40 122,70 114,104 C106,96 54,96 46,104 Z" fill="%s"/>' % SPACE[2])
 
 
 def h24_body(h):  # a gold collar and a planet brooch
@@ -1081,7 +1087,7 @@ HEROES = [
          hair=hair_side(HAIR_BLOND), hat=h5_hat, face=h5_face, body=h5_body),
     # 6 Chef Gravy
     dict(bg=(RED[2], "#fde2d8"), coat=(STEEL[1], WHITE, WHITE), skin=SKIN, lapels=False, mouth="", brows="bushy",
-         brow_colour=HAIR_BROWN, hat=h6_hat, face=h6_face, body=h6_body, front=h6_front),
+         brow_colour=HAIR_BROWN, icon_dy=4, hat=h6_hat, face=h6_face, body=h6_body, front=h6_front),
     # 7 Capt. Cannon
     dict(bg=(STEEL[1], STEEL[2]), coat=(SPACE[0], SPACE[1], SPACE[2]), skin=SKIN, shirt=WHITE, tie=RED[1], mouth="",
          brows="angry", hair=hair_side(HAIR_BLACK), hat=h7_hat, face=h7_face, body=h7_body, front=h7_front),
@@ -1117,7 +1123,7 @@ HEROES = [
          brows="angry", hair=hair_side(HAIR_GREY), hat=h17_hat, face=h17_face, body=h17_body),
     # 18 Cmdr. Blaze
     dict(bg=(ORANGE[1], GOLD[2]), coat=(NAVY, STEEL[0], STEEL[0]), skin=SKIN_TAN, shirt=ORANGE[1], mouth="smirk",
-         brows="angry", hair=h18_hair, face=h18_face, body=h18_body),
+         brows="angry", icon_dy=2, hair=h18_hair, face=h18_face, body=h18_body),
     # 19 Iron Duchess
     dict(bg=(PURPLE[2], STEEL[2]), coat=STEEL, skin=SKIN, lapels=False, mouth="", brows="raised", hair=h19_hair,
          hat=h19_hat, face=h19_face, body=h19_body),
@@ -1126,16 +1132,16 @@ HEROES = [
          no_cheeks=True, hat=h20_hat, body=h20_body),
     # 21 Col. Comet
     dict(bg=(SPACE[1], SPACE[2]), coat=(STEEL[1], WHITE, STEEL[2]), skin=SKIN, lapels=False, mouth="smile",
-         back=h21_back, hair=hair_short(HAIR_BROWN), hat=h21_hat, face=h21_face, body=h21_body),
+         back=h21_back, icon_back=lambda h: "", hair=hair_short(HAIR_BROWN), hat=h21_hat, face=h21_face, body=h21_body),
     # 22 Baron Bullion
     dict(bg=(GOLD[1], GOLD[2]), coat=(SPACE[0], SPACE[1], SPACE[2]), skin=SKIN, lapels=True, mouth="smirk",
-         brows="raised", hat=h22_hat, face=h22_face, body=h22_body),
+         brows="raised", icon_dy=4, hat=h22_hat, face=h22_face, body=h22_body),
     # 23 Sensei Stride
     dict(bg=(GRASS[1], GRASS[2]), coat=(STEEL[1], WHITE, WHITE), skin=SKIN, lapels=False, mouth="calm", brows="none",
          hair=h23_hair, hat=h23_hat, face=h23_face, body=h23_body),
     # 24 Nova the Great
     dict(bg=(PURPLE[1], PURPLE[2]), coat=(PURPLE[0], PURPLE[1], PURPLE[2]), skin=SKIN, lapels=False, mouth="smile",
-         back=h24_back_hair, hair=h24_hair, hat=h24_hat, face=h24_face, body=h24_body),
+         back=h24_back_hair, icon_back=h24_hair_back, hair=h24_hair, hat=h24_hat, face=h24_face, body=h24_body),
 ]
 
 
