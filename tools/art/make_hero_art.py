@@ -425,9 +425,11 @@ def h3_body(h):  # Coach Whistle: tracksuit stripes, a whistle on a lanyard, a c
     return ('<path d="M24,118 L22,166" fill="none" stroke="%s" stroke-width="%s"/>'
             '<path d="M136,118 L138,166" fill="none" stroke="%s" stroke-width="%s"/>'
             '<path d="M70,104 C70,118 74,128 80,134 C86,128 90,118 90,104" fill="none" stroke="%s" stroke-width="%s"/>'
-            '<rect x="74" y="132" width="16" height="10" rx="4" fill="%s" stroke-width="%s"/>'
-            '<circle cx="88" cy="137" r="6" fill="%s" stroke-width="%s"/>'
-            % (WHITE, sw(6), WHITE, sw(6), RED[1], sw(3), STEEL[2], sw(3), STEEL[2], sw(3)))
+            '<rect x="66" y="132" width="14" height="8" rx="2" fill="%s" stroke-width="%s"/>'
+            '<ellipse cx="86" cy="138" rx="10" ry="8" fill="%s" stroke-width="%s"/>'
+            '<circle cx="87" cy="136" r="2.5" fill="%s" stroke="none"/>'
+            '<path d="M81,134 C83,132 86,131 89,132" fill="none" stroke="%s" stroke-width="%s"/>'
+            % (WHITE, sw(6), WHITE, sw(6), RED[1], sw(3), STEEL[1], sw(3), STEEL[2], sw(3), NAVY, WHITE, sw(2)))
 
 
 def h3_front(h):
