@@ -68,6 +68,12 @@ const std::vector<Node*>& Engine::InputOrder() const {
     // Before the scene comes to life nothing reports a change of what is shown.
     if (!inputOrderStale_ && activated_) return inputOrder_;
     inputOrderStale_ = false;
+    // The frame's list of shown nodes is the same walk: when it is up to date, copying it is
+    // cheaper than walking the tree again.
+    if (!shownChanged_ && activated_) {
+        inputOrder_ = shownNodes_;
+        return inputOrder_;
+    }
     inputOrder_.clear();
     WalkShown(*root_, [this](Node& n) { inputOrder_.push_back(&n); });
     return inputOrder_;
