@@ -113,6 +113,9 @@ int PremiumItem::Apply(int) {
         startBuffTime = Now();
         SaveState();
         StartBuffRoutine();
+    } else {
+        // A unit more on a running buff shows at once, not at the routine's next step.
+        ShowTime(Remaining());
     }
     return count;
 }
@@ -127,6 +130,8 @@ void PremiumItem::StartSkill1Min() {
         if (PrefsStore* prefs = engine().prefs)
             keys::premiumItemStartBuffTime.Set(*prefs, itemNumber, ClockSecond(startBuffTime));
         StartBuffRoutine();
+    } else {
+        ShowTime(Remaining());
     }
 }
 
@@ -157,6 +162,17 @@ void PremiumItem::SaveState() const {
     keys::premiumItemStartBuffTime.Set(*prefs, itemNumber, ClockSecond(startBuffTime));
 }
 
+double PremiumItem::RunningLength() const {
+    return (count > 0 ? buffTime : 0.0) + (countFree > 0 ? buffFreeTime : 0.0);
+}
+
+double PremiumItem::QueuedLength() const {
+    return (count > 0 ? std::floor(buffTime * (count - 1)) : 0.0) +
+           (countFree > 0 ? std::floor(buffFreeTime * (countFree - 1)) : 0.0);
+}
+
+double PremiumItem::Remaining() const { return RunningLength() - Now() + startBuffTime + QueuedLength(); }
+
 Routine PremiumItem::Buff() {
     if (buffImage) buffImage->SetActive(true);
     ApplyEffect();
@@ -169,11 +185,9 @@ Routine PremiumItem::Buff() {
             ShowIdle();
             co_return;
         }
-        const double running = (count > 0 ? buffTime : 0.0) + (countFree > 0 ? buffFreeTime : 0.0);
-        const double queued = (count > 0 ? std::floor(buffTime * (count - 1)) : 0.0) +
-                              (countFree > 0 ? std::floor(buffFreeTime * (countFree - 1)) : 0.0);
+        const double queued = QueuedLength();
         nTime = WholeSeconds(queued);
-        buffCountTime = running - Now() + startBuffTime;
+        buffCountTime = RunningLength() - Now() + startBuffTime;
         const double left = buffCountTime + queued;
         ShowTime(left);
         Blink(left);

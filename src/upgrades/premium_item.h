@@ -77,6 +77,10 @@ protected:
 private:
     std::string RoutineName() const;
     void StartBuffRoutine();
+    // Seconds of the units running now, of those queued after them, and left of all of them.
+    double RunningLength() const;
+    double QueuedLength() const;
+    double Remaining() const;
     Routine Buff();
     void ApplyEffect();
     void RemoveEffect();
