@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,7 @@
 #include "test_support.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
+#include "upgrades/premium_balance.h"
 #include "upgrades/premium_item.h"
 
 namespace idlefront {
@@ -346,6 +352,44 @@ TEST(PremiumBuffs, TheIconBlinksThroughTheLastThirtySeconds) {
         EXPECT_LE(toggles[0], under30 + c.firstAfter + 1.0 / 60) << c.buff;
         for (std::size_t i = 1; i < toggles.size(); ++i)
             EXPECT_NEAR(toggles[i] - toggles[i - 1], c.period, 1.5 / 60) << c.buff << " toggle " << i;
+    }
+}
+
+TEST(PremiumBuffs, ADamagedTableNamesTheFileAndTheField) {
+    using Json = nlohmann::json;
+    Json shipped;
+    {
+        std::ifstream in(test::SourceContent() / "balance" / "premium.json");
+        shipped = Json::parse(in);
+    }
+    const struct {
+        const char* what;
+        std::function<void(Json&)> damage;
+        const char* message;
+    } cases[] = {
+        {"no buffs", [](Json& j) { j.erase("buffs"); }, "\"buffs\" is missing"},
+        {"two buffs", [](Json& j) { j["buffs"].erase(2); }, "\"buffs\" must be a list of 3 entries"},
+        {"no unit length", [](Json& j) { j["buffs"][1].erase("buffTime"); }, "\"buffs[1].buffTime\" is missing"},
+        {"a unit of no time", [](Json& j) { j["buffs"][0]["buffFreeTime"] = 0; }, "\"buffs[0].buffFreeTime\" is 0, outside 1"},
+        {"a free paid unit", [](Json& j) { j["buffs"][2]["cost"] = 0; }, "\"buffs[2].cost\" is 0, outside 1"},
+        {"a price in parts", [](Json& j) { j["buffs"][2]["cost"] = 1.5; }, "\"buffs[2].cost\" must be a whole number"},
+        {"a length as text", [](Json& j) { j["buffs"][1]["buffTime"] = "600"; }, "\"buffs[1].buffTime\" must be a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::filesystem::create_directories(dir.path() / "balance");
+        Json damaged = shipped;
+        c.damage(damaged);
+        std::ofstream(dir.path() / "balance" / "premium.json") << damaged.dump(2);
+        try {
+            LoadPremiumBalance(dir.path());
+            ADD_FAILURE() << "the damaged table was accepted";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("content/balance/premium.json: "), std::string::npos) << message;
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        }
     }
 }
 

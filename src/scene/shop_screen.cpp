@@ -162,9 +162,9 @@ void BuildShopScreen(Node& canvas, GameScene& s) {
         Node& buy = TextButton(row, "Buy", RectLayout::At({1.0f, 0.0f}, {-16.0f, 16.0f}, {200.0f, 88.0f}, {1.0f, 0.0f}), "",
                                role::Confirm, [&item] { item.StartSkill(); }, 30);
         Icon(buy, "Diamond", RectLayout::At({0.0f, 0.5f}, {36.0f, 0.0f}, {44.0f, 44.0f}), "icon_diamond");
-        Node& price = *buy.Child("Label");
-        price.rect = RectLayout::At({0.0f, 0.5f}, {66.0f, 0.0f}, {120.0f, 44.0f}, {0.0f, 0.5f});
-        price.text->bold = true;
+        // The price stands on the button, beside its diamond; it takes no press of its own.
+        Node& price = Label(row, "Price", RectLayout::At({1.0f, 0.0f}, {-30.0f, 38.0f}, {120.0f, 44.0f}, {1.0f, 0.0f}), "", 30,
+                            true, palette::White);
         item.purchasedButton = &buy;
         item.costText = &*price.text;
         item.shopTimeText = &*left.text;
