@@ -15,7 +15,10 @@
 #include "platform/engine.h"
 #include "production/item_upgrade_barracks.h"
 #include "test_support.h"
+#include "upgrades/build.h"
+#include "upgrades/infrastructure.h"
 #include "upgrades/item_upgrade.h"
+#include "war/war.h"
 #include "upgrades/new_icon_handle.h"
 
 namespace idlefront {
@@ -132,6 +135,29 @@ TEST(NewItemBadges, APurchaseMovesTheCheapestPriceOnAndAFreeLevelIsNoPrice) {
     EXPECT_EQ(nih.minCost, sorted[1]);
     WithGold(*game, sorted[1]);
     EXPECT_TRUE(Shown(*game, kUpgradeBadge));
+}
+
+// A won region lists its infrastructure, and the building badge counts it at once.
+TEST(NewItemBadges, AWonRegionPutsItsInfrastructureIntoTheBuildingBadge) {
+    TempDir dir;
+    test::SavedGame(dir.path(), {{"barrackItemCount0", 1}, {"soldierPop0", 40}, {"timeNow", kLoadSecond}});
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    GameScene& s = game->scene();
+    WithGold(*game, 0.0);
+    ASSERT_EQ(s.build->x, 0);
+    const int before = s.nih2->y;
+    const double cheapest = s.nih2->minCost;
+    ASSERT_GT(cheapest, 0.0);
+    Press(*game, "Canvas/BottomPanel/Tabs/Map");
+    Press(*game, "Canvas/MapCanvas/Region0");
+    Press(*game, "Canvas/RegionInfo/StartWar");
+    const double end = s.war->startBattleTime + s.war->battleTime;
+    while (s.war->Running() && game->engine().clock().Now() < end + 5) game->Frame();
+    ASSERT_EQ(s.build->x, 1) << "the region won lists its infrastructure";
+    EXPECT_EQ(s.nih2->y, before - 1);
+    s.infrastructure[0]->CheckMinCost();
+    EXPECT_EQ(s.nih2->minCost, std::min(cheapest, s.infrastructure[0]->minCost));
 }
 
 // The offer's timer stops with the hidden list: leaving the tab ends the offer, and a new one

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -289,6 +290,23 @@ TEST(PremiumBuffs, APurchaseWithoutTheDiamondsChangesNothing) {
             EXPECT_TRUE(p.EffectApplied());
         }
     }
+}
+
+// A save can hold the largest count there is: one more is not for sale, and nothing is paid.
+TEST(PremiumBuffs, NoUnitIsSoldPastTheLargestCount) {
+    TempDir dir;
+    const int most = std::numeric_limits<int>::max();
+    test::SavedGame(dir.path(), {{"diamond", 100}, {"premiumItemCount2", most}, {"premiumItemStartBuffTime2", kLoadSecond},
+                                 {"timeNow", kLoadSecond}});
+    auto game = MakeGame(dir.path());
+    game->Frames(2);
+    PremiumItem& p = *game->scene().premium[2];
+    ASSERT_EQ(p.count, most);
+    EXPECT_FALSE(p.CanBuy());
+    p.StartSkill();
+    EXPECT_EQ(p.count, most);
+    EXPECT_EQ(game->scene().main->diamond, 100);
+    EXPECT_TRUE(game->engine().Find("Canvas/Buffs/Buff2")->IsShown());
 }
 
 TEST(PremiumBuffs, APaidUnitOnAFreeOneLengthensItWithoutStartingItAgain) {

@@ -101,7 +101,11 @@ std::string PremiumItem::TimeText(double seconds) const {
     return fmt::format("{}{}", whole / 60, strMin);
 }
 
-Offer PremiumItem::Quote(int) const { return PriceOffer(cost, Currency::Diamond); }
+Offer PremiumItem::Quote(int) const {
+    // A save can hold any count; one more than the largest would wrap round to a negative one.
+    if (count == INT_MAX) return {static_cast<double>(cost), Currency::Diamond, Offer::Why::AtMax};
+    return PriceOffer(cost, Currency::Diamond);
+}
 
 int PremiumItem::Apply(int) {
     count = count < 0 ? 1 : count + 1;
@@ -121,6 +125,7 @@ int PremiumItem::Apply(int) {
 }
 
 void PremiumItem::StartSkill1Min() {
+    if (countFree == INT_MAX) return;
     countFree = countFree < 0 ? 1 : countFree + 1;
     buff = true;
     SetIconShown(true);
