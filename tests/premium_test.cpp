@@ -81,6 +81,25 @@ TEST(PremiumBuffs, TheTimeReadsInWholeSecondsUnderAMinuteAndWholeMinutesAbove) {
     for (const auto& c : cases) EXPECT_EQ(p.TimeText(c.seconds), c.text) << c.seconds;
 }
 
+// A unit word longer than three letters breaks after its third letter (letters, not bytes).
+TEST(PremiumBuffs, ALongUnitWordBreaksAfterItsThirdLetter) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    PremiumItem& p = *game->scene().premium[0];
+    LanguageMng& lang = *game->scene().language;
+    const struct {
+        std::string word, shown;
+    } cases[] = {{"минуты", "мин\nуты"}, {"mins", "min\ns"}, {"min", "min"}, {"分钟", "分钟"}};
+    for (const auto& c : cases) {
+        for (Language& l : *lang.SetLanguageList)
+            if (l.Id == kMinuteText) l.Content = c.word;
+        p.LangInit();
+        EXPECT_EQ(p.strMin, c.shown) << c.word;
+        EXPECT_EQ(p.TimeText(180.0), "3" + c.shown) << c.word;
+    }
+}
+
 TEST(PremiumBuffs, TwoPaidUnitsShowTheirSumAndTheSecondStartsWhenTheFirstEnds) {
     TempDir dir;
     test::SavedGame(dir.path(), {{"diamond", 100}, {"barrackItemCount0", 1}, {"timeNow", kLoadSecond}});
