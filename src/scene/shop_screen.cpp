@@ -120,14 +120,15 @@ void BuildShopScreen(Node& canvas, GameScene& s) {
     Node& banner = Icon(shop, "Banner", RectLayout::At({0.5f, 1.0f}, {0.0f, -14.0f}, {632.0f, 158.0f}, {0.5f, 1.0f}),
                         "shop_banner");
     banner.image->preserveAspect = false;
-    Node& title = Label(banner, "Title", RectLayout::At({0.5f, 0.5f}, {0.0f, -6.0f}, {560.0f, 64.0f}), "", 44, true,
+    // On the banner's ribbon, between the chest and the diamonds: a long title shrinks to it.
+    Node& title = Label(banner, "Title", RectLayout::At({0.5f, 0.5f}, {0.0f, -4.0f}, {320.0f, 60.0f}), "", 44, true,
                         palette::White);
     title.text->outline = palette::Ink;
     title.text->bestFit = true;
     title.text->bestFitMax = 44;
     Localise(lang, title, text_id::ShopTitle, true);
 
-    Node& purse = Panel(shop, "Diamonds", RectLayout::At({0.5f, 1.0f}, {0.0f, -184.0f}, {240.0f, 60.0f}, {0.5f, 1.0f}),
+    Node& purse = Panel(shop, "Diamonds", RectLayout::At({0.5f, 1.0f}, {0.0f, -180.0f}, {240.0f, 60.0f}, {0.5f, 1.0f}),
                         palette::Night, 30.0f, false);
     Icon(purse, "Icon", RectLayout::At({0.0f, 0.5f}, {34.0f, 0.0f}, {50.0f, 50.0f}), "icon_diamond");
     Node& value = Label(purse, "Value", RectLayout::At({0.0f, 0.5f}, {68.0f, 0.0f}, {156.0f, 46.0f}, {0.0f, 0.5f}), "0", 30,
@@ -137,7 +138,7 @@ void BuildShopScreen(Node& canvas, GameScene& s) {
     for (int i = 0; i < 3; ++i) {
         PremiumItem& item = *s.premium[static_cast<std::size_t>(i)];
         Node& row = Panel(shop, "Premium" + std::to_string(i),
-                          RectLayout::At({0.5f, 1.0f}, {0.0f, -260.0f - 226.0f * static_cast<float>(i)}, {620.0f, 212.0f},
+                          RectLayout::At({0.5f, 1.0f}, {0.0f, -252.0f - 238.0f * static_cast<float>(i)}, {620.0f, 228.0f},
                                          {0.5f, 1.0f}),
                           palette::White, 22.0f);
         const RectLayout iconBox = RectLayout::At({0.0f, 0.5f}, {16.0f, 0.0f}, {150.0f, 150.0f}, {0.0f, 0.5f});
@@ -149,7 +150,7 @@ void BuildShopScreen(Node& canvas, GameScene& s) {
         name.text->bestFit = true;
         name.text->bestFitMax = 30;
         Localise(lang, name, text_id::PremiumName + i, true);
-        Node& effect = Label(row, "Effect", RectLayout::At({0.0f, 1.0f}, {184.0f, -60.0f}, {420.0f, 64.0f}, {0.0f, 1.0f}), "",
+        Node& effect = Label(row, "Effect", RectLayout::At({0.0f, 1.0f}, {184.0f, -60.0f}, {420.0f, 62.0f}, {0.0f, 1.0f}), "",
                              24, false, palette::Subtle, TextAlign::Left);
         effect.text->wrap = true;
         effect.text->bestFit = true;
