@@ -12,6 +12,8 @@
 #include "common/balance.h"
 #include "common/spend.h"
 #include "core/main.h"
+#include "persistence/save_load_rebirth.h"
+#include "production/barrack_item.h"
 #include "platform/engine.h"
 #include "production/item_upgrade_barracks.h"
 #include "test_support.h"
@@ -158,6 +160,31 @@ TEST(NewItemBadges, AWonRegionPutsItsInfrastructureIntoTheBuildingBadge) {
     EXPECT_EQ(s.nih2->y, before - 1);
     s.infrastructure[0]->CheckMinCost();
     EXPECT_EQ(s.nih2->minCost, std::min(cheapest, s.infrastructure[0]->minCost));
+}
+
+// After a rebirth the run starts over, and so does the building badge: it leads to the first
+// barracks again, with no gold and no purchase.
+TEST(NewItemBadges, ARebirthBringsTheBuildingBadgeBackToTheFirstBarracks) {
+    TempDir dir;
+    std::vector<std::pair<std::string, int>> save{{"barrackItemCount0", 300}, {"barrackItemCount1", 300},
+                                                  {"barrackItemCount2", 300}, {"timeNow", kLoadSecond}};
+    for (int f = 0; f < 3; ++f) save.emplace_back("factoryItemCount" + std::to_string(f), 1);
+    for (int r = 0; r < 16; ++r) save.emplace_back("independence" + std::to_string(r), 1);
+    test::SavedGame(dir.path(), save);
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    GameScene& s = game->scene();
+    WithGold(*game, 0.0);
+    // The barracks at their top and the factories built: only the infrastructure is open.
+    EXPECT_EQ(s.nih2->y, 6);
+    EXPECT_GT(s.nih2->minCost, 0.0);
+    s.slr->RebirthCheck();
+    s.slr->Rebirth();
+    WithGold(*game, 0.0);
+    ASSERT_EQ(s.barrackItems[0]->count, 0);
+    ASSERT_EQ(s.main->gold, 0.0);
+    EXPECT_EQ(s.nih2->y, 0);
+    EXPECT_TRUE(Shown(*game, kBuildingBadge));
 }
 
 // The offer's timer stops with the hidden list: leaving the tab ends the offer, and a new one

@@ -304,6 +304,9 @@ void SaveLoadRebirth::MakeLoadSteps() {
          }},
         {"Load Error 11 : ", true,
          [this](int& marker) {
+             // The badges look at the levels just loaded: a rebirth has set them all back.
+             if (nih) nih->CheckMinCost();
+             if (nih2) nih2->CheckMinCost();
              // The buffs keep running through a rebirth: restoring them would count their
              // units again from the save.
              if (rebirth) return;
