@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -103,7 +104,8 @@ void BM_FlushFourKeys_Sqlite(benchmark::State& state) {
         // so neither does the clock here: the keys are written before the next round.
         if (store.DirtyCount() > 0) {
             state.PauseTiming();
-            for (int tries = 0; store.DirtyCount() > 0 && tries < 10'000; ++tries) {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (store.DirtyCount() > 0 && std::chrono::steady_clock::now() < giveUp) {
                 store.Flush();
                 std::this_thread::yield();
             }
