@@ -461,6 +461,7 @@ void HeroStore::OpenPurcahsePopUp() {
     SetShown(objGradeA, h.heroGrade == 2);
     SetShown(objGradeS, h.heroGrade == 3);
     SetShown(popUpCard, true);
+    SetShown(popUpClose, costType == cost_type::Info);
     if (!PopupManager::_checkStack(popUp)) PopupManager::_stackPush(popUp);
     switch (costType) {
         case cost_type::Diamonds:

@@ -89,6 +89,7 @@ public:
     Node* adPopUp = nullptr;
     Node* confirmPopUp = nullptr;
     Node* btnEquip = nullptr;
+    Node* popUpClose = nullptr;        // the information's own close button, for information only
     Node* equipFull = nullptr;         // the word that every slot is taken, on the equip popup
     Text* popUpThisLevelText = nullptr;  // the heading of the present level's column
     int costType = cost_type::Info;

@@ -117,7 +117,8 @@ void BuildCard(Node& shop, GameScene& s, int i) {
 
     item.heroNameText = &*Label(card, "Name", Top(-154.0f, {kCardWidth - 16.0f, 34.0f}), "", 24, true).text;
     item.heroLevelText = &*Label(card, "Level", Top(-188.0f, {kCardWidth - 16.0f, 28.0f}), "", 22, true, palette::Olive).text;
-    Node& desc = Label(card, "Description", Top(-218.0f, {kCardWidth - 16.0f, 66.0f}), "", 19, false, palette::Subtle);
+    Node& desc = Label(card, "Description", Top(-214.0f, {kCardWidth - 16.0f, 72.0f}), "", 19, false, palette::Subtle);
+    desc.text->wrap = true;
     item.heroDescriptionText = &*desc.text;
 
     Node& dia = PriceButton(card, lang, "BuyDiamond", -286.0f, "icon_diamond", role::Info, [&item] { item.PurchasedHero_Dia(); });
@@ -221,6 +222,7 @@ void BuildShop(Node& canvas, GameScene& s) {
     store.abilityText = &*Label(abilities, "Text", RectLayout::At({0.5f, 0.0f}, {0.0f, 6.0f}, {620.0f, 56.0f}, {0.5f, 0.0f}),
                                 "", 22, true)
                               .text;
+    store.abilityText->wrap = true;
 
     for (int i = 0; i < 3; ++i) BuildCard(shop, s, i);
     BuildHeroList(shop, s);
@@ -337,6 +339,7 @@ void BuildInfo(Node& canvas, GameScene& s) {
     Node& close = TextButton(card, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 24.0f}, {280.0f, 88.0f}, {0.5f, 0.0f}), "",
                              role::Cancel, [] { PopupManager::_stackPop(); });
     Localise(lang, *close.Child("Label"), text_id::Close, true);
+    store.popUpClose = &close;
 
     Node& purchase = SmallPopup(layer, lang, "Purchase", hero_text::BuyQuestion);
     purchase.Child("Text")->rect = Top(-18.0f, {560.0f, 60.0f});
@@ -381,9 +384,10 @@ void BuildSlot(Node& slots, GameScene& s, int i, HeroSkill& skill) {
     HeroStore& store = *s.heroStore;
     constexpr float kFrame = 80.0f, kSkill = 88.0f, kStride = 178.0f;
     // The slot is its frame, which opens the hero's popup; its skill stands right of it.
-    Node& slot = Icon(slots, "Slot" + std::to_string(i),
-                      RectLayout::At({0.0f, 0.5f}, {7.0f + kFrame / 2 + kStride * static_cast<float>(i), 0.0f}, {kFrame, kFrame}),
-                      "hero_slot");
+    Node& slot = Panel(slots, "Slot" + std::to_string(i),
+                       RectLayout::At({0.0f, 0.5f}, {7.0f + kFrame / 2 + kStride * static_cast<float>(i), 0.0f}, {kFrame, kFrame}),
+                       Color::Hex(0xf6efd9, 200), 18.0f);
+    Icon(slot, "Frame", RectLayout::Fill(), "hero_slot");
     EquipHero& equip = slot.AddComponent<EquipHero>();
     equip.itemNumber = i;
     equip.heroStore = &store;
