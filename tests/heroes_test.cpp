@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,9 @@
 #include "production/barracks.h"
 #include "production/factory.h"
 #include "production/soldier_and_weapon.h"
+#include "run_game.h"
 #include "test_support.h"
+#include "text/calculator.h"
 #include "ui/popup_manager.h"
 #include "war/war.h"
 
@@ -176,6 +179,60 @@ TEST(HeroShop, RenewBuyEquipAndPressAnIncomeSkillThatDoublesTheIncomeAndIsUndone
     EXPECT_FALSE(Shown(*game, "Canvas/HeroSlots/Slot0/Active"));
     EXPECT_EQ(s.main->heroSkillEffect, 1.0);
     EXPECT_EQ(s.main->autoGold, income);
+}
+
+TEST(HeroShop, AScriptBuysAHeroRenewsForFreeAndPressesItsSkill) {
+    TempDir dir;
+    // Goldie Purse on the first card, the first region's income, a hundred diamonds.
+    std::filesystem::create_directories(dir.path() / "save");
+    test::SavedGame(dir.path() / "save", {{"independence0", 1}, {"diamond", 100}, {"heroItemCode0", 4}, {"renewalCount", 3}});
+    const auto script = dir.path() / "heroes.txt";
+    std::ofstream(script) << "frames 2\n"
+                             "click Canvas/ETCCanvas/LoginReward/Close\n"
+                             "click Canvas/BottomPanel/Tabs/Heroes\n"
+                             "click Canvas/HeroShop/Card0/BuyDiamond\n"
+                             "click Canvas/HeroInfo/Purchase/Confirm\n"
+                             "print Canvas/HeroShop/Abilities/Text\n"
+                             "key equipHeroCode0\n"
+                             "key heroLevel4\n"
+                             "key diamond\n"
+                             "click Canvas/HeroShop/FreeRenewal\n"
+                             "print Canvas/HeroShop/RenewalCount\n"
+                             "key renewalCount\n"
+                             "click Canvas/HeroShop/Close\n"
+                             "print Canvas/TopBar/Income/Value\n"
+                             "wait 592\n"
+                             "click Canvas/HeroSlots/Slot0/Skill\n"
+                             "print Canvas/TopBar/Income/Value\n"
+                             "shown Canvas/HeroSlots/Slot0/Active\n"
+                             "wait 64\n"
+                             "print Canvas/TopBar/Income/Value\n"
+                             "shown Canvas/HeroSlots/Slot0/Active\n"
+                             "quit\n";
+    const test::Result run = test::RunGame(dir, {"--headless", "--seed", "5", "--data-dir", (dir.path() / "save").string(),
+                                                 "--script", script.string(), "--lang", "en"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Attack : 0.0%   Training : 0.0%\nEconomy : 1.0%   Healing : 0.0%\n"  // the economy hero's 1 %
+              "4\n1\n90\n"                                                      // equipped, level 1, ten diamonds paid
+              "2/3\n2\n"                                                         // a free renewal used
+              "1/s\n2/s\n1\n1/s\n0\n");                                         // the income doubled, and back
+}
+
+TEST(HeroShop, ANewGameSellsItsFirstCardsAtTheirPrices) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    HeroStore& store = Store(*game);
+    const HeroItem& card = *store.heroItem[0];
+    const Hero& h = store.hero[static_cast<std::size_t>(card.heroCode)];
+    EXPECT_EQ(h.heroDiaPrice, store.heroCost[static_cast<std::size_t>(h.heroGrade)].diaPrice[0]);
+    EXPECT_GT(h.heroDiaPrice, 0.0);
+    Press(*game, "Canvas/BottomPanel/Tabs/Heroes");
+    EXPECT_EQ(game->engine().Find("Canvas/HeroShop/Card0/BuyDiamond/Price/Value")->text->content,
+              game->scene().calculator->ChangeNumber(h.heroDiaPrice));
+    // Without diamonds the card cannot be bought.
+    EXPECT_FALSE(Enabled(*game, "Canvas/HeroShop/Card0/BuyDiamond"));
 }
 
 TEST(HeroSkills, ALumpOfIncomePaysItsSecondsOfIncomeAtOnce) {

@@ -111,6 +111,8 @@ void SaveLoadRebirth::FirstCheck() {
             if (u) u->UpdateItemEffect();
         for (SystemUpgrade* u : systemUpgrade)
             if (u) u->UpdateItemEffect();
+        // The heroes' prices and factors of level 0, before the first card is shown.
+        if (heroStore) heroStore->UpdateHeroInfo();
         Save();
     }
     keys::FirstGame.Set(p, 1);
