@@ -60,6 +60,9 @@ void SetShown(Node* n, bool shown) {
 
 std::string SecondsText(double s) { return FormatGeneral15(s); }
 
+// What stands where there is no value: a dash.
+void Dash(std::string& text) { text.assign(1, '-'); }
+
 }  // namespace
 
 std::vector<std::string_view> HeroStore::Unwired() const {
@@ -293,7 +296,7 @@ void HeroStore::ShowRenewal(double remaining) {
     if (renewalCountText) renewalCountText->content = fmt::format("{}{}", renewalCount, s_count);
     if (!renewalTimeText) return;
     if (renewalCount >= kRenewalMax) {
-        renewalTimeText->content = "-";
+        Dash(renewalTimeText->content);
         return;
     }
     const int left = std::max(0, static_cast<int>(remaining));
@@ -437,7 +440,7 @@ void HeroStore::OpenPurcahsePopUp() {
         const int l = level + c;
         if (c == 1 && top) {
             for (Text* txt : {popUpHeroAbilityText[1], popUpHeroCoolTimeText[1], popUpHeroBuffTimeText[1]})
-                if (txt) txt->content = "-";
+                if (txt) Dash(txt->content);
             continue;
         }
         const auto li = static_cast<std::size_t>(l);
@@ -451,7 +454,7 @@ void HeroStore::OpenPurcahsePopUp() {
             if (h.skillCode == skill::IncomeLump)
                 out = cal && main ? cal->ChangeNumber(main->autoGold * static_cast<double>(h.buffTime[li])) : std::string();
             else if (h.skillCode == skill::Diamond)
-                out.assign("-");
+                Dash(out);
             else
                 out = fmt::format("{}{}", SecondsText(h.buffTime[li]), s_second);
         }

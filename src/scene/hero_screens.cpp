@@ -117,7 +117,7 @@ void BuildCard(Node& shop, GameScene& s, int i) {
 
     item.heroNameText = &*Label(card, "Name", Top(-154.0f, {kCardWidth - 16.0f, 34.0f}), "", 24, true).text;
     item.heroLevelText = &*Label(card, "Level", Top(-188.0f, {kCardWidth - 16.0f, 28.0f}), "", 22, true, palette::Olive).text;
-    Node& desc = Label(card, "Description", Top(-214.0f, {kCardWidth - 16.0f, 72.0f}), "", 19, false, palette::Subtle);
+    Node& desc = Label(card, "Description", Top(-218.0f, {kCardWidth - 16.0f, 66.0f}), "", 19, false, palette::Subtle);
     desc.text->wrap = true;
     item.heroDescriptionText = &*desc.text;
 
@@ -215,7 +215,7 @@ void BuildShop(Node& canvas, GameScene& s) {
     store.renewalTimeText = &*Label(shop, "RenewalTime", Top(-170.0f, {226.0f, 34.0f}), "-", 30, true).text;
     store.renewalCountText = &*Label(shop, "RenewalCount", Top(-204.0f, {226.0f, 28.0f}), "", 24, true, palette::Olive).text;
 
-    Node& abilities = Panel(shop, "Abilities", Top(-248.0f, {652.0f, 88.0f}), palette::Sand, 16.0f, false);
+    Node& abilities = Panel(shop, "Abilities", Top(-246.0f, {652.0f, 96.0f}), palette::Sand, 16.0f, false);
     Localise(lang, Label(abilities, "Caption", RectLayout::At({0.0f, 1.0f}, {18.0f, -6.0f}, {600.0f, 26.0f}, {0.0f, 1.0f}), "",
                          20, false, palette::Subtle, TextAlign::Left),
              hero_text::EquippedBonus);
@@ -411,12 +411,14 @@ void BuildSlot(Node& slots, GameScene& s, int i, HeroSkill& skill) {
     control.button.emplace().onClick = [&skill] { skill.StartSkill(); };
     skill.skillButton = &control;
     skill.heroSkill = &control;
-    skill.heroIcon = &*Icon(control, "Icon", RectLayout::At({0.5f, 1.0f}, {0.0f, -4.0f}, {54.0f, 54.0f}, {0.5f, 1.0f}),
+    skill.heroIcon = &*Icon(control, "Icon", RectLayout::At({0.5f, 1.0f}, {0.0f, -4.0f}, {50.0f, 50.0f}, {0.5f, 1.0f}),
                             "hero_icon_0")
                           .image;
-    Node& name = Label(control, "Name", RectLayout::At({0.5f, 0.0f}, {0.0f, 4.0f}, {82.0f, 26.0f}, {0.5f, 0.0f}), "", 16, true,
+    // A long name takes two short lines under the icon.
+    Node& name = Label(control, "Name", RectLayout::At({0.5f, 0.0f}, {0.0f, 3.0f}, {84.0f, 34.0f}, {0.5f, 0.0f}), "", 15, true,
                        palette::White);
     name.text->outline = palette::Ink;
+    name.text->wrap = true;
     skill.heroSkillText = &*name.text;
     Node& cool = slot.AddChild("CoolDown");
     cool.rect = RectLayout::At({1.0f, 0.0f}, {6.0f + kSkill / 2, -14.0f}, {kSkill - 8.0f, 12.0f}, {0.5f, 0.5f});
