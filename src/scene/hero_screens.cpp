@@ -313,6 +313,7 @@ void BuildInfo(Node& canvas, GameScene& s) {
                                              RectLayout::At({0.0f, 1.0f}, {kNameX, rowsY[1]}, {200.0f, 96.0f}, {0.0f, 1.0f}), "",
                                              24, true, palette::Ink, TextAlign::Left)
                                            .text;
+    store.popUpHeroAbilityNameText->wrap = true;  // a second ability takes a line of its own
     Localise(lang, Label(table, "CoolTimeName", RectLayout::At({0.0f, 1.0f}, {kNameX, rowsY[2]}, {200.0f, 56.0f}, {0.0f, 1.0f}),
                          "", 24, true, palette::Ink, TextAlign::Left),
              hero_text::CoolDown, true);
@@ -327,6 +328,7 @@ void BuildInfo(Node& canvas, GameScene& s) {
             &*Label(table, fmt::format("Ability{}", n), RectLayout::At({0.0f, 1.0f}, {kColX[col], rowsY[1]}, {150.0f, 96.0f}, {0.5f, 1.0f}),
                     "", 24, true, color)
                   .text;
+        store.popUpHeroAbilityText[col]->wrap = true;
         store.popUpHeroCoolTimeText[col] =
             &*Label(table, fmt::format("CoolTime{}", n), RectLayout::At({0.0f, 1.0f}, {kColX[col], rowsY[2]}, {150.0f, 56.0f}, {0.5f, 1.0f}),
                     "", 22, true, color)
@@ -427,10 +429,10 @@ void BuildSlot(Node& slots, GameScene& s, int i, HeroSkill& skill) {
     skill.coolTimeSlider = &bar;
     skill.coolTimeNode = &cool;
     cool.SetActive(false);
-    Node& active = Icon(slot, "Active", RectLayout::At({1.0f, 0.5f}, {2.0f, 0.0f}, {kSkill + 8.0f, kSkill + 8.0f}, {0.0f, 0.5f}),
-                        "skill_active");
+    // Over the icon only: the skill's name stays readable while it acts.
+    Node& active = Icon(slot, "Active", RectLayout::At({1.0f, 0.5f}, {6.0f + kSkill / 2, 13.0f}, {66.0f, 66.0f}), "skill_active");
     Node& figure = active.AddChild("Figure");
-    figure.rect = RectLayout::At({0.5f, 1.0f}, {0.0f, -6.0f}, {58.0f, 58.0f}, {0.5f, 1.0f});
+    figure.rect = RectLayout::Fill(7.0f);
     skill.heroAni = &figure.figure.emplace();
     active.SetActive(false);
     skill.heroSkillOn = &active;
