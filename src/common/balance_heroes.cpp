@@ -39,6 +39,7 @@ Heroes LoadHeroes(const std::filesystem::path& contentDir) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::string field = File::Index("heroAbility", r);
         LevelTable t = ReadLevels(f, rows[r], field, "abilityData", 1.0, 10.0);
+        if (t[0] != 1.0) f.Fail(field + ".abilityData[0]", "must be 1: a hero not owned adds nothing");
         for (std::size_t l = 1; l < t.size(); ++l)
             if (t[l] < t[l - 1]) f.Fail(File::Index(field + ".abilityData", l), "must not fall below the level before");
         h.heroAbility.push_back(t);
