@@ -337,15 +337,17 @@ TEST(HeroSkills, ACoolDownResetEndsTheOthersCoolDownsAtTheirNextStep) {
 
 TEST(HeroSlots, AWarLocksTheSlotsAndTheListShowsTheWarNotice) {
     TempDir dir;
-    // A war in progress on the first region, with Sgt. Boots equipped.
-    ShopSave(dir.path(), {{"heroLevel0", 2}, {"equipHeroCode0", 0}, {"warOver", 1}, {"warRegion", 0},
+    // A war in progress on the first region, with Sgt. Boots equipped and Pvt. Punch, whose
+    // skill ends a war sooner.
+    ShopSave(dir.path(), {{"heroLevel0", 2}, {"equipHeroCode0", 0}, {"heroLevel2", 1}, {"equipHeroCode1", 2},
+                          {"warOver", 1}, {"warRegion", 0},
                           {"startBattleTime", kLoadSecond - 5}, {"popBefore0", 4}});
     auto game = MakeGame(dir.path());
     game->Frame();
     ASSERT_TRUE(game->scene().war->Running());
     EXPECT_FALSE(Enabled(*game, "Canvas/HeroSlots/Slot0"));
     EXPECT_TRUE(Shown(*game, "Canvas/HeroSlots/Slot0/WarLabel"));
-    EXPECT_FALSE(Shown(*game, "Canvas/HeroSlots/Slot1/WarLabel"));
+    EXPECT_FALSE(Shown(*game, "Canvas/HeroSlots/Slot2/WarLabel"));
     Press(*game, "Canvas/BottomPanel/Tabs/Heroes");
     Press(*game, "Canvas/HeroShop/Heroes/Content/Hero0");
     EXPECT_TRUE(Shown(*game, "Canvas/HeroInfo/DuringWar"));
@@ -354,6 +356,13 @@ TEST(HeroSlots, AWarLocksTheSlotsAndTheListShowsTheWarNotice) {
     EXPECT_FALSE(Shown(*game, "Canvas/HeroInfo"));
     EXPECT_TRUE(Shown(*game, "Canvas/HeroShop"));
     EXPECT_EQ(Store(*game).equipHero[0]->heroCode, 0);
+    // The war's own skill brings its end nearer, and the save knows it at once.
+    War& war = *game->scene().war;
+    HeroSkill& sooner = *Store(*game).heroSkill[1];
+    const double start = war.startBattleTime;
+    sooner.StartSkill();
+    EXPECT_DOUBLE_EQ(war.startBattleTime, start - sooner.buffTime);
+    EXPECT_EQ(keys::startBattleTime.Get(game->prefs()), static_cast<int>(start - sooner.buffTime));
 }
 
 TEST(HeroSlots, AfterARestartTheSumsAreTheSlotsAndEverySkillCoolsDownWithNothingAppliedTwice) {
@@ -415,6 +424,40 @@ TEST(HeroSlots, LevellingAnEquippedHeroMovesTheSumsByTheDifference) {
     ExpectSumsOfTheSlots(*game);
     Wait(*game, store.heroSkill[0]->buffTime + 1);
     EXPECT_EQ(game->scene().barracks[0]->heroSkillEffect, 1.0f);
+}
+
+TEST(HeroSlots, ARebirthKeepsTheHeroesAndTheirSumsAndARunningSkillIsUndoneOnce) {
+    TempDir dir;
+    std::vector<std::pair<std::string, int>> save = {{"barrackItemCount0", 5}, {"heroLevel0", 4}, {"equipHeroCode0", 0},
+                                                     {"heroLevel4", 2}, {"equipHeroCode1", 4}};
+    for (int r = 0; r < 16; ++r) save.emplace_back("independence" + std::to_string(r), 1);
+    ShopSave(dir.path(), save);
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    const GameScene& s = game->scene();
+    HeroStore& store = Store(*game);
+    const double training = store.training, economy = store.economy;
+    store.heroSkill[0]->StartSkill();
+    store.heroSkill[1]->StartSkill();
+    s.slr->RebirthCheck();
+    game->Frame();
+    ASSERT_TRUE(s.slr->yesOrNo->IsShown());
+    s.slr->Rebirth();
+    game->Frames(3);
+    EXPECT_EQ(store.equipHero[0]->heroCode, 0);
+    EXPECT_EQ(store.equipHero[1]->heroCode, 4);
+    EXPECT_EQ(store.hero[0].nEquipIdx, 0);
+    EXPECT_EQ(store.hero[4].heroLevel, 2);
+    EXPECT_EQ(keys::heroLevel.Get(game->prefs(), 0), 4);
+    EXPECT_EQ(keys::equipHeroCode.Get(game->prefs(), 1), 4);
+    EXPECT_DOUBLE_EQ(store.training, training);
+    EXPECT_DOUBLE_EQ(store.economy, economy);
+    ExpectSumsOfTheSlots(*game);
+    // The skills acted through the rebirth and end as they began.
+    EXPECT_EQ(s.barracks[0]->heroSkillEffect, 0.5f);
+    Wait(*game, store.heroSkill[1]->buffTime + 1);
+    EXPECT_EQ(s.barracks[0]->heroSkillEffect, 1.0f);
+    EXPECT_EQ(s.main->heroSkillEffect, 1.0);
 }
 
 TEST(HeroShop, AnUnsoldRareHeroBelowTheTopAsksBeforeARenewal) {
@@ -494,8 +537,11 @@ TEST(HeroShop, ANoFreeRenewalOffersTheVideoThatIsNotThereYetAndAPaidOneCostsADia
     Press(*game, "Canvas/HeroShop/PaidRenewal");
     EXPECT_EQ(game->scene().main->diamond, 0);
     EXPECT_EQ(game->engine().Find("Canvas/HeroShop/Diamonds/Value")->text->content, "0");
+    // No diamond left: the button says so, and a press anyway renews nothing.
+    game->Frames(2);
+    EXPECT_FALSE(Enabled(*game, "Canvas/HeroShop/PaidRenewal"));
     const int before = Store(*game).heroItem[0]->heroCode;
-    Press(*game, "Canvas/HeroShop/PaidRenewal");  // no diamond left: nothing is renewed
+    Store(*game).ClickRenewal(1);
     EXPECT_EQ(Store(*game).heroItem[0]->heroCode, before);
 }
 

@@ -90,6 +90,11 @@ void HeroStore::Start() {
     UpdateAbilityText();
 }
 
+void HeroStore::FixedUpdate() {
+    if (paidRenewal && paidRenewal->button && paidRenewal->IsShown())
+        paidRenewal->button->enabled = main && main->diamond >= 1;
+}
+
 void HeroStore::Listen(GameEvents& gameEvents) {
     events = &gameEvents;
     warStarted_ = events->warStarted.Connect([this](int) { LockSlots(true); }, listen::kHeroes);

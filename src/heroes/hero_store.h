@@ -80,6 +80,7 @@ public:
     Image* diaOrMedal = nullptr;
     Text* diaOrMedalText = nullptr;
     Node* shop = nullptr;        // the hero shop screen
+    Node* paidRenewal = nullptr; // its paid renewal button, pressable with a diamond to pay
     Node* popUp = nullptr;       // the information popup's layer, under which its small popups open
     Node* popUpCard = nullptr;   // the information itself (hidden while only a renewal question shows)
     Node* purchasePopUp = nullptr;
@@ -114,6 +115,7 @@ public:
 
     void Created() override;
     void Start() override;
+    void FixedUpdate() override;
     std::vector<std::string_view> Unwired() const override;
     void Listen(GameEvents& gameEvents);
 

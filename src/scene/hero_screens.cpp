@@ -201,6 +201,7 @@ void BuildShop(Node& canvas, GameScene& s) {
     Node& paid = Panel(shop, "PaidRenewal", RectLayout::At({1.0f, 1.0f}, {-24.0f, -142.0f}, {210.0f, 92.0f}, {1.0f, 1.0f}),
                        role::Info, 22.0f);
     paid.button.emplace().onClick = [&store] { store.ClickRenewal(1); };
+    store.paidRenewal = &paid;
     Node& paidLabel = Label(paid, "Label", RectLayout::At({0.5f, 1.0f}, {0.0f, -8.0f}, {190.0f, 36.0f}, {0.5f, 1.0f}), "", 24,
                             true, palette::White);
     paidLabel.text->outline = palette::Ink;
