@@ -60,6 +60,14 @@ void SetShown(Node* n, bool shown) {
 
 std::string SecondsText(double s) { return FormatGeneral15(s); }
 
+// Letters, not bytes, of a UTF-8 text.
+std::size_t Characters(const std::string& text) {
+    std::size_t n = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
 // What stands where there is no value: a dash.
 void Dash(std::string& text) { text.assign(1, '-'); }
 
@@ -138,9 +146,7 @@ void HeroStore::LangInit() {
     if (abilityText) abilityText->font = mngLang->fontUsed;
     const std::string& second = mngLang->GetText(kTextSecond);
     // A unit longer than one letter reads better on a line of its own in the narrow columns.
-    s_second = second.size() > 1 && (static_cast<unsigned char>(second[0]) < 0x80 || second.size() > 4)
-                   ? fmt::format("\n{}", second)
-                   : second;
+    s_second = Characters(second) > 1 ? fmt::format("\n{}", second) : second;
     SetHero_Language();
     UpdateAbilityText();
 }

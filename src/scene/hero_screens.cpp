@@ -338,6 +338,8 @@ void BuildInfo(Node& canvas, GameScene& s) {
             &*Label(table, fmt::format("BuffTime{}", n), RectLayout::At({0.0f, 1.0f}, {kColX[col], rowsY[3]}, {150.0f, 56.0f}, {0.5f, 1.0f}),
                     "", 22, true, color)
                   .text;
+        store.popUpHeroCoolTimeText[col]->wrap = true;  // a unit longer than a letter takes a line of its own
+        store.popUpHeroBuffTimeText[col]->wrap = true;
     }
     Node& close = TextButton(card, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 24.0f}, {280.0f, 88.0f}, {0.5f, 0.0f}), "",
                              role::Cancel, [] { PopupManager::_stackPop(); });
@@ -354,10 +356,14 @@ void BuildInfo(Node& canvas, GameScene& s) {
     TwoButtons(purchase, lang, hero_text::Buy, [&store] { store.PurchasedHero(); }, role::Confirm);
     store.purchasePopUp = &purchase;
 
-    Node& equip = SmallPopup(layer, lang, "Equip", -1, 200.0f);
+    Node& equip = SmallPopup(layer, lang, "Equip", -1, 150.0f);
     store.btnEquip = &TwoButtons(equip, lang, hero_text::Equip, [&store] { store.EquipHeroConfirm(); }, role::Confirm);
-    Node& full = Label(equip, "Full", Top(-22.0f, {560.0f, 40.0f}), "", 24, true, role::WarningText);
-    Localise(lang, full, hero_text::SlotsFull, true);
+    // With every slot taken, a tag on the popup's edge says why the button cannot be pressed.
+    Node& full = Panel(equip, "Full", RectLayout::At({0.5f, 1.0f}, {0.0f, 22.0f}, {460.0f, 44.0f}, {0.5f, 1.0f}), role::Danger,
+                       14.0f);
+    Node& fullText = Label(full, "Text", RectLayout::Fill(4.0f), "", 22, true, palette::White);
+    fullText.text->outline = palette::Ink;
+    Localise(lang, fullText, hero_text::SlotsFull, true);
     store.equipFull = &full;
     store.equipHeroPopUp = &equip;
     Node& unequip = SmallPopup(layer, lang, "Unequip", -1, 150.0f);
