@@ -335,6 +335,55 @@ TEST(HeroSkills, ACoolDownResetEndsTheOthersCoolDownsAtTheirNextStep) {
     EXPECT_FALSE(Enabled(*game, "Canvas/HeroSlots/Slot0/Skill"));  // its own cool-down runs on
 }
 
+TEST(HeroSkills, ANightShiftMovesTheQueuesAheadAndLaterFeedsTheAutomaticFactories) {
+    TempDir dir;
+    // Prof. Gears at level 1, a tank factory with three tanks queued.
+    ShopSave(dir.path(), {{"heroLevel8", 1}, {"equipHeroCode0", 8}, {"factoryItemCount0", 1}, {"factoryWaiting0", 3},
+                          {"factoryStartTrainingTime0", kLoadSecond}});
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    HeroSkill& skill = *Store(*game).heroSkill[0];
+    ASSERT_EQ(skill.skillType, skill::Production);
+    Factory& f = *game->scene().factories[0];
+    ASSERT_EQ(f.waiting, 3);
+    const double start = f.startTrainingTime;
+    skill.StartSkill();
+    EXPECT_DOUBLE_EQ(f.startTrainingTime, start - skill.buffTime);
+    EXPECT_EQ(keys::factoryStartTrainingTime.Get(game->prefs(), 0), static_cast<int>(start - skill.buffTime));
+    // Once the factories work by themselves the skill pays training points instead.
+    game->scene().main->space = 1;
+    const double points = f.trainingPoint;
+    const double moved = f.startTrainingTime;
+    skill.StartSkill();
+    EXPECT_DOUBLE_EQ(f.trainingPoint, points + skill.buffTime);
+    EXPECT_DOUBLE_EQ(f.startTrainingTime, moved);
+}
+
+TEST(HeroSkills, ADrumRollTrainsTheBuiltBarracksOnly) {
+    float batchPoints = 0;
+    auto trained = [&batchPoints](bool skill) {
+        TempDir dir;
+        // Coach Whistle at level 1; the Boot Camp built, the NCO School not.
+        ShopSave(dir.path(), {{"heroLevel3", 1}, {"equipHeroCode0", 3}, {"barrackItemCount0", 1}});
+        auto game = MakeGame(dir.path());
+        game->Frame();
+        const GameScene& s = game->scene();
+        batchPoints = s.barracks[0]->trainingPoint_Max;
+        if (skill) Store(*game).heroSkill[0]->StartSkill();
+        const int before = s.saw->soldierPop[0];
+        Wait(*game, 12);
+        EXPECT_EQ(s.barracks[1]->trainingPoint, 0.0f);
+        return s.saw->soldierPop[0] - before;
+    };
+    const int ordinary = trained(false);
+    // 52 beats of 0.4 points in 10.5 seconds come on top of the time's own points: that many
+    // more batches of one soldier, give or take the one in progress.
+    const int extra = trained(true) - ordinary;
+    const int beats = static_cast<int>(52 * 0.4f / batchPoints);
+    EXPECT_GE(extra, beats - 1);
+    EXPECT_LE(extra, beats + 1);
+}
+
 TEST(HeroSlots, AWarLocksTheSlotsAndTheListShowsTheWarNotice) {
     TempDir dir;
     // A war in progress on the first region, with Sgt. Boots equipped and Pvt. Punch, whose
