@@ -77,7 +77,8 @@ quit
 EOF
     run "$lang" "$save/game" "$script"
 
-    # The same game a day later: the welcome back with its cap, the offer of 10 and 20 levels.
+    # The same game a day later: the welcome back with its cap, the offer of 10 and 20 levels, the
+    # hero shop and a hero's information.
     cat > "$script" <<EOF
 frames 5
 away 86400
@@ -96,6 +97,16 @@ click $lists/Production/Content/Infrastructure
 scroll $lists/Production/Content/Infrastructure0
 frames 2
 screenshot $dir/15-infrastructure.png
+click Canvas/BottomPanel/Tabs/Heroes
+frames 2
+screenshot $dir/16-hero-shop.png
+click Canvas/HeroShop/Heroes/Content/Hero0
+frames 2
+screenshot $dir/17-hero-information.png
+click Canvas/HeroInfo/Panel/Close
+click Canvas/HeroShop/Close
+frames 2
+screenshot $dir/18-hero-slots.png
 quit
 EOF
     run "$lang" "$save/game" "$script"
