@@ -209,6 +209,7 @@ TEST(Screens, EveryLabelOfANewGameReadsInEveryLanguage) {
         {"rebirth", {kLists + "Medals/Content/Rebirth"}},
         {"map", {"Canvas/ETCCanvas/Rebirth/Close", "Canvas/BottomPanel/Tabs/Map"}},
         {"region with nobody to send", {"Canvas/MapCanvas/Region0"}},
+        {"premium shop", {"Canvas/RegionInfo/Close", "Canvas/BottomPanel/Tabs/Shop"}},
     };
     for (const auto& step : steps) {
         for (const std::string& p : step.presses) Press(*game, p);
@@ -243,6 +244,13 @@ TEST(Screens, EveryLabelOfAGameUnderWayReadsInEveryLanguage) {
     game->scene().war->Survive();
     game->Frames(2);
     ExpectEveryLabelReads(*game, "war result");
+    Press(*game, "Canvas/WarResult/Close");
+    game->scene().main->EarnDiamond(1000);
+    Press(*game, "Canvas/BottomPanel/Tabs/Shop");
+    for (int i = 0; i < 3; ++i) Press(*game, "Canvas/Shop/Premium" + std::to_string(i) + "/Buy");
+    ExpectEveryLabelReads(*game, "premium shop with the buffs running");
+    Press(*game, "Canvas/Shop/Close");
+    ExpectEveryLabelReads(*game, "the buffs running");
 }
 
 // The list tabs rise over the base: five rows and more in view, the barracks still above them
@@ -465,6 +473,9 @@ TEST(Screens, EveryLabelOfTheHeroScreensReadsInEveryLanguage) {
         std::vector<std::string> presses;
     } steps[] = {
         {"hero slots", {}},
+        {"hero slots beside the running buffs",
+         {"Canvas/BottomPanel/Tabs/Shop", "Canvas/Shop/Premium0/Buy", "Canvas/Shop/Premium1/Buy", "Canvas/Shop/Premium2/Buy",
+          "Canvas/Shop/Close"}},
         {"hero shop", {"Canvas/BottomPanel/Tabs/Heroes"}},
         {"hero purchase", {"Canvas/HeroShop/Card1/BuyDiamond"}},
         {"hero information", {info + "Purchase/Cancel", "Canvas/HeroShop/Heroes/Content/Hero3"}},

@@ -97,16 +97,20 @@ click $lists/Production/Content/Infrastructure
 scroll $lists/Production/Content/Infrastructure0
 frames 2
 screenshot $dir/15-infrastructure.png
+click Canvas/BottomPanel/Tabs/Shop
+frames 2
+screenshot $dir/16-premium-shop.png
+click Canvas/Shop/Close
 click Canvas/BottomPanel/Tabs/Heroes
 frames 2
-screenshot $dir/16-hero-shop.png
+screenshot $dir/17-hero-shop.png
 click Canvas/HeroShop/Heroes/Content/Hero0
 frames 2
-screenshot $dir/17-hero-information.png
+screenshot $dir/18-hero-information.png
 click Canvas/HeroInfo/Panel/Close
 click Canvas/HeroShop/Close
 frames 2
-screenshot $dir/18-hero-slots.png
+screenshot $dir/19-hero-slots.png
 quit
 EOF
     run "$lang" "$save/game" "$script"

@@ -23,6 +23,7 @@
 #include "upgrades/infrastructure.h"
 #include "upgrades/item_upgrade.h"
 #include "upgrades/medal_balance.h"
+#include "upgrades/premium_balance.h"
 #include "upgrades/system_upgrade.h"
 #include "war/map.h"
 #include "war/war.h"
@@ -56,6 +57,7 @@ GameScene BuildGameScene(Engine& engine) {
     const balance::WarUpgrades warUpgrades = balance::LoadWarUpgrades(res.ContentDir());
     const balance::World world = balance::LoadWorld(res.ContentDir());
     const MedalBalance medalBalance = LoadMedalBalance(res.ContentDir());
+    const PremiumBalance premiumBalance = LoadPremiumBalance(res.ContentDir());
     const balance::Heroes heroes = balance::LoadHeroes(res.ContentDir());
 
     // Managers come first: the language table must be read before anyone asks for a text.
@@ -100,10 +102,12 @@ GameScene BuildGameScene(Engine& engine) {
     BuildTopBar(canvas, m, *s.upgradeMenu);
     // The timer sits on the top bar, so it is drawn after it.
     BuildWarTimer(canvas, m);
+    BuildBuffs(canvas, s, premiumBalance);
     BuildEffects(canvas, m);
 
     BuildMapScreen(canvas, s, world);
     BuildCloudPanel(canvas, s);
+    BuildShopScreen(canvas, s);
     BuildHeroScreens(canvas, s);
 
     BuildSaveNotice(canvas, s);
@@ -136,6 +140,7 @@ GameScene BuildGameScene(Engine& engine) {
     m.objWarResult = s.war->objResult;
     for (std::size_t i = 0; i < s.infrastructure.size(); ++i)
         s.infrastructure[i] = s.build->inf[i];
+    BuildNewIcons(canvas, s);
     WireEvents(s);
     slr.cal = s.calculator;
     slr.mngLang = s.language;

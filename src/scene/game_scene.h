@@ -31,6 +31,9 @@ class FactoryAdd;
 class SystemUpgrade;
 class GameEvents;
 class Infrastructure;
+class PremiumItem;
+class NewIconHandle;
+class NewIconHandle2;
 
 struct GameScene {
     LanguageMng* language = nullptr;
@@ -58,6 +61,9 @@ struct GameScene {
     Tutorial* tutorial = nullptr;
     HeroStore* heroStore = nullptr;
     Node* playArea = nullptr;
+    std::array<PremiumItem*, 3> premium{};
+    NewIconHandle* nih = nullptr;   // the upgrade tab's badge
+    NewIconHandle2* nih2 = nullptr;  // the building tab's badge
 };
 
 // Builds the whole scene into the engine (not yet activated).

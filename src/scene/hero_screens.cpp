@@ -391,10 +391,11 @@ void BuildInfo(Node& canvas, GameScene& s) {
 
 void BuildSlot(Node& slots, GameScene& s, int i, HeroSkill& skill) {
     HeroStore& store = *s.heroStore;
-    constexpr float kFrame = 80.0f, kSkill = 88.0f, kStride = 178.0f;
+    // Four slots fill the sky left of the running buffs' column at the right edge.
+    constexpr float kFrame = 64.0f, kSkill = 80.0f, kStride = 143.0f;
     // The slot is its frame, which opens the hero's popup; its skill stands right of it.
     Node& slot = Panel(slots, "Slot" + std::to_string(i),
-                       RectLayout::At({0.0f, 0.5f}, {7.0f + kFrame / 2 + kStride * static_cast<float>(i), 0.0f}, {kFrame, kFrame}),
+                       RectLayout::At({0.0f, 0.5f}, {4.0f + kFrame / 2 + kStride * static_cast<float>(i), 0.0f}, {kFrame, kFrame}),
                        Color::Hex(0xf6efd9, 200), 18.0f);
     Icon(slot, "Frame", RectLayout::Fill(), "hero_slot");
     EquipHero& equip = slot.AddComponent<EquipHero>();
@@ -405,7 +406,7 @@ void BuildSlot(Node& slots, GameScene& s, int i, HeroSkill& skill) {
     equip.equipHeroButton = &slot;
     slot.button.emplace().onClick = [&equip] { equip.ClickButton(); };
     equip.equipHeroImage = &Icon(slot, "Icon", RectLayout::Fill(10.0f), "hero_icon_0");
-    Node& war = Panel(slot, "WarLabel", RectLayout::At({0.5f, 0.0f}, {0.0f, -6.0f}, {88.0f, 26.0f}, {0.5f, 0.0f}),
+    Node& war = Panel(slot, "WarLabel", RectLayout::At({0.5f, 0.0f}, {0.0f, -10.0f}, {72.0f, 24.0f}, {0.5f, 0.0f}),
                       Color::Hex(0xd2553f, 235), 10.0f, false);
     Node& warText = Label(war, "Text", RectLayout::Fill(2.0f), "", 16, true, palette::White);
     Localise(*s.language, warText, hero_text::AtWar, true);
@@ -415,29 +416,29 @@ void BuildSlot(Node& slots, GameScene& s, int i, HeroSkill& skill) {
 
     // The skill, shown while the slot holds a hero: its button, the cool-down over its foot,
     // and the mark while it acts.
-    const RectLayout skillBox = RectLayout::At({1.0f, 0.5f}, {6.0f, 0.0f}, {kSkill, kSkill}, {0.0f, 0.5f});
+    const RectLayout skillBox = RectLayout::At({1.0f, 0.5f}, {4.0f, 0.0f}, {kSkill, 88.0f}, {0.0f, 0.5f});
     Node& control = Panel(slot, "Skill", skillBox, role::Info, 18.0f);
     control.button.emplace().onClick = [&skill] { skill.StartSkill(); };
     skill.skillButton = &control;
     skill.heroSkill = &control;
-    skill.heroIcon = &*Icon(control, "Icon", RectLayout::At({0.5f, 1.0f}, {0.0f, -4.0f}, {50.0f, 50.0f}, {0.5f, 1.0f}),
+    skill.heroIcon = &*Icon(control, "Icon", RectLayout::At({0.5f, 1.0f}, {0.0f, -4.0f}, {48.0f, 48.0f}, {0.5f, 1.0f}),
                             "hero_icon_0")
                           .image;
     // A long name takes two short lines under the icon.
-    Node& name = Label(control, "Name", RectLayout::At({0.5f, 0.0f}, {0.0f, 3.0f}, {84.0f, 34.0f}, {0.5f, 0.0f}), "", 15, true,
+    Node& name = Label(control, "Name", RectLayout::At({0.5f, 0.0f}, {0.0f, 3.0f}, {kSkill - 4.0f, 34.0f}, {0.5f, 0.0f}), "", 15, true,
                        palette::White);
     name.text->outline = palette::Ink;
     name.text->wrap = true;
     skill.heroSkillText = &*name.text;
     Node& cool = slot.AddChild("CoolDown");
-    cool.rect = RectLayout::At({1.0f, 0.0f}, {6.0f + kSkill / 2, -14.0f}, {kSkill - 8.0f, 12.0f}, {0.5f, 0.5f});
+    cool.rect = RectLayout::At({1.0f, 0.0f}, {4.0f + kSkill / 2, -18.0f}, {kSkill - 8.0f, 12.0f}, {0.5f, 0.5f});
     ProgressBar& bar = cool.bar.emplace();
     bar.fill = palette::Gold;
     skill.coolTimeSlider = &bar;
     skill.coolTimeNode = &cool;
     cool.SetActive(false);
     // Over the icon only: the skill's name stays readable while it acts.
-    Node& active = Icon(slot, "Active", RectLayout::At({1.0f, 0.5f}, {6.0f + kSkill / 2, 13.0f}, {66.0f, 66.0f}), "skill_active");
+    Node& active = Icon(slot, "Active", RectLayout::At({1.0f, 0.5f}, {4.0f + kSkill / 2, 14.0f}, {62.0f, 62.0f}), "skill_active");
     Node& figure = active.AddChild("Figure");
     figure.rect = RectLayout::Fill(7.0f);
     skill.heroAni = &figure.figure.emplace();
