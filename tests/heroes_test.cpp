@@ -452,6 +452,23 @@ TEST(HeroSlots, AfterARestartTheSumsAreTheSlotsAndEverySkillCoolsDownWithNothing
     ExpectSumsOfTheSlots(*game);
 }
 
+TEST(HeroSlots, ASaveThatNamesAHeroTwiceOrPastTheTopLevelIsReadAsTheNearestSoundOne) {
+    TempDir dir;
+    ShopSave(dir.path(), {{"heroLevel0", 99}, {"equipHeroCode0", 0}, {"equipHeroCode1", 0}, {"renewalCount", 7}});
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    HeroStore& store = Store(*game);
+    EXPECT_EQ(store.hero[0].heroLevel, 20);
+    EXPECT_EQ(store.renewalCount, 3);
+    EXPECT_EQ(store.equipHero[0]->heroCode, 0);
+    EXPECT_EQ(store.equipHero[1]->heroCode, -1);
+    EXPECT_EQ(keys::equipHeroCode.Get(game->prefs(), 1), -1);
+    // Counted once, at the top level.
+    const auto& row = store.heroAbility[static_cast<std::size_t>(store.hero[0].heroAbilityDataType[0])].abilityData;
+    EXPECT_DOUBLE_EQ(store.training, row[20] - 1.0);
+    ExpectSumsOfTheSlots(*game);
+}
+
 TEST(HeroSlots, LevellingAnEquippedHeroMovesTheSumsByTheDifference) {
     TempDir dir;
     ShopSave(dir.path(), {{"heroLevel0", 3}, {"equipHeroCode0", 0}, {"heroItemCode1", 0}, {"barrackItemCount0", 5}});

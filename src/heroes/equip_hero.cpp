@@ -74,6 +74,10 @@ void EquipHero::UpdateUnequipInfo() {
     if (heroStore) heroStore->UpdateAbilityText();
 }
 
+void EquipHero::SaveCode() {
+    if (PrefsStore* prefs = engine().prefs) keys::equipHeroCode.Set(*prefs, itemNumber, heroCode);
+}
+
 void EquipHero::ClickButton() {
     if (heroCode < 0 || !heroStore) return;
     heroStore->heroCode = heroCode;

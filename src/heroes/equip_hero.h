@@ -37,6 +37,8 @@ public:
     void ClickButton();
     void StartWar();
     void EndWar();
+    // Writes the slot's hero (or −1) again, over a stored value the load could not use.
+    void SaveCode();
 
     // The factors this slot has put into the sums, with their kinds (empty: nothing counted).
     const std::vector<int>& CountedKinds() const { return countedKinds_; }

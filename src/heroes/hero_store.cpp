@@ -608,7 +608,8 @@ void HeroStore::LoadEquipment(const PrefsStore& prefs, int& marker, bool rebirth
         int code = keys::equipHeroCode.Get(prefs, static_cast<int>(s));
         if (code >= static_cast<int>(hero.size())) code = -1;
         // A hero sits in one slot only: a save that names it twice keeps the first.
-        if (code >= 0 && seen[static_cast<std::size_t>(code)]) {
+        const bool doubled = code >= 0 && seen[static_cast<std::size_t>(code)];
+        if (doubled) {
             code = -1;
             if (!rebirth) engine().Log(fmt::format("Load: equipHeroCode{} names a hero of an earlier slot; the slot is emptied", s));
         }
@@ -619,6 +620,7 @@ void HeroStore::LoadEquipment(const PrefsStore& prefs, int& marker, bool rebirth
         if (rebirth) continue;  // the slots stay as they are, and so do their sums
         if (code < 0) {
             slot->UpdateUnequipInfo();
+            if (doubled) slot->SaveCode();
             continue;
         }
         slot->heroCode = code;
