@@ -458,5 +458,36 @@ TEST(Screens, EveryBuildingRowHasANameOfItsOwnAndALevelInThePlayersWord) {
     EXPECT_EQ(Content(engine, content + "BarrackItem1/Level"), " Ур. 1");
 }
 
+TEST(Screens, EveryLabelOfTheHeroScreensReadsInEveryLanguage) {
+    sdl::Library sdl(false);
+    TempDir dir;
+    // Two heroes owned, one of them equipped; the cards offer an owned hero and a grade A one.
+    test::SavedGame(dir.path(), {{"heroLevel0", 3}, {"heroLevel9", 2}, {"equipHeroCode0", 0}, {"heroItemCode1", 9},
+                                 {"heroItemCode2", 11}, {"diamond", 500}, {"renewalCount", 3},
+                                 {"timeNow", static_cast<int>(test::kTestClockStart)}});
+    auto game = MakeGame(dir.path());
+    game->Frames(3);
+    const std::string info = "Canvas/HeroInfo/";
+    const struct {
+        const char* screen;
+        std::vector<std::string> presses;
+    } steps[] = {
+        {"hero slots", {}},
+        {"hero slots beside the running buffs",
+         {"Canvas/BottomPanel/Tabs/Shop", "Canvas/Shop/Premium0/Buy", "Canvas/Shop/Premium1/Buy", "Canvas/Shop/Premium2/Buy",
+          "Canvas/Shop/Close"}},
+        {"hero shop", {"Canvas/BottomPanel/Tabs/Heroes"}},
+        {"hero purchase", {"Canvas/HeroShop/Card1/BuyDiamond"}},
+        {"hero information", {info + "Purchase/Cancel", "Canvas/HeroShop/Heroes/Content/Hero3"}},
+        {"hero equip", {info + "Panel/Close", "Canvas/HeroShop/Heroes/Content/Hero9"}},
+        {"hero unequip", {info + "Equip/Cancel", "Canvas/HeroShop/Heroes/Content/Hero0"}},
+        {"renewal question", {info + "Unequip/Cancel", "Canvas/HeroShop/FreeRenewal"}},
+    };
+    for (const auto& step : steps) {
+        for (const std::string& p : step.presses) Press(*game, p);
+        ExpectEveryLabelReads(*game, step.screen);
+    }
+}
+
 }  // namespace
 }  // namespace idlefront

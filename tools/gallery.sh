@@ -77,7 +77,8 @@ quit
 EOF
     run "$lang" "$save/game" "$script"
 
-    # The same game a day later: the welcome back with its cap, the offer of 10 and 20 levels.
+    # The same game a day later: the welcome back with its cap, the offer of 10 and 20 levels, the
+    # hero shop and a hero's information.
     cat > "$script" <<EOF
 frames 5
 away 86400
@@ -99,6 +100,17 @@ screenshot $dir/15-infrastructure.png
 click Canvas/BottomPanel/Tabs/Shop
 frames 2
 screenshot $dir/16-premium-shop.png
+click Canvas/Shop/Close
+click Canvas/BottomPanel/Tabs/Heroes
+frames 2
+screenshot $dir/17-hero-shop.png
+click Canvas/HeroShop/Heroes/Content/Hero0
+frames 2
+screenshot $dir/18-hero-information.png
+click Canvas/HeroInfo/Panel/Close
+click Canvas/HeroShop/Close
+frames 2
+screenshot $dir/19-hero-slots.png
 quit
 EOF
     run "$lang" "$save/game" "$script"

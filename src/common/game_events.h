@@ -83,6 +83,7 @@ public:
     Signal<int> diamondsChanged;               // the new balance
     Signal<> paused;
     Signal<> resumed;
+    Signal<int> heroEquipped;  // an equipment slot was filled: the heroes' economy may have changed
 };
 
 }  // namespace idlefront

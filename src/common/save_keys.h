@@ -197,8 +197,8 @@ inline constexpr FlagKeys heroItemSoldOut{{.name = "heroItemSoldOut", .count = 3
 // −1 is an empty slot. (Saves of the older layout wrote 0 for an empty slot; the load migrates.)
 inline constexpr IntKeys equipHeroCode{
     {.name = "equipHeroCode", .count = 4, .missing = -1, .fresh = -1, .newGame = Upto(3)}};
-inline constexpr IntKeys heroLevel{{.name = "heroLevel", .count = 25, .newGame = Upto(16), .least = 0}};
-inline constexpr IntKey renewalCount{{.name = "renewalCount", .least = 0}};
+inline constexpr IntKeys heroLevel{{.name = "heroLevel", .count = 25, .newGame = Upto(16), .least = 0, .most = 20}};
+inline constexpr IntKey renewalCount{{.name = "renewalCount", .least = 0, .most = 3}};
 inline constexpr IntKey renewalStartTime{{.name = "renewalStartTime", .cloud = Cloud::Now}};
 
 // ---- Progression ---------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include "common/number_format.h"
 #include "common/save_keys.h"
 #include "core/main.h"
+#include "heroes/hero_skill.h"
+#include "heroes/hero_store.h"
 #include "persistence/save_load_rebirth.h"
 #include "platform/engine.h"
 #include "platform/node.h"
@@ -74,6 +76,8 @@ void SaveLoadRebirth::UsualLogin() {
     try {
         if (war) war->LoadStart(p, timeNow);
         ++nErrIdx;
+        if (heroStore) heroStore->LoadRenewal(p, timeNow);
+        ++nErrIdx;
         // The factory queues kept working while the game was away.
         for (int i = 0; i < 3; ++i) {
             const auto at = static_cast<std::size_t>(i);
@@ -107,6 +111,14 @@ void SaveLoadRebirth::LoginReward() {
         soldierPop.fill(0);
         gold = 0.0;
         const bool automatic = main->space > 0;
+        // A skill still acting when the game went away has put its speed-up into the rates: the
+        // absence is paid at the ordinary rates.
+        double trainingSpeed = 1.0, incomeFactor = 1.0;
+        for (const HeroSkill* skill : heroSkill)
+            if (skill && skill->Active()) {
+                trainingSpeed *= skill->TrainingSpeed();
+                incomeFactor *= skill->IncomeFactor();
+            }
         for (int b = 0; b < 3; ++b) {
             const auto at = static_cast<std::size_t>(b);
             const BarrackItem* item = barrackItem[at];
@@ -116,6 +128,7 @@ void SaveLoadRebirth::LoginReward() {
                                        ? std::trunc(d / static_cast<double>(bar_->trainingPoint_Max * 3.0f))
                                        : std::trunc(static_cast<float>(kLongAbsencePays) / bar_->trainingPoint_Max);
             soldierPop[4 * at] = static_cast<int>(std::min(2e9, static_cast<double>(item->count) * batches));
+            if (trainingSpeed > 1.0) soldierPop[4 * at] = static_cast<int>(soldierPop[4 * at] / trainingSpeed);
         }
         if (automatic)
             for (int i = 0; i < 3; ++i) {
@@ -126,10 +139,11 @@ void SaveLoadRebirth::LoginReward() {
                 if (!(f->trainingPoint_Max > 0.0)) continue;
                 const double made = d < kLongAbsence ? std::trunc(d / (f->trainingPoint_Max * 3.0))
                                                      : std::trunc(kLongAbsencePays / f->trainingPoint_Max);
-                factoryPop[at] = static_cast<int>(std::min(2e9, made));
+                factoryPop[at] = static_cast<int>(std::min(2e9, std::trunc(made / trainingSpeed)));
                 saw->Add(f->weaponType, factoryPop[at]);
             }
         gold = d < kLongAbsence ? d * main->autoGold / kAwayShare : main->autoGold * kLongAbsencePays;
+        gold /= incomeFactor;
 
         // Training continued with the grade upgrade: part of each line's gain went up the ranks.
         const int u = iub[0] ? iub[0]->count : 0;

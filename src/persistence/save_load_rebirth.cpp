@@ -10,6 +10,8 @@
 #include "common/number_format.h"
 #include "common/save_keys.h"
 #include "core/main.h"
+#include "heroes/hero_item.h"
+#include "heroes/hero_store.h"
 #include "persistence/layout_migration.h"
 #include "platform/engine.h"
 #include "platform/node.h"
@@ -111,6 +113,8 @@ void SaveLoadRebirth::FirstCheck() {
             if (u) u->UpdateItemEffect();
         for (SystemUpgrade* u : systemUpgrade)
             if (u) u->UpdateItemEffect();
+        // The heroes' prices and factors of level 0, before the first card is shown.
+        if (heroStore) heroStore->UpdateHeroInfo();
         Save();
     }
     keys::FirstGame.Set(p, 1);
@@ -257,11 +261,17 @@ void SaveLoadRebirth::MakeLoadSteps() {
          [this](int& marker) {
              if (map) map->LoadIndependence(prefs(), marker);
          }},
-        // The achievement counters, the hero levels and the hero shop keep nothing in memory
-        // yet; their steps stand in the table so that the order and the error texts hold.
+        // The achievement counters keep nothing in memory yet; their step stands in the table so
+        // that the order and the error texts hold.
         {"Load Error 2 : ", true, [](int&) {}},
-        {"Load Error 3 : ", true, [](int&) {}},
-        {"Load Error 4 : ", false, [](int&) {}},
+        {"Load Error 3 : ", true,
+         [this](int& marker) {
+             if (heroStore) heroStore->LoadLevels(prefs(), marker);
+         }},
+        {"Load Error 4 : ", false,
+         [this](int&) {
+             if (heroStore) heroStore->UpdateHeroInfo();
+         }},
         {"Load Error 5 : ", true,
          [this](int& marker) {
              for (std::size_t i = 0; i < 3; ++i) {
@@ -269,8 +279,14 @@ void SaveLoadRebirth::MakeLoadSteps() {
                  if (BarrackItem* b = barrackItem[i]) b->LoadLevel(prefs(), marker);
              }
              ValidateShopCodes(prefs(), marker);
+             for (HeroItem* card : heroItem)
+                 if (card) card->LoadCard(prefs(), marker);
          }},
-        {"Load Error 6 : ", true, [this](int& marker) { ValidateEquipmentCodes(prefs(), marker); }},
+        {"Load Error 6 : ", true,
+         [this](int& marker) {
+             ValidateEquipmentCodes(prefs(), marker);
+             if (heroStore) heroStore->LoadEquipment(prefs(), marker, rebirth);
+         }},
         {"Load Error 7 : ", true,
          [this](int& marker) {
              for (ItemUpgrade* u : itemUpgrade)
@@ -301,6 +317,7 @@ void SaveLoadRebirth::MakeLoadSteps() {
         {"Load Error 10 : ", true,
          [this](int&) {
              if (war) war->LoadStartAndFlag(prefs(), timeNow);
+             if (heroStore) heroStore->LoadRenewal(prefs(), timeNow);
          }},
         {"Load Error 11 : ", true,
          [this](int& marker) {
@@ -318,6 +335,7 @@ void SaveLoadRebirth::MakeLoadSteps() {
         {"Load Error 14 : ", true,
          [this](int&) {
              if (war) war->LoadWarInProgress(prefs());
+             if (heroStore && war) heroStore->LockSlots(war->Running());
          }},
         {"Load Error 15 : ", true,
          [this](int&) {

@@ -23,6 +23,10 @@ class Barracks;
 class Factory;
 class FactoryAdd;
 class FactoryItem;
+class EquipHero;
+class HeroItem;
+class HeroSkill;
+class HeroStore;
 class ItemUpgrade;
 class ItemUpgradeBarracks;
 class Calculator;
@@ -67,6 +71,10 @@ public:
     NewIconHandle* nih = nullptr;
     NewIconHandle2* nih2 = nullptr;
     SoldierAndWeapon* saw = nullptr;
+    HeroStore* heroStore = nullptr;
+    std::array<HeroItem*, 3> heroItem{};
+    std::array<EquipHero*, 4> equipHero{};
+    std::array<HeroSkill*, 4> heroSkill{};
     War* war = nullptr;
     Map* map = nullptr;
     Build* build = nullptr;
@@ -111,6 +119,7 @@ public:
     std::vector<std::string_view> Unwired() const override {
         return Missing({{"canvasETC", canvasETC},
                         {"saw", saw},
+                        {"heroStore", heroStore},
                         {"war", war},
                         {"map", map},
                         {"build", build},

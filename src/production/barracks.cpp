@@ -2,7 +2,6 @@
 
 #include "common/game_events.h"
 #include "common/random_number.h"
-#include "heroes/hero_store.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "production/item_upgrade_barracks.h"
@@ -36,7 +35,7 @@ void Barracks::StopTraining() { StopRoutine("Training"); }
 
 void Barracks::UpdateItemEffect() {
     const float speed = iub ? 1.0f - static_cast<float>(iub->effectPerLevel) * static_cast<float>(iub->count) : 1.0f;
-    const float heroes = static_cast<float>((heroStore ? heroStore->training : 0.0) + 1.0);
+    const float heroes = static_cast<float>(heroTraining + 1.0);
     trainingPoint_Max = heroSkillEffect * (baseTrainingPoint * speed) / heroes;
 }
 

@@ -13,7 +13,6 @@
 namespace idlefront {
 
 class GameEvents;
-class HeroStore;
 class ItemUpgradeBarracks;
 class Node;
 class ProgressBar;
@@ -26,7 +25,9 @@ public:
     GameEvents* events = nullptr;
     SoldierAndWeapon* saw = nullptr;
     ItemUpgradeBarracks* iub = nullptr;  // the training-speed upgrade
-    HeroStore* heroStore = nullptr;
+    // The equipped heroes' training bonus, as a fraction (0.1 trains 10 % faster); the hero
+    // shop pushes it whenever the equipment changes.
+    double heroTraining = 0.0;
     float rate = 0.0f;  // chance of each upper grade band per batch
     float baseRate = 0.0f;
     float heroSkillEffect = 1.0f;
@@ -48,7 +49,7 @@ public:
     // Wires the game's events and connects the barracks to the taps.
     void Listen(GameEvents& gameEvents);
     std::vector<std::string_view> Unwired() const override {
-        return Missing({{"events", events}, {"saw", saw}, {"iub", iub}, {"heroStore", heroStore}});
+        return Missing({{"events", events}, {"saw", saw}, {"iub", iub}});
     }
 
     void StartTraining();

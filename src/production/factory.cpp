@@ -8,7 +8,6 @@
 #include "common/save_keys.h"
 #include "common/spend.h"
 #include "core/main.h"
-#include "heroes/hero_store.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/prefs_store.h"
@@ -83,6 +82,12 @@ void Factory::SaveQueue() {
     if (!prefs) return;
     keys::factoryWaiting.Set(*prefs, itemNumber, waiting);
     if (waiting > 0) keys::factoryStartTrainingTime.Set(*prefs, itemNumber, ClockSecond(startTrainingTime));
+}
+
+void Factory::AdvanceQueue(double seconds) {
+    if (waiting <= 0 || !(seconds > 0.0)) return;
+    startTrainingTime -= seconds;
+    SaveQueue();
 }
 
 void Factory::DeliverOne() {
@@ -338,7 +343,7 @@ void FactoryAdd::LoadCount(const PrefsStore& prefs, int& marker) {
 void FactoryAdd::UpdateItemEffect() {
     if (factoryItem && factoryItem->count > 0 && factory) {
         const float f = iub ? 1.0f - static_cast<float>(iub->effectPerLevel) * static_cast<float>(iub->count) : 1.0f;
-        const auto h = static_cast<float>((heroStore ? heroStore->training : 0.0) + 1.0);
+        const auto h = static_cast<float>(heroTraining + 1.0);
         factory->trainingPoint_Max = (factory->trainingTime / (count + 1)) * static_cast<double>(f) *
                                      static_cast<double>(heroSkillEffect) / static_cast<double>(h);
     }

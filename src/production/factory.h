@@ -19,7 +19,6 @@ namespace idlefront {
 class Calculator;
 class FactoryAdd;
 class FactoryItem;
-class HeroStore;
 class ItemUpgradeBarracks;
 class LanguageMng;
 class Node;
@@ -85,6 +84,8 @@ public:
     // The queue and the start of its production as the save has them, never later than `now`
     // (the offline catch-up).
     void LoadQueue(const PrefsStore& prefs, double now);
+    // The queue's production jumps `seconds` ahead (a hero's skill); the start is saved with it.
+    void AdvanceQueue(double seconds);
 
 protected:
     int Apply(int weapons) override;
@@ -162,7 +163,7 @@ public:
     FactoryItem* factoryItem = nullptr;
     Factory* factory = nullptr;
     ItemUpgradeBarracks* iub = nullptr;
-    HeroStore* heroStore = nullptr;
+    double heroTraining = 0.0;  // the equipped heroes' training bonus, pushed by the hero shop
     int factoryNumber = 0;
     std::vector<double> cost;
     float heroSkillEffect = 1.0f;
@@ -181,8 +182,7 @@ public:
                                            {"mngLang", mngLang},
                                            {"factoryItem", factoryItem},
                                            {"factory", factory},
-                                           {"iub", iub},
-                                           {"heroStore", heroStore}}))
+                                           {"iub", iub}}))
             out.push_back(n);
         return out;
     }

@@ -1,6 +1,7 @@
 #include "scene/game_scene.h"
 
 #include "common/balance.h"
+#include "common/balance_heroes.h"
 #include "common/game_events.h"
 #include "core/main.h"
 #include "heroes/hero_store.h"
@@ -43,6 +44,7 @@ void WireEvents(GameScene& s) {
     s.movingArea->Listen(*events);
     s.war->events = events;
     s.slr->events = events;
+    s.heroStore->Listen(*events);
 }
 
 }  // namespace
@@ -56,6 +58,7 @@ GameScene BuildGameScene(Engine& engine) {
     const balance::World world = balance::LoadWorld(res.ContentDir());
     const MedalBalance medalBalance = LoadMedalBalance(res.ContentDir());
     const PremiumBalance premiumBalance = LoadPremiumBalance(res.ContentDir());
+    const balance::Heroes heroes = balance::LoadHeroes(res.ContentDir());
 
     // Managers come first: the language table must be read before anyone asks for a text.
     Node& managers = engine.Root().AddChild("Managers");
@@ -75,6 +78,7 @@ GameScene BuildGameScene(Engine& engine) {
     s.popups = &managers.AddComponent<PopupManager>();
     s.map->mngLang = s.language;
     s.heroStore->mngLang = s.language;
+    s.heroStore->SetBalance(heroes);
     s.calculator->mngLang = s.language;
 
     Main& m = *s.main;
@@ -94,6 +98,7 @@ GameScene BuildGameScene(Engine& engine) {
     BuildBottomPanel(canvas, *s.language, s.upgradeMenu);
     BuildProductionTab(*canvas.Find("BottomPanel/Lists/Production"), s, production);
     BuildUpgradeTab(*canvas.Find("BottomPanel/Lists/War"), s, production, warUpgrades);
+    BuildHeroSlots(canvas, s, heroes);
     BuildTopBar(canvas, m, *s.upgradeMenu);
     // The timer sits on the top bar, so it is drawn after it.
     BuildWarTimer(canvas, m);
@@ -103,6 +108,7 @@ GameScene BuildGameScene(Engine& engine) {
     BuildMapScreen(canvas, s, world);
     BuildCloudPanel(canvas, s);
     BuildShopScreen(canvas, s);
+    BuildHeroScreens(canvas, s);
 
     BuildSaveNotice(canvas, s);
     BuildEtcCanvas(canvas, s);
@@ -126,6 +132,10 @@ GameScene BuildGameScene(Engine& engine) {
     slr.build = s.build;
     slr.main = s.main;
     slr.movingArea = s.movingArea;
+    slr.heroStore = s.heroStore;
+    slr.heroItem = s.heroStore->heroItem;
+    slr.equipHero = s.heroStore->equipHero;
+    slr.heroSkill = s.heroStore->heroSkill;
     m.keySources = &slr.sources;
     m.objWarResult = s.war->objResult;
     for (std::size_t i = 0; i < s.infrastructure.size(); ++i)

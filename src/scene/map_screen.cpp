@@ -247,7 +247,6 @@ void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world) {
     war.main = s.main;
     war.map = &map;
     war.cal = s.calculator;
-    war.heroStore = s.heroStore;
     war.mngLang = s.language;
     war.factory = s.factories;
     war.pow = world.combat.pow;

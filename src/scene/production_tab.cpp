@@ -126,7 +126,6 @@ void BindBarrackItem(BarrackItem& item, GameScene& s, const balance::BarracksLin
 // The barracks on the base, which its row buys.
 void BindBarracks(Barracks& bar, GameScene& s, const balance::BarracksLine& line) {
     bar.saw = s.saw;
-    bar.heroStore = s.heroStore;
     bar.baseTrainingPoint = line.baseTrainingPoint;
     bar.baseRate = line.baseRate;
     bar.barrackType = line.barrackType;
@@ -177,7 +176,6 @@ void BindFactoryAdd(FactoryAdd& add, GameScene& s, const balance::FactoryLine& l
     add.mngLang = s.language;
     add.factoryItem = s.factoryItems[at];
     add.factory = s.factories[at];
-    add.heroStore = s.heroStore;
     add.factoryNumber = i;
     add.maxCount = line.addMaxCount;
     add.cost = line.addCost;

@@ -22,6 +22,7 @@ namespace balance {
 struct Production;
 struct WarUpgrades;
 struct World;
+struct Heroes;
 }  // namespace balance
 struct PremiumBalance;
 
@@ -163,6 +164,10 @@ void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world);
 // The overlay canvas (quit, waiting, advert wait, load error) and the cloud panel.
 void BuildEtcCanvas(Node& canvas, GameScene& s);
 void BuildCloudPanel(Node& canvas, GameScene& s);
+// The four hero slots with their skills on the base (once the barracks and factories exist), and
+// the hero shop with the hero information popup.
+void BuildHeroSlots(Node& canvas, GameScene& s, const balance::Heroes& heroes);
+void BuildHeroScreens(Node& canvas, GameScene& s);
 // The rebirth button at the top of the medal tab's content.
 Node& BuildRebirthButton(Node& content, GameScene& s);
 

@@ -32,22 +32,21 @@ using namespace kit;
 namespace {
 
 constexpr Vec2 kBuffSize{128.0f, 44.0f};
-constexpr float kBuffGap = 8.0f;
+constexpr float kBuffGap = 4.0f;
 constexpr Color kChip = Color::Hex(0x101728, 220);
 
-// The running buffs stand in a row from the right edge, packed: one buff alone sits at the edge
-// whichever it is.
+// The running buffs stand in a column at the right edge, packed from the top: one buff alone
+// sits at the top whichever it is.
 class BuffRow : public Component {
 public:
     std::vector<Node*> buffs;
 
     void Update() override {
-        float x = 0.0f;
-        for (auto it = buffs.rbegin(); it != buffs.rend(); ++it) {
-            Node* b = *it;
+        float y = 0.0f;
+        for (Node* b : buffs) {
             if (!b->ActiveSelf()) continue;
-            if (b->rect.pos.x != x) b->rect.pos.x = x;
-            x -= kBuffSize.x + kBuffGap;
+            if (b->rect.pos.y != y) b->rect.pos.y = y;
+            y -= kBuffSize.y + kBuffGap;
         }
     }
 };
@@ -75,14 +74,14 @@ private:
 }  // namespace
 
 void BuildBuffs(Node& canvas, GameScene& s, const PremiumBalance& premium) {
-    // Under the top bar, above the barracks' batch labels: the base stays in view around them.
+    // At the right edge, from the top bar's second line (right of the income) down over the sky,
+    // beside the hero slots and above the barracks: the base stays in view around them.
     Node& row = canvas.AddChild("Buffs");
-    row.rect = RectLayout::At({1.0f, 1.0f}, {-8.0f, -kTopBarHeight - 6.0f}, {3 * kBuffSize.x + 2 * kBuffGap, kBuffSize.y},
-                              {1.0f, 1.0f});
+    row.rect = RectLayout::At({1.0f, 1.0f}, {-6.0f, -84.0f}, {kBuffSize.x, 3 * kBuffSize.y + 2 * kBuffGap}, {1.0f, 1.0f});
     BuffRow& packer = row.AddComponent<BuffRow>();
     for (int i = 0; i < 3; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        Node& chip = Panel(row, "Buff" + std::to_string(i), RectLayout::At({1.0f, 0.5f}, {0.0f, 0.0f}, kBuffSize, {1.0f, 0.5f}),
+        Node& chip = Panel(row, "Buff" + std::to_string(i), RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, kBuffSize, {0.5f, 1.0f}),
                            kChip, kBuffSize.y / 2.0f, false);
         Node& icon = Icon(chip, "Icon", RectLayout::At({0.0f, 0.5f}, {2.0f, 0.0f}, {50.0f, 50.0f}, {0.0f, 0.5f}),
                           "buff_" + std::to_string(i));

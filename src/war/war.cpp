@@ -8,7 +8,6 @@
 #include "common/number_format.h"
 #include "common/save_keys.h"
 #include "core/main.h"
-#include "heroes/hero_store.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/prefs_store.h"
@@ -64,13 +63,13 @@ void War::CalculatePow() {
 
 void War::CalculateItemEffect() {
     const auto& e = itemEffect;
-    heroPow = heroStore ? heroStore->attack : 0.0;
+    heroPow = heroAttack;
     playerIncreasePow = e[0] * e[7] * e[10] - 1.0;
     playerIncreaseAccuracy = e[1] * e[8] * e[11] - 1.0;
     playerIncreaseAttackSpeed = e[2] * e[9] * e[12] - 1.0;
     playerIncreaseDef = e[3] - 1.0;
     playerIncreaseStamina = e[4] - 1.0;
-    itemEffect[13] = heroStore ? heroStore->healing : 0.0;
+    itemEffect[13] = heroHealing;
     healing = 1.0 / ((1.0 - e[5]) * (1.0 - e[6]) * (1.0 - itemEffect[13])) - 1.0;
 }
 
@@ -340,6 +339,12 @@ void War::ResultBefore() { ResultTexts(popBefore); }
 void War::ResultDeath() { ResultTexts(popDeath); }
 void War::ResultUpgrade() { ResultTexts(popUpgrade); }
 void War::ResultAfter() { ResultTexts(popAfter); }
+
+void War::EndSooner(double seconds) {
+    if (!Running() || !(seconds > 0.0)) return;
+    startBattleTime -= seconds;
+    if (PrefsStore* prefs = engine().prefs) keys::startBattleTime.Set(*prefs, ClockSecond(startBattleTime));
+}
 
 void War::LoadStartAndFlag(const PrefsStore& prefs, double now) {
     startBattleTime = std::min(static_cast<double>(keys::startBattleTime.Get(prefs)), now);

@@ -16,7 +16,6 @@ namespace idlefront {
 class Calculator;
 class Factory;
 class GameEvents;
-class HeroStore;
 class LanguageMng;
 class Main;
 class Map;
@@ -37,7 +36,6 @@ public:
     Main* main = nullptr;
     Map* map = nullptr;
     Calculator* cal = nullptr;
-    HeroStore* heroStore = nullptr;
     LanguageMng* mngLang = nullptr;
     GameEvents* events = nullptr;
     std::array<Factory*, 3> factory{};
@@ -58,6 +56,8 @@ public:
     double playerBasePow = 0;      // A0
     double enemyDefensivePow = 0;  // D0
     double heroPow = 0;
+    // The equipped heroes' attack and healing bonuses (fractions), pushed by the hero shop.
+    double heroAttack = 0, heroHealing = 0;
     double attackCoefficient = 0, defensiveCoefficient = 0;  // alpha, beta
     double constant1 = 0, constant2 = 0;
     double decider = 0;
@@ -92,7 +92,7 @@ public:
     Node* regionInfo = nullptr;
     Node* goSpace = nullptr;
 
-    std::vector<std::string_view> Unwired() const override { return Missing({{"saw", saw}, {"main", main}, {"map", map}, {"cal", cal}, {"heroStore", heroStore}, {"mngLang", mngLang}, {"events", events}}); }
+    std::vector<std::string_view> Unwired() const override { return Missing({{"saw", saw}, {"main", main}, {"map", map}, {"cal", cal}, {"mngLang", mngLang}, {"events", events}}); }
     bool Running() const override { return warOver == 1; }
     int LeftSeconds(double now) const override;
     double Progress(double now) const override;
@@ -120,6 +120,8 @@ public:
 
     // Restoring a saved war (the load): its flags, and the clock second it began, never later
     // than `now` (a clock moved back must not stretch the war).
+    // The war in progress ends `seconds` sooner (a hero's skill); its start is saved at once.
+    void EndSooner(double seconds);
     void LoadStartAndFlag(const PrefsStore& prefs, double now);
     // The start alone (the offline catch-up).
     void LoadStart(const PrefsStore& prefs, double now);

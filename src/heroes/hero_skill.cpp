@@ -1,0 +1,258 @@
+#include "heroes/hero_skill.h"
+
+#include <cmath>
+
+#include "core/main.h"
+#include "heroes/hero_store.h"
+#include "platform/node.h"
+#include "production/barracks.h"
+#include "production/factory.h"
+#include "text/calculator.h"
+#include "text/language_mng.h"
+#include "war/war.h"
+
+namespace idlefront {
+
+namespace {
+
+// Marks that only show the skill acted last this long.
+constexpr double kMarkSeconds = 20.0;
+constexpr double kDrillTick = 0.2;
+constexpr float kDrillPoints = 0.4f;
+
+}  // namespace
+
+std::vector<std::string_view> HeroSkill::Unwired() const {
+    return Missing({{"heroStore", heroStore},
+                    {"bar0", bar[0]}, {"bar1", bar[1]}, {"bar2", bar[2]},
+                    {"main", main},
+                    {"war", war},
+                    {"factoryAdd0", factoryAdd[0]}, {"factoryAdd1", factoryAdd[1]}, {"factoryAdd2", factoryAdd[2]},
+                    {"factory0", factory[0]}, {"factory1", factory[1]}, {"factory2", factory[2]},
+                    {"mngLang", mngLang}});
+}
+
+void HeroSkill::Created() {
+    if (mngLang) mngLang->AddObserver(this, [this] { LangInit(); });
+}
+
+void HeroSkill::Start() { LangInit(); }
+
+void HeroSkill::OnDisable() {
+    if (skillRoutine) StopSkill();
+    StopCoolTime();
+}
+
+void HeroSkill::LangInit() {
+    if (!heroSkillText || !mngLang) return;
+    heroSkillText->font = mngLang->fontUsed;
+    heroSkillText->bold = mngLang->IsArial();
+    if (heroStore && heroCode >= 0 && static_cast<std::size_t>(skillType) < heroStore->heroSkillString.size())
+        heroSkillText->content = heroStore->heroSkillString[static_cast<std::size_t>(skillType)].skillName;
+}
+
+void HeroSkill::UpdateEquipInfo() {
+    if (heroCode < 0 || !heroStore || static_cast<std::size_t>(heroCode) >= heroStore->hero.size()) {
+        if (heroSkill) heroSkill->SetActive(false);
+        if (coolTimeNode) coolTimeNode->SetActive(false);
+        if (heroSkillOn) heroSkillOn->SetActive(false);
+        return;
+    }
+    const Hero& h = heroStore->hero[static_cast<std::size_t>(heroCode)];
+    const auto level = static_cast<std::size_t>(h.heroLevel);
+    skillType = h.skillCode;
+    if (level < h.skillCoolTime.size()) coolTime = h.skillCoolTime[level];
+    if (level < h.buffTime.size()) buffTime = h.buffTime[level];
+    if (heroIcon) heroIcon->picture = h.heroIconSprite;
+    LangInit();
+    if (heroSkill) heroSkill->SetActive(true);
+}
+
+void HeroSkill::StartSkill() {
+    if (heroCode < 0) return;
+    if (skillRoutine) StopSkill();
+    switch (skillType) {
+        case skill::Training2: StartRoutine("Skill", Skill0(2.0f)); break;
+        case skill::IncomeLump: StartRoutine("Skill", Skill1()); break;
+        case skill::Income2: StartRoutine("Skill", Skill2(2.0f)); break;
+        case skill::Diamond: StartRoutine("Skill", Skill3()); break;
+        case skill::WarSooner:
+        case skill::WarMuchSooner:
+            // Only a war in progress can end sooner; without one the press costs nothing.
+            if (!war || !war->Running()) return;
+            StartRoutine("Skill", Skill4());
+            break;
+        case skill::Drill: StartRoutine("Skill", Skill5()); break;
+        case skill::Rally: StartRoutine("Skill", Skill6()); break;
+        case skill::Income3: StartRoutine("Skill", Skill2(3.0f)); break;
+        case skill::Production: StartRoutine("Skill", Skill9()); break;
+        case skill::Training3: StartRoutine("Skill", Skill0(3.0f)); break;
+        default: break;
+    }
+}
+
+void HeroSkill::CommonStart() {
+    skillRoutine = true;
+    StartCoolTime();
+    if (heroAni && heroStore && heroCode >= 0 && static_cast<std::size_t>(heroCode) < heroStore->hero.size())
+        heroAni->animationSet = heroStore->hero[static_cast<std::size_t>(heroCode)].heroAnimator;
+    if (heroSkillOn) heroSkillOn->SetActive(true);
+}
+
+void HeroSkill::CommonEnd() {
+    if (heroSkillOn) heroSkillOn->SetActive(false);
+    skillRoutine = false;
+}
+
+void HeroSkill::ApplyTraining(double n) {
+    const auto f = static_cast<float>(n);
+    for (Barracks* b : bar)
+        if (b) {
+            b->heroSkillEffect *= f;
+            b->UpdateItemEffect();
+        }
+    for (FactoryAdd* a : factoryAdd)
+        if (a) {
+            a->heroSkillEffect *= f;
+            a->UpdateItemEffect();
+        }
+}
+
+void HeroSkill::ApplyIncome(double n) {
+    if (!main) return;
+    main->heroSkillEffect *= n;
+    main->AutoGoldCalculator_SystemHero();
+}
+
+void HeroSkill::Undo() {
+    if (!applied_) return;
+    const Applied a = *applied_;
+    applied_.reset();
+    // The exact inverse of the start, whatever else changed the same factors meanwhile.
+    if (a.training)
+        ApplyTraining(a.n);
+    else
+        ApplyIncome(1.0 / a.n);
+}
+
+double HeroSkill::TrainingSpeed() const { return applied_ && applied_->training ? applied_->n : 1.0; }
+
+double HeroSkill::IncomeFactor() const { return applied_ && !applied_->training ? applied_->n : 1.0; }
+
+Routine HeroSkill::Skill0(float n) {
+    CommonStart();
+    applied_ = Applied{true, static_cast<double>(n)};
+    ApplyTraining(1.0 / static_cast<double>(n));
+    co_await Seconds{buffTime};
+    Undo();
+    CommonEnd();
+}
+
+Routine HeroSkill::Skill1() {
+    CommonStart();
+    if (main) {
+        const double gold = main->autoGold * static_cast<double>(buffTime);
+        main->EarnGold(gold);
+        if (main->calculator) main->EffectShowGold("+ " + main->calculator->ChangeNumber(gold));
+    }
+    co_await Seconds{buffTime};
+    CommonEnd();
+}
+
+Routine HeroSkill::Skill2(float n) {
+    CommonStart();
+    applied_ = Applied{false, static_cast<double>(n)};
+    ApplyIncome(static_cast<double>(n));
+    co_await Seconds{buffTime};
+    Undo();
+    CommonEnd();
+}
+
+Routine HeroSkill::Skill3() {
+    CommonStart();
+    if (main) {
+        main->EarnDiamond(1);
+        main->EffectShowDia("+ 1");
+    }
+    co_await Seconds{buffTime};
+    CommonEnd();
+}
+
+Routine HeroSkill::Skill4() {
+    CommonStart();
+    if (war) war->EndSooner(static_cast<double>(buffTime));
+    co_await Seconds{kMarkSeconds};
+    CommonEnd();
+}
+
+Routine HeroSkill::Skill5() {
+    CommonStart();
+    const int ticks = static_cast<int>(std::floor(static_cast<double>(buffTime) * 5.0));
+    for (int k = 0; k < ticks; ++k) {
+        for (Barracks* b : bar) {
+            if (!b || b->count <= 0) continue;
+            b->trainingPoint += kDrillPoints;
+            if (b->trainingPoint >= b->trainingPoint_Max) b->TrainingSoldier();
+        }
+        co_await Seconds{kDrillTick};
+    }
+    CommonEnd();
+}
+
+Routine HeroSkill::Skill6() {
+    CommonStart();
+    for (HeroSkill* other : heroSkillScp)
+        if (other && other != this && other->coolTimeRoutine && other->coolTimeSlider) other->coolTimeSlider->SetValue(1.0f);
+    co_await Seconds{buffTime};
+    CommonEnd();
+}
+
+Routine HeroSkill::Skill9() {
+    CommonStart();
+    const bool queues = !main || main->space == 0;
+    for (Factory* f : factory) {
+        if (!f) continue;
+        if (queues)
+            f->AdvanceQueue(static_cast<double>(buffTime));
+        else
+            f->trainingPoint += static_cast<double>(buffTime);
+    }
+    co_await Seconds{kMarkSeconds};
+    CommonEnd();
+}
+
+void HeroSkill::StopSkill() {
+    StopRoutine("Skill");
+    StopCoolTime();
+    Undo();
+    CommonEnd();
+}
+
+void HeroSkill::StartCoolTime() {
+    StopCoolTime();
+    coolTimeRoutine = true;
+    StartRoutine("CoolTime", CoolTime());
+}
+
+void HeroSkill::StopCoolTime() {
+    StopRoutine("CoolTime");
+    coolTimeRoutine = false;
+}
+
+Routine HeroSkill::CoolTime() {
+    if (coolTimeSlider) coolTimeSlider->SetValue(0.0f);
+    if (coolTimeNode) coolTimeNode->SetActive(true);
+    if (skillButton && skillButton->button) skillButton->button->enabled = false;
+    for (int i = 0;; ++i) {
+        if (!coolTimeSlider || coolTimeSlider->Value() >= 1.0f) {
+            if (skillButton && skillButton->button) skillButton->button->enabled = true;
+            if (coolTimeNode) coolTimeNode->SetActive(false);
+            coolTimeRoutine = false;
+            co_return;
+        }
+        coolTimeSlider->SetValue(coolTime > 0.0f ? static_cast<float>(i) / coolTime : 1.0f);
+        co_await Seconds{1.0};
+    }
+}
+
+}  // namespace idlefront
