@@ -32,6 +32,7 @@ namespace {
 
 using test::MakeGame;
 using test::Press;
+using test::SkipTheOpening;
 using test::TempDir;
 
 const std::string kLists = "Canvas/BottomPanel/Lists/";
@@ -321,6 +322,7 @@ TEST(Screens, TheRegionPopupTellsWhyAWarCannotStartAndColoursTheForecast) {
         TempDir dir;
         auto game = MakeGame(dir.path());
         game->Frame();
+        SkipTheOpening(*game);
         game->scene().saw->Add(0, c.soldiers);
         Press(*game, "Canvas/BottomPanel/Tabs/Map");
         Press(*game, "Canvas/MapCanvas/Region" + std::to_string(c.region));
@@ -358,6 +360,7 @@ TEST(Screens, TheWarResultListsTheRanksThenTheWeaponsAndColoursTheOutcome) {
         TempDir dir;
         auto game = MakeGame(dir.path());
         game->Frame();
+        SkipTheOpening(*game);
         game->scene().saw->Add(0, c.soldiers);
         Press(*game, "Canvas/BottomPanel/Tabs/Map");
         Press(*game, "Canvas/MapCanvas/Region" + std::to_string(c.region));

@@ -19,6 +19,8 @@
 #include "production/factory.h"
 #include "production/item_upgrade_barracks.h"
 #include "production/soldier_and_weapon.h"
+#include "progression/achieve.h"
+#include "progression/story.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
 #include "upgrades/build.h"
@@ -109,7 +111,9 @@ void SaveLoadRebirth::FirstCheck() {
             if (u) u->UpdateItemEffect();
         for (SystemUpgrade* u : systemUpgrade)
             if (u) u->UpdateItemEffect();
+        if (story) story->Story0();
         Save();
+        if (achieve) achieve->StartAchieve();
     }
     keys::FirstGame.Set(p, 1);
 }
@@ -247,15 +251,19 @@ void SaveLoadRebirth::MakeLoadSteps() {
          }},
         {"Load Error 0_1 : ", true,
          [this](int& marker) {
+             if (story) story->LoadStory(prefs(), marker);
              if (main) main->LoadResources(prefs(), marker);
          }},
         {"Load Error 1 : ", true,
          [this](int& marker) {
              if (map) map->LoadIndependence(prefs(), marker);
          }},
-        // The achievement counters, the hero levels and the hero shop keep nothing in memory
-        // yet; their steps stand in the table so that the order and the error texts hold.
-        {"Load Error 2 : ", true, [](int&) {}},
+        {"Load Error 2 : ", true,
+         [this](int& marker) {
+             if (achieve) achieve->LoadCounters(prefs(), marker);
+         }},
+        // The hero levels and the hero shop keep nothing in memory yet; their steps stand in the
+        // table so that the order and the error texts hold.
         {"Load Error 3 : ", true, [](int&) {}},
         {"Load Error 4 : ", false, [](int&) {}},
         {"Load Error 5 : ", true,
@@ -326,7 +334,14 @@ void SaveLoadRebirth::MakeLoadSteps() {
              if (saw) saw->DisplaySoldier();
              keys::timeNow.Set(prefs(), ClockSecond(timeNow));
          }},
-        {"Load Error 18 : ", true, [this](int&) { keys::season2.Set(prefs(), 1); }},
+        {"Load Error 18 : ", true,
+         [this](int&) {
+             keys::season2.Set(prefs(), 1);
+             if (achieve) {
+                 achieve->StopButtonInteractable();
+                 achieve->StartAchieve();
+             }
+         }},
     };
 }
 

@@ -17,6 +17,7 @@
 
 namespace idlefront {
 
+class Achieve;
 class BarrackItem;
 class Build;
 class Barracks;
@@ -35,6 +36,7 @@ class MovingArea;
 class Node;
 class PrefsStore;
 class SoldierAndWeapon;
+class Story;
 class SystemUpgrade;
 class War;
 struct Text;
@@ -66,6 +68,8 @@ public:
     Build* build = nullptr;
     Main* main = nullptr;
     MovingArea* movingArea = nullptr;
+    Achieve* achieve = nullptr;
+    Story* story = nullptr;
     Calculator* cal = nullptr;
     LanguageMng* mngLang = nullptr;
     GameEvents* events = nullptr;
@@ -110,6 +114,8 @@ public:
                         {"build", build},
                         {"main", main},
                         {"movingArea", movingArea},
+                        {"achieve", achieve},
+                        {"story", story},
                         {"cal", cal},
                         {"mngLang", mngLang},
                         {"events", events},

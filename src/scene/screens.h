@@ -155,6 +155,12 @@ void BuildEtcCanvas(Node& canvas, GameScene& s);
 void BuildCloudPanel(Node& canvas, GameScene& s);
 // The rebirth button at the top of the medal tab's content.
 Node& BuildRebirthButton(Node& content, GameScene& s);
+// The achievements panel (opened by its menu button, which carries its badge) and the review
+// request; the story layer; the tutorial layer, built last so that it is drawn over the screens
+// whose controls it points at.
+void BuildAchievements(Node& canvas, GameScene& s);
+void BuildStory(Node& canvas, GameScene& s);
+void BuildTutorial(Node& canvas, GameScene& s);
 
 }  // namespace scene
 }  // namespace idlefront
