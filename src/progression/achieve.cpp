@@ -281,7 +281,7 @@ void Achieve::UpdateContinent() {
         const int won = ContinentWon(k), size = ContinentSize(k);
         if (slider[i]) slider[i]->SetValue(static_cast<float>(won) / static_cast<float>(size));
         if (sliderText[i]) sliderText[i]->content = fmt::format("{} / {}", won, size);
-        if (rewardText[i] && mngLang) rewardText[i]->content = mngLang->GetText(399);
+        if (rewardText[i]) rewardText[i]->content = "x5";
         if (ContinentComplete(k)) {
             Enable(achieve_line::kContinent, true);
             RefreshBadge();
@@ -453,6 +453,9 @@ void Achieve::LoadCounters(const PrefsStore& p, int& marker) {
     fourthCityIndependence = std::clamp(keys::fourthCityIndependence.Get(p), 0, kSteps[achieve_line::kFourthCity]);
     marker = 1;
     continentCount = std::clamp(keys::achieveContinentCount.Get(p), 0, kSteps[achieve_line::kContinent]);
+    // The claimed continents pay five times from the first income the load works out, the
+    // welcome back's included.
+    if (main) main->continentAchieve = continentCount;
     marker = 2;
     economyCount = std::clamp(keys::achieveEconomyCount.Get(p), 0, kSteps[achieve_line::kEconomy]);
     marker = 3;

@@ -76,11 +76,9 @@ void BuildAchievementLine(Node& panel, GameScene& s, int line, float top) {
     reward.text->bestFitMax = 24;
     reward.text->outline = palette::Ink;
     achieve.rewardText[i] = &*reward.text;
-    if (line != achieve_line::kContinent)
-        Icon(claim, "Coin", RectLayout::At({0.0f, 0.0f}, {22.0f, 30.0f}, {30.0f, 30.0f}),
-             line == achieve_line::kFourthCity ? "icon_gold" : "icon_diamond");
-    else
-        reward.rect = RectLayout::At({0.5f, 0.0f}, {0.0f, 8.0f}, {150.0f, 44.0f}, {0.5f, 0.0f});
+    // Diamonds, or gold: the fourth city's bonus and the continent's fivefold income.
+    const bool gold = line == achieve_line::kFourthCity || line == achieve_line::kContinent;
+    Icon(claim, "Coin", RectLayout::At({0.0f, 0.0f}, {22.0f, 30.0f}, {30.0f, 30.0f}), gold ? "icon_gold" : "icon_diamond");
     claim.button->enabled = false;
     static constexpr void (Achieve::*kClaims[kAchieveLines])() = {
         &Achieve::FourthCityIndependence, &Achieve::EconomyAchieve,        &Achieve::TrainingAchieve,
@@ -242,10 +240,11 @@ void BuildTutorial(Node& canvas, GameScene& s) {
     tut.tutorial = &layer;
 
     // The ring lets the press through to the control under it: it is drawn, never pressed.
-    Node& ring = Panel(layer, "Highlight", RectLayout::Centre({0, 0}, {100, 100}), Color::Hex(0xf2b134, 70), 22.0f);
-    ring.image->border = palette::Gold;
-    ring.image->borderWidth = 6.0f;
-    Icon(ring, "Hand", RectLayout::At({1.0f, 0.0f}, {-10.0f, 10.0f}, {84.0f, 84.0f}, {0.0f, 1.0f}), "tutorial_hand");
+    Node& ring = Panel(layer, "Highlight", RectLayout::Centre({0, 0}, {100, 100}), Color::Hex(0xffffff, 50), 22.0f, false);
+    ring.image->border = palette::Brick;
+    ring.image->borderWidth = 7.0f;
+    // The finger's tip rests on the control's middle.
+    Icon(ring, "Hand", RectLayout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f}, {0.12f, 0.88f}), "tutorial_hand");
     ring.SetActive(false);
     tut.highlight = &ring;
 
