@@ -13,6 +13,7 @@
 #include "core/main.h"
 #include "platform/engine.h"
 #include "platform/node.h"
+#include "persistence/save_load_rebirth.h"
 #include "production/soldier_and_weapon.h"
 #include "progression/achieve.h"
 #include "progression/story.h"
@@ -319,6 +320,83 @@ TEST(Achievements, ARestartKeepsEveryCounterAndClaimedStep) {
     const auto [textsAfter, countersAfter] = read(*game);
     EXPECT_EQ(countersAfter, counters);
     EXPECT_EQ(textsAfter, texts);
+}
+
+TEST(Achievements, AfterTwentyOneWarsTheContinentButtonAsksForAReviewUntilOneIsGiven) {
+    TempDir dir;
+    Saved(dir.path(), {{"achieveIndependenceCity", 21}, {"diamond", 3}});
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    const GameScene& s = game->scene();
+    // The continent is not won: the press claims nothing, and still asks.
+    s.achieve->ContinentAchieve();
+    game->Frame();
+    ASSERT_TRUE(Shown(*game, "Canvas/ETCCanvas/Review"));
+    EXPECT_EQ(s.achieve->continentCount, 0);
+    Press(*game, "Canvas/ETCCanvas/Review/Later");
+    EXPECT_FALSE(Shown(*game, "Canvas/ETCCanvas"));
+    s.achieve->ContinentAchieve();
+    game->Frame();
+    Press(*game, "Canvas/ETCCanvas/Review/Accept");
+    EXPECT_FALSE(Shown(*game, "Canvas/ETCCanvas"));
+    EXPECT_EQ(PopupManager::_stackCount(), 0);
+    EXPECT_EQ(s.main->diamond, 4);
+    EXPECT_EQ(keys::diamond.Get(game->prefs()), 4);
+    EXPECT_EQ(keys::Review.Get(game->prefs()), 1);
+    ASSERT_EQ(game->engine().device.openedLinks.size(), 1u);
+    EXPECT_EQ(game->engine().device.openedLinks.back(), s.achieve->balance.storePage);
+    // Given once, never asked again, and a second accept pays nothing.
+    s.achieve->ContinentAchieve();
+    game->Frame();
+    EXPECT_FALSE(Shown(*game, "Canvas/ETCCanvas/Review"));
+    s.achieve->Review();
+    EXPECT_EQ(s.main->diamond, 4);
+}
+
+TEST(Achievements, TheSecondStoryBubblesComeWithTheClaimableContinents) {
+    const struct {
+        int storyCount;
+        int lastWon;  // regions 0 to this are won
+        int continentCount;
+        int bubble;  // −1: none
+    } cases[] = {{4, 15, 0, 4}, {5, 15, 0, -1}, {5, 95, 5, 5}, {6, 95, 5, -1}, {4, 95, 5, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storyCount * 1000 + c.continentCount);
+        TempDir dir;
+        Saved(dir.path(), Won(0, c.lastWon, {{"storyCount", c.storyCount}, {"achieveContinentCount", c.continentCount}}));
+        auto game = MakeGame(dir.path());
+        game->Frames(2);
+        EXPECT_EQ(game->scene().story->bubble, c.bubble);
+        EXPECT_EQ(Shown(*game, "Canvas/Story/Bubble"), c.bubble >= 0);
+        if (c.bubble < 0) continue;
+        EXPECT_EQ(keys::storyCount.Get(game->prefs()), c.storyCount + 1);
+        Press(*game, kBubbleNext);
+        EXPECT_FALSE(Shown(*game, "Canvas/Story"));
+    }
+}
+
+TEST(Achievements, ARebirthStartsTheContinentAndFourthCityLinesAgainAndKeepsTheRest) {
+    TempDir dir;
+    Saved(dir.path(), Won(0, 15, {{"achieveContinentCount", 1}, {"fourthCityIndependence", 1}, {"achieveTraining", 300},
+                                  {"achieveTrainingCount", 1}, {"storyCount", 5}}));
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    const GameScene& s = game->scene();
+    ASSERT_EQ(s.main->continentAchieve, 1);
+    s.slr->RebirthCheck();
+    game->Frame();
+    Press(*game, "Canvas/ETCCanvas/Rebirth/YesOrNo/Confirm");
+    game->Frames(2);
+    ASSERT_TRUE(s.slr->Loaded());
+    EXPECT_EQ(s.achieve->continentCount, 0);
+    EXPECT_EQ(s.main->continentAchieve, 0);
+    EXPECT_EQ(s.achieve->fourthCityIndependence, 0);
+    EXPECT_EQ(keys::achieveContinentCount.Get(game->prefs()), 0);
+    EXPECT_EQ(s.achieve->training, 300);
+    EXPECT_EQ(s.achieve->trainingCount, 1);
+    EXPECT_EQ(s.story->storyCount, 5);
+    Press(*game, kAchievementsButton);
+    EXPECT_EQ(TextAt(*game, "Canvas/Achievements/Line6/Slider/Progress"), "0 / 16");
 }
 
 // Income, an infrastructure item's gain and a ten-hour welcome back, in a game with the first
