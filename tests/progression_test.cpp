@@ -229,7 +229,7 @@ TEST(Story, OpeningTheSpaceContinentsShowsTheirEpisodesOnce) {
         EXPECT_EQ(Shown(*game, "Canvas/Story/Episode"), c.episode >= 0);
         EXPECT_EQ(keys::storyCount.Get(game->prefs()), c.storyCount);
         if (c.episode < 0) continue;
-        EXPECT_EQ(game->engine().Find("Canvas/Story/Episode/Picture")->image->picture, "episode_" + std::to_string(c.episode));
+        EXPECT_EQ(game->engine().Find("Canvas/Story/Episode/Frame/Picture")->image->picture, "episode_" + std::to_string(c.episode));
         EXPECT_EQ(TextAt(*game, "Canvas/Story/Episode/Text"), game->scene().language->GetText(564 + c.episode));
         Press(*game, "Canvas/Story/Episode/Close");
         EXPECT_FALSE(Shown(*game, "Canvas/Story"));

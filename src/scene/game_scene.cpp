@@ -135,12 +135,13 @@ GameScene BuildGameScene(Engine& engine) {
     BuildCloudPanel(canvas, s);
 
     BuildSaveNotice(canvas, s);
-    BuildEtcCanvas(canvas, s);
-    BuildMedalTab(*canvas.Find("BottomPanel/Lists/Medals"), s, medalBalance);
-    WireBottomSheet(canvas);
     BuildAchievements(canvas, s);
     BuildStory(canvas, s);
     BuildTutorial(canvas, s);
+    BuildEtcCanvas(canvas, s);
+    BuildMedalTab(*canvas.Find("BottomPanel/Lists/Medals"), s, medalBalance);
+    WireBottomSheet(canvas);
+    BuildReview(s);
     s.popups->_etcCanvas = s.etc;
 
     SaveLoadRebirth& slr = *s.slr;

@@ -119,7 +119,11 @@ void BuildAchievements(Node& canvas, GameScene& s) {
     badge.SetActive(false);
     achieve.objNewIcon = &badge;
 
-    // The review request, an overlay of the shared canvas.
+}
+
+void BuildReview(GameScene& s) {
+    LanguageMng& lang = *s.language;
+    Achieve& achieve = *s.achieve;
     Node& etcNode = s.etc->node();
     Node& review = Popup(etcNode, "Review", {600.0f, 420.0f});
     Icon(review, "Icon", RectLayout::At({0.5f, 1.0f}, {0.0f, -24.0f}, {96.0f, 96.0f}, {0.5f, 1.0f}), "icon_diamond");
@@ -178,21 +182,28 @@ void BuildStory(Node& canvas, GameScene& s) {
         const auto i = static_cast<std::size_t>(e);
         Node& ending = Panel(layer, fmt::format("Ending{}", e), RectLayout::Fill(), Color::Hex(0x0b1022), 0.0f, false);
         ending.blocksInput = true;
+        // The art stays behind; the closing words rise over it and come to rest in the middle.
+        Node& art = Icon(ending, "Art", RectLayout::Centre({0.0f, 0.0f}, {640.0f, 900.0f}), fmt::format("ending_{}", e));
+        art.image->color = Color::Hex(0xffffff, 120);
         Node& roll = ending.AddChild("Roll");
-        roll.rect = RectLayout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {680.0f, 1180.0f});
-        Icon(roll, "Art", RectLayout::At({0.5f, 1.0f}, {0.0f, -60.0f}, {600.0f, 540.0f}, {0.5f, 1.0f}), fmt::format("ending_{}", e));
-        Node& title = Label(roll, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {640.0f, 52.0f}, {0.5f, 1.0f}), "", kTitle,
+        roll.rect = RectLayout::Centre({0.0f, 0.0f}, {660.0f, 820.0f});
+        Node& title = Label(roll, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {640.0f, 56.0f}, {0.5f, 1.0f}), "", 40,
                             true, palette::Gold);
+        title.text->outline = palette::Ink;
         Localise(lang, title, e == 0 ? kTextSeasonOneDone : kTextSeasonTwo, true);
-        Node& words = Label(roll, "Text", RectLayout::At({0.5f, 1.0f}, {0.0f, -620.0f}, {600.0f, 520.0f}, {0.5f, 1.0f}), "", 28,
+        if (e == 1) {
+            Node& subtitle = Label(roll, "Subtitle", RectLayout::At({0.5f, 1.0f}, {0.0f, -64.0f}, {600.0f, 44.0f}, {0.5f, 1.0f}),
+                                   "", 32, true, palette::Sky);
+            subtitle.text->outline = palette::Ink;
+            Localise(lang, subtitle, kTextSpaceFront, true);
+        }
+        Node& words = Label(roll, "Text", RectLayout::At({0.5f, 0.0f}, {0.0f, 0.0f}, {620.0f, 680.0f}, {0.5f, 0.0f}), "", 30,
                             false, palette::White);
         words.text->wrap = true;
+        words.text->bestFit = true;
+        words.text->bestFitMax = 30;
+        words.text->outline = palette::Ink;
         Localise(lang, words, kTextEndingBubbles[e]);
-        if (e == 1)
-            Localise(lang,
-                     Label(roll, "Subtitle", RectLayout::At({0.5f, 1.0f}, {0.0f, -560.0f}, {600.0f, 44.0f}, {0.5f, 1.0f}), "", 30,
-                           true, palette::Sky),
-                     kTextSpaceFront, true);
         Node& skipEnding = TextButton(ending, "Skip", RectLayout::At({1.0f, 1.0f}, {-20.0f, -20.0f}, {180.0f, 88.0f}, {1.0f, 1.0f}),
                                       "", role::Cancel,
                                       [&story, e] { e == 0 ? story.SkipStory6() : story.SkipStory9(); });
@@ -211,7 +222,9 @@ void BuildStory(Node& canvas, GameScene& s) {
     Localise(lang,
              Label(episode, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, -24.0f}, {600.0f, 48.0f}, {0.5f, 1.0f}), "", kTitle, true),
              kTextSeasonTwo, true);
-    Node& picture = Icon(episode, "Picture", RectLayout::At({0.5f, 1.0f}, {0.0f, -88.0f}, {620.0f, 388.0f}, {0.5f, 1.0f}), "");
+    Node& frame = Panel(episode, "Frame", RectLayout::At({0.5f, 1.0f}, {0.0f, -84.0f}, {628.0f, 396.0f}, {0.5f, 1.0f}),
+                        Color::Hex(0x0b1022), 16.0f);
+    Node& picture = Icon(frame, "Picture", RectLayout::Fill(4.0f), "");
     story.imgCutscene = &*picture.image;
     Node& episodeText = Label(episode, "Text", RectLayout::At({0.5f, 1.0f}, {0.0f, -500.0f}, {600.0f, 320.0f}, {0.5f, 1.0f}), "",
                               26);
