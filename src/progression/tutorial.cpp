@@ -39,10 +39,18 @@ void Tutorial::LangInit() {
 
 void Tutorial::Say(const std::string& line, bool low) {
     if (speechText) speechText->content = line;
-    if (speech) {
-        speech->rect.anchorMin = speech->rect.anchorMax = speech->rect.pivot = {0.5f, low ? 0.0f : 1.0f};
-        speech->rect.pos.y = low ? kSpeechLow : kSpeechHigh;
-    }
+    low_ = low;
+    PlaceSpeech();
+}
+
+void Tutorial::PlaceSpeech() {
+    if (!speech) return;
+    // Over the region popup the words go to the foot of the screen, clear of the forecast they
+    // ask the player to read.
+    const bool foot = Shown(regionInfo);
+    const bool low = low_ || foot;
+    speech->rect.anchorMin = speech->rect.anchorMax = speech->rect.pivot = {0.5f, low ? 0.0f : 1.0f};
+    speech->rect.pos.y = foot ? kSpeechFoot : low ? kSpeechLow : kSpeechHigh;
 }
 
 void Tutorial::Tutorial1_1() {
@@ -169,6 +177,7 @@ Node* Tutorial::Target() const {
 
 void Tutorial::Update() {
     if (step == Step::Off || !highlight || !tutorial || !tutorial->IsShown()) return;
+    PlaceSpeech();
     // A war started another way (the player found the button first) is the step done.
     if ((step == Step::FirstCity || step == Step::StartWar) && war && war->Running()) tutorial1_6();
     Node* target = Target();

@@ -55,6 +55,7 @@ public:
     // The speech bubble's places: high over the base, and low on the map.
     static constexpr float kSpeechHigh = -142.0f;
     static constexpr float kSpeechLow = 460.0f;
+    static constexpr float kSpeechFoot = 8.0f;
     static constexpr double kWarTabDelay = 5.0;
     static constexpr double kFirstWarDelay = 8.0;
     static constexpr int kRecruits = 4;
@@ -81,6 +82,8 @@ public:
 
 private:
     void Say(const std::string& line, bool low);
+    void PlaceSpeech();
+    bool low_ = false;
     Routine WarTabTimer();
     Routine FirstWarTimer();
     double pulse_ = 0.0;

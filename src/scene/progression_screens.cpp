@@ -252,14 +252,6 @@ void BuildTutorial(Node& canvas, GameScene& s) {
     layer.rect = RectLayout::Fill();
     tut.tutorial = &layer;
 
-    // The ring lets the press through to the control under it: it is drawn, never pressed.
-    Node& ring = Panel(layer, "Highlight", RectLayout::Centre({0, 0}, {100, 100}), Color::Hex(0xffffff, 50), 22.0f, false);
-    ring.image->border = palette::Brick;
-    ring.image->borderWidth = 7.0f;
-    // The finger's tip rests on the control's middle.
-    Icon(ring, "Hand", RectLayout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f}, {0.12f, 0.88f}), "tutorial_hand");
-    ring.SetActive(false);
-    tut.highlight = &ring;
 
     Node& speech = Panel(layer, "Speech", RectLayout::At({0.5f, 1.0f}, {0.0f, Tutorial::kSpeechHigh}, {700.0f, 200.0f}, {0.5f, 1.0f}),
                          palette::Cream, 24.0f);
@@ -273,7 +265,8 @@ void BuildTutorial(Node& canvas, GameScene& s) {
     Node& skip = TextButton(speech, "Skip", RectLayout::At({1.0f, 0.0f}, {-10.0f, 8.0f}, {170.0f, 88.0f}, {1.0f, 0.0f}), "",
                             role::Cancel, [&tut] { tut.Tutorial1End(); });
     Localise(lang, *skip.Child("Label"), kTextSkip, true);
-    Node& money = Icon(speech, "Money", RectLayout::At({1.0f, 1.0f}, {-95.0f, -52.0f}, {72.0f, 72.0f}), "icon_gold");
+    // The gold a won region brings, by the adjutant who tells of it.
+    Node& money = Icon(speech, "Money", RectLayout::At({0.0f, 0.0f}, {110.0f, 40.0f}, {64.0f, 64.0f}), "icon_gold");
     money.SetActive(false);
     tut.moneyEffect = &money;
     Node& end = TextButton(speech, "End", RectLayout::At({1.0f, 1.0f}, {-10.0f, -8.0f}, {170.0f, 88.0f}, {1.0f, 1.0f}), "",
@@ -282,6 +275,15 @@ void BuildTutorial(Node& canvas, GameScene& s) {
     end.SetActive(false);
     tut.tutorialEndButton = &end;
     tut.speech = &speech;
+
+    // The ring lets the press through to the control under it: it is drawn, never pressed.
+    Node& ring = Panel(layer, "Highlight", RectLayout::Centre({0, 0}, {100, 100}), Color::Hex(0xffffff, 50), 22.0f, false);
+    ring.image->border = palette::Brick;
+    ring.image->borderWidth = 7.0f;
+    // The finger's tip rests on the control's middle.
+    Icon(ring, "Hand", RectLayout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f}, {0.12f, 0.88f}), "tutorial_hand");
+    ring.SetActive(false);
+    tut.highlight = &ring;
 
     tut.tutorial1Toggle = canvas.Find("BottomPanel/Tabs/Production");
     tut.tutorial1Button = canvas.Find("BottomPanel/Lists/Production/Content/BarrackItem0/Buy");
