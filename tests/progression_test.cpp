@@ -131,10 +131,15 @@ TEST(Tutorial, APlayerWhoWandersOffIsLedBackAndFourRecruitsJoinOnce) {
     // The barracks row is out of sight on another tab: the ring shows the way back.
     Press(*game, "Canvas/BottomPanel/Tabs/Medals");
     EXPECT_EQ(UnderTheRing(*game), "Canvas/BottomPanel/Tabs/Production");
-    game->engine().input.BackKey();  // the quit question comes and goes; the tutorial waits
-    game->Frames(2);
+    // The quit question comes and goes; the tutorial waits under it.
     game->engine().input.BackKey();
     game->Frames(2);
+    ASSERT_TRUE(Shown(*game, "Canvas/ETCCanvas/Quit"));
+    EXPECT_FALSE(Shown(*game, "Canvas/Tutorial/Speech"));
+    EXPECT_FALSE(Shown(*game, "Canvas/Tutorial/Highlight"));
+    game->engine().input.BackKey();
+    game->Frames(2);
+    EXPECT_TRUE(Shown(*game, "Canvas/Tutorial/Speech"));
     Press(*game, "Canvas/BottomPanel/Tabs/Production");
     Press(*game, "Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy");
     // The map tab may be pressed before the tutorial points at it.

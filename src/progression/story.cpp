@@ -255,6 +255,12 @@ void Story::Season2StoryClose() {
 }
 
 void Story::Update() {
+    // A popup opened over the game (a region, the achievements, the quit question) is read on
+    // its own: the bubble waits under it and comes back when it closes.
+    if (speechBubble && bubble >= 0) {
+        const bool popup = PopupManager::_stackCount() > 0;
+        if (speechBubble->ActiveSelf() == popup) speechBubble->SetActive(!popup);
+    }
     if (speechBubble && speechBubble->ActiveSelf()) {
         const bool low = mapCanvas && mapCanvas->IsShown();
         speechBubble->rect.anchorMin = speechBubble->rect.anchorMax = speechBubble->rect.pivot = {0.5f, low ? 0.0f : 1.0f};

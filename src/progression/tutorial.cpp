@@ -177,6 +177,14 @@ Node* Tutorial::Target() const {
 
 void Tutorial::Update() {
     if (step == Step::Off || !highlight || !tutorial || !tutorial->IsShown()) return;
+    // Another popup than the region's, which the tutorial itself leads to, is read on its own.
+    const Node* top = PopupManager::_checkPeek();
+    const bool aside = top && top != regionInfo && top->IsShown();
+    if (speech && speech->ActiveSelf() == aside) speech->SetActive(!aside);
+    if (aside) {
+        highlight->SetActive(false);
+        return;
+    }
     PlaceSpeech();
     // A war started another way (the player found the button first) is the step done.
     if ((step == Step::FirstCity || step == Step::StartWar) && war && war->Running()) tutorial1_6();
