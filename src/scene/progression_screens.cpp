@@ -197,8 +197,10 @@ void BuildStory(Node& canvas, GameScene& s) {
             subtitle.text->outline = palette::Ink;
             Localise(lang, subtitle, kTextSpaceFront, true);
         }
-        Node& words = Label(roll, "Text", RectLayout::At({0.5f, 0.0f}, {0.0f, 0.0f}, {620.0f, 680.0f}, {0.5f, 0.0f}), "", 30,
-                            false, palette::White);
+        // The words on a shade of their own, so that they read over any picture.
+        Node& shade = Panel(roll, "Shade", RectLayout::At({0.5f, 0.0f}, {0.0f, 0.0f}, {640.0f, 470.0f}, {0.5f, 0.0f}),
+                            Color::Hex(0x0b1022, 190), 24.0f, false);
+        Node& words = Label(shade, "Text", RectLayout::Fill(16.0f), "", 30, false, palette::White);
         words.text->wrap = true;
         words.text->bestFit = true;
         words.text->bestFitMax = 30;
@@ -218,7 +220,7 @@ void BuildStory(Node& canvas, GameScene& s) {
         ending.SetActive(false);
     }
 
-    Node& episode = Popup(layer, "Episode", {660.0f, 960.0f});
+    Node& episode = Popup(layer, "Episode", {660.0f, 900.0f});
     Localise(lang,
              Label(episode, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, -24.0f}, {600.0f, 48.0f}, {0.5f, 1.0f}), "", kTitle, true),
              kTextSeasonTwo, true);
@@ -226,7 +228,7 @@ void BuildStory(Node& canvas, GameScene& s) {
                         Color::Hex(0x0b1022), 16.0f);
     Node& picture = Icon(frame, "Picture", RectLayout::Fill(4.0f), "");
     story.imgCutscene = &*picture.image;
-    Node& episodeText = Label(episode, "Text", RectLayout::At({0.5f, 1.0f}, {0.0f, -500.0f}, {600.0f, 320.0f}, {0.5f, 1.0f}), "",
+    Node& episodeText = Label(episode, "Text", RectLayout::At({0.5f, 1.0f}, {0.0f, -494.0f}, {600.0f, 264.0f}, {0.5f, 1.0f}), "",
                               26);
     episodeText.text->wrap = true;
     episodeText.text->bestFit = true;
