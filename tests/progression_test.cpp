@@ -274,6 +274,26 @@ TEST(Achievements, TrainingProgressReadsAsAFractionAndAClaimPaysOnceAndMovesOn) 
     EXPECT_EQ(s.achieve->trainingCount, 1);
 }
 
+TEST(Achievements, TheIncomeLineFollowsTheIncomeDownAsWellAsUp) {
+    TempDir dir;
+    Saved(dir.path(), Won(0, 9, {{"fourthCityIndependence", 1}}));
+    auto game = MakeGame(dir.path());
+    game->Frames(2);
+    Main& m = *game->scene().main;
+    ASSERT_GE(m.autoGold, game->scene().achieve->balance.economyAchieve[0]);
+    const Node& claim = *game->engine().Find("Canvas/Achievements/Line1/Claim");
+    EXPECT_TRUE(claim.button->enabled);
+    EXPECT_TRUE(Shown(*game, "Canvas/BottomPanel/Tabs/Achievements/NewIcon"));
+    // A skill that cut the income (as one running out would) takes the claim away with it.
+    m.heroSkillEffect = 0.01;
+    m.AutoGoldCalculator_SystemHero();
+    EXPECT_FALSE(claim.button->enabled);
+    EXPECT_FALSE(Shown(*game, "Canvas/BottomPanel/Tabs/Achievements/NewIcon"));
+    m.heroSkillEffect = 1.0;
+    m.AutoGoldCalculator_SystemHero();
+    EXPECT_TRUE(claim.button->enabled);
+}
+
 TEST(Achievements, ALostWarStillCountsForTheWarsFought) {
     TempDir dir;
     Saved(dir.path(), {{"soldierPop0", 1}});

@@ -175,7 +175,9 @@ void Achieve::Counted(int line, bool complete, double counter, double target, in
     const auto i = static_cast<std::size_t>(line);
     if (rewardText[i]) rewardText[i]->content = std::to_string(reward);
     if (achieveText[i]) achieveText[i]->content = description;
-    if (counter >= target) Enable(line, true);
+    // The income can fall again (a skill runs out, a rebirth): the button follows the condition
+    // both ways, so it never stays lit for a claim that would pay nothing.
+    Enable(line, counter >= target);
     if (slider[i]) slider[i]->SetValue(static_cast<float>(std::clamp(counter / target, 0.0, 1.0)));
     if (sliderText[i] && cal) sliderText[i]->content = cal->ChangeNumber(counter) + " / " + cal->ChangeNumber(target);
     RefreshBadge();
