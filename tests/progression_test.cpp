@@ -20,6 +20,7 @@
 #include "progression/tutorial.h"
 #include "run_game.h"
 #include "scene/game_scene.h"
+#include "services/game_services.h"
 #include "test_support.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
@@ -272,6 +273,9 @@ TEST(Achievements, TrainingProgressReadsAsAFractionAndAClaimPaysOnceAndMovesOn) 
     s.achieve->TrainingAchieve();
     EXPECT_EQ(s.main->diamond, diamonds + s.achieve->balance.trainingReward[0]);
     EXPECT_EQ(s.achieve->trainingCount, 1);
+    // The game services' own view of the achievements, from the panel's corner.
+    Press(*game, "Canvas/Achievements/Online");
+    EXPECT_EQ(s.services->achievementViews(), 1);
 }
 
 TEST(Achievements, TheIncomeLineFollowsTheIncomeDownAsWellAsUp) {
