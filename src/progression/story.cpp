@@ -86,6 +86,8 @@ void Story::Story0() {
         t->isOn = i == 0;
         if (t->onValueChanged) t->onValueChanged(t->isOn);
     }
+    for (ScrollView* list : lists)
+        if (list) list->offset = 0.0f;
     ShowBubble(0);
     SetCount(1);
 }
@@ -235,7 +237,10 @@ void Story::CallSeason2Story(int n) {
     const int id = kTextFirstEpisode + episode;
     if (Season2StoryText) {
         Season2StoryText->content = mngLang->GetText(id);
-        Season2StoryText->font = mngLang->fontUsed;
+        // The episodes read in the rounder face where it has the letters (Korean and English).
+        const bool nanum = mngLang->e_country == E_Country::한국어 || mngLang->e_country == E_Country::영어;
+        Season2StoryText->font = nanum && mngLang->fontNanum ? mngLang->fontNanum : mngLang->fontUsed;
+        Season2StoryText->bold = mngLang->IsArial();
         if (const int size = mngLang->GetFontSize(id); size > 0) Season2StoryText->fontSize = Season2StoryText->bestFitMax = size;
     }
     if (imgCutscene) imgCutscene->picture = fmt::format("episode_{}", episode);

@@ -22,6 +22,7 @@ class Node;
 class PrefsStore;
 class Tutorial;
 struct Image;
+struct ScrollView;
 struct Text;
 struct Toggle;
 
@@ -31,6 +32,7 @@ public:
     GameEvents* events = nullptr;
     Tutorial* tutorial = nullptr;  // begins when the opening bubbles end
     std::array<Toggle*, 4> tabs{};  // production, war upgrades, medal upgrades, map
+    std::array<ScrollView*, 4> lists{};  // their lists, back at the top when the story begins
 
     Node* story_obj = nullptr;  // the story layer
     Node* speechBubble = nullptr;

@@ -244,6 +244,8 @@ void BuildStory(Node& canvas, GameScene& s) {
     for (std::size_t t = 0; t < 4; ++t) {
         Node& tab = *tabs.Child(names[t]);
         story.tabs[t] = tab.toggle ? &*tab.toggle : nullptr;
+        Node* list = canvas.Find(fmt::format("BottomPanel/Lists/{}", names[t]));
+        story.lists[t] = list && list->scroll ? &*list->scroll : nullptr;
     }
 }
 
