@@ -260,10 +260,10 @@ void Story::Season2StoryClose() {
 }
 
 void Story::Update() {
-    // A popup opened over the game (a region, the achievements, the quit question) is read on
-    // its own: the bubble waits under it and comes back when it closes.
+    // A popup opened over the game (a region, the achievements, the quit question, a war's
+    // result) is read on its own: the bubble waits under it and comes back when it closes.
     if (speechBubble && bubble >= 0) {
-        const bool popup = PopupManager::_stackCount() > 0;
+        const bool popup = PopupManager::_stackCount() > 0 || (objResult && objResult->IsShown());
         if (speechBubble->ActiveSelf() == popup) speechBubble->SetActive(!popup);
     }
     if (speechBubble && speechBubble->ActiveSelf()) {

@@ -39,6 +39,7 @@ public:
     Text* bubbleText = nullptr;
     Node* bubbleNext = nullptr;
     Node* mapCanvas = nullptr;  // the bubble goes low while the map is open
+    Node* objResult = nullptr;  // and waits while a war's result is read
     std::array<Node*, 2> ending{};        // the rolling endings' panels
     std::array<Node*, 2> endingRoll{};    // what rolls up in them
     std::array<Node*, 2> endingButton{};  // their continue buttons

@@ -175,6 +175,7 @@ void BuildStory(Node& canvas, GameScene& s) {
     story.speechBubble = &bubble;
     story.bubbleNext = &next;
     story.mapCanvas = canvas.Find("MapCanvas");
+    story.objResult = canvas.Find("WarResult");
     bubble.SetActive(false);
 
     // The rolling endings: the art and the closing words rise from below for ten seconds.
