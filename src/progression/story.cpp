@@ -263,7 +263,9 @@ void Story::Update() {
     // A popup opened over the game (a region, the achievements, the quit question, a war's
     // result) is read on its own: the bubble waits under it and comes back when it closes.
     if (speechBubble && bubble >= 0) {
-        const bool popup = PopupManager::_stackCount() > 0 || (objResult && objResult->IsShown());
+        // Between the two endings the story holds the stage: the won war's result waits instead.
+        const bool between = bubble == 7 || bubble == 8;
+        const bool popup = PopupManager::_stackCount() > 0 || (!between && objResult && objResult->IsShown());
         if (speechBubble->ActiveSelf() == popup) speechBubble->SetActive(!popup);
     }
     if (speechBubble && speechBubble->ActiveSelf()) {
