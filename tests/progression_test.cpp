@@ -428,6 +428,23 @@ TEST(Achievements, ARebirthStartsTheContinentAndFourthCityLinesAgainAndKeepsTheR
     EXPECT_EQ(TextAt(*game, "Canvas/Achievements/Line6/Slider/Progress"), "0 / 16");
 }
 
+TEST(Achievements, CountersOutsideTheirLaddersLoadAsTheNearestStepAndAreTold) {
+    TempDir dir;
+    Saved(dir.path(), {{"achieveTrainingCount", 99}, {"achievePromotion", -5}, {"achieveContinentCount", -1}});
+    auto game = MakeGame(dir.path());
+    game->Frames(2);
+    const Achieve& a = *game->scene().achieve;
+    EXPECT_EQ(a.trainingCount, 8);
+    EXPECT_EQ(a.promotion, 0);
+    EXPECT_EQ(a.continentCount, 0);
+    EXPECT_EQ(keys::achieveTrainingCount.Get(game->prefs()), 8);
+    EXPECT_EQ(TextAt(*game, "Canvas/Achievements/Line2/Slider/Progress"), "MAX");
+    EXPECT_EQ(TextAt(*game, "Canvas/Achievements/Line3/Slider/Progress"), "0 / 50");
+    bool told = false;
+    for (const std::string& line : game->log().Lines()) told = told || line.find("achieveTrainingCount") != std::string::npos;
+    EXPECT_TRUE(told);
+}
+
 // Income, an infrastructure item's gain and a ten-hour welcome back, in a game with the first
 // continent won, with or without its step claimed.
 struct ContinentGains {
