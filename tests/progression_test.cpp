@@ -175,11 +175,20 @@ TEST(Story, WinningRegion103EndsTheFirstSeasonOnce) {
     EXPECT_TRUE(Shown(*game, "Canvas/Story/Ending0"));
     EXPECT_EQ(keys::storyCount.Get(game->prefs()), 7);
     EXPECT_FALSE(Shown(*game, "Canvas/Story/Ending0/Continue"));
-    // A skip brings the roll to its end and the way on; the ten seconds would have done it too.
-    Press(*game, "Canvas/Story/Ending0/Skip");
+    // A tap on the rolling ending brings it to its end and shows the way on (the ten seconds
+    // would have done it too); the next tap moves on to the adjutant.
+    const Vec2 middle = game->engine().Find("Canvas/Story/Ending0")->WorldBox().Centre();
+    const auto tap = [&](int finger) {
+        game->engine().input.PressDown(finger, middle);
+        game->Frame();
+        game->engine().input.PressUp(finger, middle);
+        game->Frames(2);
+    };
+    tap(101);
     EXPECT_TRUE(Shown(*game, "Canvas/Story/Ending0/Continue"));
     EXPECT_EQ(game->engine().Find("Canvas/Story/Ending0/Roll")->rect.pos.y, 0.0f);
-    Press(*game, "Canvas/Story/Ending0/Continue");
+    tap(102);
+    EXPECT_FALSE(Shown(*game, "Canvas/Story/Ending0"));
     EXPECT_EQ(TextAt(*game, "Canvas/Story/Bubble/Text"), game->scene().language->GetText(22));
     Press(*game, kBubbleNext);
     Press(*game, kBubbleNext);
