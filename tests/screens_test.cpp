@@ -212,6 +212,7 @@ TEST(Screens, EveryLabelOfANewGameReadsInEveryLanguage) {
         {"rebirth", {kLists + "Medals/Content/Rebirth"}},
         {"map", {"Canvas/ETCCanvas/Rebirth/Close", "Canvas/BottomPanel/Tabs/Map"}},
         {"region with nobody to send", {"Canvas/MapCanvas/Region0"}},
+        {"premium shop", {"Canvas/RegionInfo/Close", "Canvas/BottomPanel/Tabs/Shop"}},
     };
     for (const auto& step : steps) {
         for (const std::string& p : step.presses) Press(*game, p);
@@ -246,6 +247,13 @@ TEST(Screens, EveryLabelOfAGameUnderWayReadsInEveryLanguage) {
     game->scene().war->Survive();
     game->Frames(2);
     ExpectEveryLabelReads(*game, "war result");
+    Press(*game, "Canvas/WarResult/Close");
+    game->scene().main->EarnDiamond(1000);
+    Press(*game, "Canvas/BottomPanel/Tabs/Shop");
+    for (int i = 0; i < 3; ++i) Press(*game, "Canvas/Shop/Premium" + std::to_string(i) + "/Buy");
+    ExpectEveryLabelReads(*game, "premium shop with the buffs running");
+    Press(*game, "Canvas/Shop/Close");
+    ExpectEveryLabelReads(*game, "the buffs running");
 }
 
 TEST(Screens, EveryLabelOfTheStoryTheTutorialAndTheAchievementsReadsInEveryLanguage) {

@@ -121,6 +121,9 @@ click $lists/Production/Content/Infrastructure
 scroll $lists/Production/Content/Infrastructure0
 frames 2
 screenshot $dir/15-infrastructure.png
+click Canvas/BottomPanel/Tabs/Shop
+frames 2
+screenshot $dir/16-premium-shop.png
 quit
 EOF
     run "$lang" "$save/game" "$script"

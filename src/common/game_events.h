@@ -29,6 +29,7 @@ enum class Shop {
     BarracksUpgrade,  // levels of a barracks upgrade
     MedalUpgrade,     // a medal upgrade level
     Infrastructure,   // an infrastructure item
+    Premium,          // a paid unit of a premium buff
 };
 
 struct Purchase {

@@ -137,6 +137,14 @@ Routine BulkUpgrade::ActivateButton() {
     checkState = 0;
 }
 
+void BulkUpgrade::EndOffer() {
+    StopRoutine("Check");
+    timeFlag = 0;
+    timer = 0;
+    checkState = 0;
+    ShowBulk(false);
+}
+
 void BulkUpgrade::ShowBulk(bool shown) {
     if (purchasedButton10) purchasedButton10->SetActive(shown);
     if (purchasedButton20) purchasedButton20->SetActive(shown);

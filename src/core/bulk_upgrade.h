@@ -60,6 +60,10 @@ public:
     void ButtonInteractable();
     void LangInit();
 
+    // Ends a running ×10/×20 offer and the window of purchases towards one: the player has left
+    // the tab, and a new offer needs three fresh purchases.
+    void EndOffer();
+
     // Applies the level: texts and the effect on the game.
     virtual void UpdateEffect() = 0;
     // Restores the level from the save and applies it (the load).

@@ -25,6 +25,8 @@
 #include "ui/popup_manager.h"
 #include "upgrades/build.h"
 #include "upgrades/item_upgrade.h"
+#include "upgrades/new_icon_handle.h"
+#include "upgrades/premium_item.h"
 #include "upgrades/system_upgrade.h"
 #include "war/map.h"
 #include "war/war.h"
@@ -116,6 +118,8 @@ void SaveLoadRebirth::FirstCheck() {
         if (achieve) achieve->StartAchieve();
     }
     keys::FirstGame.Set(p, 1);
+    if (nih) nih->StartNewIcon();
+    if (nih2) nih2->StartNewIcon();
 }
 
 void SaveLoadRebirth::KeepAsideForNewGame() {
@@ -306,7 +310,17 @@ void SaveLoadRebirth::MakeLoadSteps() {
          [this](int&) {
              if (war) war->LoadStartAndFlag(prefs(), timeNow);
          }},
-        {"Load Error 11 : ", true, [](int&) {}},
+        {"Load Error 11 : ", true,
+         [this](int& marker) {
+             // The badges look at the levels just loaded: a rebirth has set them all back.
+             if (nih) nih->CheckMinCost();
+             if (nih2) nih2->CheckMinCost();
+             // The buffs keep running through a rebirth: restoring them would count their
+             // units again from the save.
+             if (rebirth) return;
+             for (PremiumItem* p : premium)
+                 if (p) p->LoadBuff(prefs(), marker);
+         }},
         {"Load Error 12 : ", true, [](int&) {}},
         {"Load Error 13 : ", true, [](int&) {}},
         {"Load Error 14 : ", true,

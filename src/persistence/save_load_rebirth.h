@@ -32,6 +32,9 @@ class GameEvents;
 class LanguageMng;
 class Main;
 class Map;
+class NewIconHandle;
+class NewIconHandle2;
+class PremiumItem;
 class MovingArea;
 class Node;
 class PrefsStore;
@@ -62,6 +65,9 @@ public:
     std::array<Factory*, 3> factory{};
     std::array<FactoryItem*, 3> factoryItem{};
     std::array<FactoryAdd*, 3> factoryAdd{};
+    std::array<PremiumItem*, 3> premium{};
+    NewIconHandle* nih = nullptr;
+    NewIconHandle2* nih2 = nullptr;
     SoldierAndWeapon* saw = nullptr;
     War* war = nullptr;
     Map* map = nullptr;
@@ -119,7 +125,9 @@ public:
                         {"cal", cal},
                         {"mngLang", mngLang},
                         {"events", events},
-                        {"etcCanvas", etcCanvas}});
+                        {"etcCanvas", etcCanvas},
+                        {"nih", nih},
+                        {"nih2", nih2}});
     }
     void Start() override;
     // The app goes to the background and comes back, or quits.

@@ -170,6 +170,10 @@ private:
     // The hit test keeps its own list: a script or a component may ask it while a frame walks the others.
     mutable bool inputOrderStale_ = true;
     mutable std::vector<Node*> inputOrder_;
+    // Marks the boxes one hit test has laid out (see Node::hitStamp_).
+    mutable std::uint64_t hitStamp_ = 0;
+    // Lays out `n`'s box for the hit test at `point`, its ancestors' first, each once per test.
+    const Node& HitLayout(const Node& n, Vec2 point) const;
     // Declared last so the scene goes first, while the scheduler above still exists.
     std::unique_ptr<Node> root_;
 };

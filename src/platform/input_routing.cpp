@@ -9,7 +9,6 @@
 // popup has closed under the finger.
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "platform/engine.h"
@@ -36,32 +35,10 @@ Node* PressTarget(Node* hit) {
     return (hit->button || hit->toggle || hit->scroll) ? hit : ScrollAncestor(hit);
 }
 
-bool ListCutsOff(const Node& n, Vec2 point) {
-    for (const Node* up = n.Parent(); up; up = up->Parent())
-        if (up->scroll && !up->WorldBox().Contains(point)) return true;
-    return false;
-}
-
 bool TakesInput(const Node& n) { return n.button || n.toggle || n.pressArea || n.blocksInput || n.scroll; }
 
 // A backdrop or a panel: it swallows presses and does nothing with them.
 bool OnlyBlocks(const Node& n) { return n.blocksInput && !n.button && !n.toggle && !n.pressArea && !n.scroll; }
-
-// Under the point, and not cut off by a list it is in: a list shows nothing outside its box. The
-// boxes are laid out once down the node's line of ancestors, which also gives the lists' boxes.
-bool Under(const Node& n, Vec2 point) {
-    if (!n.Parent()) return true;
-    std::array<const Node*, 32> line{};
-    std::size_t depth = 0;
-    for (const Node* up = &n; up->Parent() && depth < line.size(); up = up->Parent()) line[depth++] = up;
-    if (depth == line.size()) return n.WorldBox().Contains(point) && !ListCutsOff(n, point);  // deeper than any screen
-    Box box = line[depth - 1]->Parent()->WorldBox();
-    for (std::size_t i = depth; i-- > 0;) {
-        box = line[i]->WorldBoxIn(box);
-        if ((i == 0 || line[i]->scroll) && !box.Contains(point)) return false;
-    }
-    return true;
-}
 
 bool Within(const Node* n, const Node* ancestor) {
     for (; n; n = n->Parent())
@@ -71,10 +48,32 @@ bool Within(const Node* n, const Node* ancestor) {
 
 }  // namespace
 
+const Node& Engine::HitLayout(const Node& n, Vec2 point) const {
+    if (n.hitStamp_ == hitStamp_) return n;
+    n.hitStamp_ = hitStamp_;
+    const Node* parent = n.Parent();
+    if (!parent) {
+        n.hitBox_ = n.WorldBox();
+        n.hitInView_ = true;
+        return n;
+    }
+    const Node& up = HitLayout(*parent, point);
+    n.hitBox_ = n.WorldBoxIn(up.hitBox_);
+    // A list shows nothing outside its box, so what sits in it is cut off there.
+    n.hitInView_ = up.hitInView_ && (!n.scroll || n.hitBox_.Contains(point));
+    return n;
+}
+
 const std::vector<Node*>& Engine::InputOrder() const {
     // Before the scene comes to life nothing reports a change of what is shown.
     if (!inputOrderStale_ && activated_) return inputOrder_;
     inputOrderStale_ = false;
+    // The frame's list of shown nodes is the same walk: when it is up to date, copying it is
+    // cheaper than walking the tree again.
+    if (!shownChanged_ && activated_) {
+        inputOrder_ = shownNodes_;
+        return inputOrder_;
+    }
     inputOrder_.clear();
     WalkShown(*root_, [this](Node& n) { inputOrder_.push_back(&n); });
     return inputOrder_;
@@ -82,6 +81,14 @@ const std::vector<Node*>& Engine::InputOrder() const {
 
 Node* Engine::HitTest(Vec2 point) const {
     const std::vector<Node*>& order = InputOrder();
+    // A new stamp: the boxes laid out by an earlier test may have moved since.
+    ++hitStamp_;
+    // Under the point and not cut off by a list it is in.
+    const auto under = [this, point](const Node& n) {
+        if (!n.Parent()) return true;
+        const Node& laid = HitLayout(n, point);
+        return laid.hitBox_.Contains(point) && laid.Parent()->hitInView_;
+    };
     const InputLayer layer = inputLayer ? inputLayer() : InputLayer{};
     const auto at = [&order](const Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
     // In draw order everything of the popup and all drawn after it come after the popup itself.
@@ -91,14 +98,14 @@ Node* Engine::HitTest(Vec2 point) const {
     // nodes that take input are measured.
     for (auto i = static_cast<std::ptrdiff_t>(order.size()) - 1; i >= (open ? top : 0); --i) {
         const Node& n = *order[static_cast<std::size_t>(i)];
-        if (TakesInput(n) && Under(n, point)) return order[static_cast<std::size_t>(i)];
+        if (TakesInput(n) && under(n)) return order[static_cast<std::size_t>(i)];
     }
     if (!open) return nullptr;
     // Missed the popup: the backdrop of the canvas it opened in takes the press, else the popup.
     const auto base = layer.base ? std::min(at(layer.base), top) : top;
     for (auto i = top - 1; i > base; --i) {
         const Node& n = *order[static_cast<std::size_t>(i)];
-        if (OnlyBlocks(n) && Under(n, point)) return order[static_cast<std::size_t>(i)];
+        if (OnlyBlocks(n) && under(n)) return order[static_cast<std::size_t>(i)];
     }
     return layer.top;
 }

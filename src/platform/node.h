@@ -3,6 +3,7 @@
 // active. Paths ("Canvas/TopBar/Gold") name nodes for scripts and tests; game logic reaches
 // nodes through references wired by the scene.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,18 +62,19 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-    // Layout and UI elements. Everything is optional but the rect.
+    // Layout and UI elements. Everything is optional but the rect. What takes input comes first
+    // and together: the hit test asks it of every shown node, several times a frame.
     RectLayout rect;
-    std::optional<Text> text;
-    std::optional<Image> image;
     std::optional<Button> button;
-    std::optional<PressArea> pressArea;
-    std::optional<ProgressBar> bar;
     std::optional<Toggle> toggle;
+    std::optional<PressArea> pressArea;
     std::optional<ScrollView> scroll;
-    std::optional<Figure> figure;
     // A node that swallows touches inside its box (popup backdrops, panels).
     bool blocksInput = false;
+    std::optional<Text> text;
+    std::optional<Image> image;
+    std::optional<ProgressBar> bar;
+    std::optional<Figure> figure;
 
     Text& MakeText(std::string content = {}) { return text.emplace(Text{.content = std::move(content)}); }
     Image& MakeImage() { return image.emplace(); }
@@ -107,6 +109,11 @@ private:
     // that asking costs nothing however deep the node sits: every frame asks it of many nodes.
     bool shown_ = true;
     bool removed_ = false;  // waiting for the end of the frame to be destroyed
+    // The hit test's box of this node and whether every list it sits in shows the point, valid
+    // while `hitStamp_` matches the engine's: one hit test lays out each box it needs once.
+    mutable std::uint64_t hitStamp_ = 0;
+    mutable bool hitInView_ = false;
+    mutable Box hitBox_{};
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

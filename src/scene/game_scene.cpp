@@ -26,6 +26,7 @@
 #include "upgrades/infrastructure.h"
 #include "upgrades/item_upgrade.h"
 #include "upgrades/medal_balance.h"
+#include "upgrades/premium_balance.h"
 #include "upgrades/system_upgrade.h"
 #include "war/map.h"
 #include "war/war.h"
@@ -83,6 +84,7 @@ GameScene BuildGameScene(Engine& engine) {
     const balance::WarUpgrades warUpgrades = balance::LoadWarUpgrades(res.ContentDir());
     const balance::World world = balance::LoadWorld(res.ContentDir());
     const MedalBalance medalBalance = LoadMedalBalance(res.ContentDir());
+    const PremiumBalance premiumBalance = LoadPremiumBalance(res.ContentDir());
     AchieveBalance achieveBalance = LoadAchieveBalance(res.ContentDir());
 
     // Managers come first: the language table must be read before anyone asks for a text.
@@ -129,10 +131,12 @@ GameScene BuildGameScene(Engine& engine) {
     BuildTopBar(canvas, m, *s.upgradeMenu);
     // The timer sits on the top bar, so it is drawn after it.
     BuildWarTimer(canvas, m);
+    BuildBuffs(canvas, s, premiumBalance);
     BuildEffects(canvas, m);
 
     BuildMapScreen(canvas, s, world);
     BuildCloudPanel(canvas, s);
+    BuildShopScreen(canvas, s);
 
     BuildSaveNotice(canvas, s);
     BuildAchievements(canvas, s);
@@ -164,6 +168,7 @@ GameScene BuildGameScene(Engine& engine) {
     m.objWarResult = s.war->objResult;
     for (std::size_t i = 0; i < s.infrastructure.size(); ++i)
         s.infrastructure[i] = s.build->inf[i];
+    BuildNewIcons(canvas, s);
     WireProgression(s);
     WireEvents(s);
     slr.cal = s.calculator;

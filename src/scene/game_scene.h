@@ -34,6 +34,9 @@ class FactoryAdd;
 class SystemUpgrade;
 class GameEvents;
 class Infrastructure;
+class PremiumItem;
+class NewIconHandle;
+class NewIconHandle2;
 
 struct GameScene {
     LanguageMng* language = nullptr;
@@ -64,6 +67,9 @@ struct GameScene {
     GameServices* services = nullptr;
     HeroStore* heroStore = nullptr;
     Node* playArea = nullptr;
+    std::array<PremiumItem*, 3> premium{};
+    NewIconHandle* nih = nullptr;   // the upgrade tab's badge
+    NewIconHandle2* nih2 = nullptr;  // the building tab's badge
 };
 
 // Builds the whole scene into the engine (not yet activated).

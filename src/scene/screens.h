@@ -23,6 +23,7 @@ struct Production;
 struct WarUpgrades;
 struct World;
 }  // namespace balance
+struct PremiumBalance;
 
 namespace scene {
 
@@ -87,6 +88,9 @@ inline constexpr int Ok = 1;
 inline constexpr int FactoryAddName = 640;  // + the factory's index
 inline constexpr int NoArmy = 643;
 inline constexpr int RewardCapped = 644;
+inline constexpr int ShopTitle = 645;
+inline constexpr int PremiumName = 646;    // + the buff's index
+inline constexpr int PremiumEffect = 649;  // + the buff's index
 }  // namespace text_id
 
 // Registers a UI text with the language table: it follows every change of language.
@@ -104,6 +108,12 @@ void BuildWalkers(Node& base, GameScene& s);
 void BuildEffects(Node& canvas, Main& main);
 // The save's notice, shown while the save cannot be written and when it recovers.
 void BuildSaveNotice(Node& canvas, GameScene& s);
+// The premium buffs: their components and their icons on the main screen, under the top bar.
+void BuildBuffs(Node& canvas, GameScene& s, const PremiumBalance& premium);
+// The premium shop (opened by the bottom panel's shop button).
+void BuildShopScreen(Node& canvas, GameScene& s);
+// Once every shop item is built: the new-item badges of the building and upgrade tabs.
+void BuildNewIcons(Node& canvas, GameScene& s);
 // The bottom panel: the tabs and their lists.
 void BuildBottomPanel(Node& canvas, LanguageMng& lang, UpgradeMenuControll*& upgradeMenuOut);
 // Once the lists and the save's notice are built: the sheet lays them out when it moves.
