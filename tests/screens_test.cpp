@@ -19,6 +19,8 @@
 #include "platform/resources.h"
 #include "platform/sdl/frontend.h"
 #include "production/soldier_and_weapon.h"
+#include "progression/achieve.h"
+#include "progression/story.h"
 #include "scene/game_scene.h"
 #include "scene/screens.h"
 #include "test_support.h"
@@ -32,6 +34,7 @@ namespace {
 
 using test::MakeGame;
 using test::Press;
+using test::SkipTheOpening;
 using test::TempDir;
 
 const std::string kLists = "Canvas/BottomPanel/Lists/";
@@ -253,6 +256,54 @@ TEST(Screens, EveryLabelOfAGameUnderWayReadsInEveryLanguage) {
     ExpectEveryLabelReads(*game, "the buffs running");
 }
 
+TEST(Screens, EveryLabelOfTheStoryTheTutorialAndTheAchievementsReadsInEveryLanguage) {
+    sdl::Library sdl(false);
+    {
+        TempDir dir;
+        auto game = MakeGame(dir.path());
+        game->Frames(3);
+        ExpectEveryLabelReads(*game, "the opening story");
+        for (int bubble = 0; bubble < 4; ++bubble) Press(*game, "Canvas/Story/Bubble/Next");
+        ExpectEveryLabelReads(*game, "the tutorial");
+        Press(*game, "Canvas/BottomPanel/Tabs/Production");
+        Press(*game, kLists + "Production/Content/BarrackItem0/Buy");
+        Press(*game, "Canvas/BottomPanel/Tabs/Map");
+        ExpectEveryLabelReads(*game, "the tutorial on the map");
+        Press(*game, "Canvas/MapCanvas/Region0");
+        ExpectEveryLabelReads(*game, "the tutorial over the region popup");
+    }
+    TempDir dir;
+    test::SavedGame(dir.path(), {{"storyCount", 6},
+                                 {"achieveIndependenceCity", 21},
+                                 {"achieveTraining", 150},
+                                 {"fourthCityIndependence", 2},
+                                 {"timeNow", static_cast<int>(test::kTestClockStart)}});
+    auto game = MakeGame(dir.path());
+    game->Frames(3);
+    Story& story = *game->scene().story;
+    Press(*game, "Canvas/BottomPanel/Tabs/Achievements");
+    ExpectEveryLabelReads(*game, "achievements");
+    game->scene().achieve->ContinentAchieve();
+    ExpectEveryLabelReads(*game, "review request");
+    Press(*game, "Canvas/ETCCanvas/Review/Later");
+    Press(*game, "Canvas/Achievements/Close");
+    story.Story6();
+    Press(*game, "Canvas/Story/Ending0/Skip");
+    ExpectEveryLabelReads(*game, "first ending");
+    Press(*game, "Canvas/Story/Ending0/Continue");
+    ExpectEveryLabelReads(*game, "after the first ending");
+    Press(*game, "Canvas/Story/Bubble/Next");
+    Press(*game, "Canvas/Story/Bubble/Next");
+    Press(*game, "Canvas/Story/Ending1/Skip");
+    ExpectEveryLabelReads(*game, "second ending");
+    Press(*game, "Canvas/Story/Ending1/Continue");
+    for (int episode = 0; episode < 3; ++episode) {
+        story.CallSeason2Story(7 + episode);
+        ExpectEveryLabelReads(*game, "episode " + std::to_string(episode));
+        Press(*game, "Canvas/Story/Episode/Close");
+    }
+}
+
 // The list tabs rise over the base: five rows and more in view, the barracks still above them
 // and the base in view still taking the taps; the fold button lowers the list to the whole base.
 TEST(Screens, AListTabShowsFiveRowsAndLeavesTheBarracksInView) {
@@ -329,6 +380,7 @@ TEST(Screens, TheRegionPopupTellsWhyAWarCannotStartAndColoursTheForecast) {
         TempDir dir;
         auto game = MakeGame(dir.path());
         game->Frame();
+        SkipTheOpening(*game);
         game->scene().saw->Add(0, c.soldiers);
         Press(*game, "Canvas/BottomPanel/Tabs/Map");
         Press(*game, "Canvas/MapCanvas/Region" + std::to_string(c.region));
@@ -366,6 +418,7 @@ TEST(Screens, TheWarResultListsTheRanksThenTheWeaponsAndColoursTheOutcome) {
         TempDir dir;
         auto game = MakeGame(dir.path());
         game->Frame();
+        SkipTheOpening(*game);
         game->scene().saw->Add(0, c.soldiers);
         Press(*game, "Canvas/BottomPanel/Tabs/Map");
         Press(*game, "Canvas/MapCanvas/Region" + std::to_string(c.region));

@@ -67,4 +67,11 @@ inline void Press(Game& game, const std::string& path) {
     game.Frames(2);
 }
 
+// A new game opens with the adjutant's story and then the tutorial, whose bubbles sit over part of
+// the map; a player who knows the game puts both away with their Skip buttons.
+inline void SkipTheOpening(Game& game) {
+    Press(game, "Canvas/Story/Bubble/Skip");
+    Press(game, "Canvas/Tutorial/Speech/Skip");
+}
+
 }  // namespace idlefront::test

@@ -73,9 +73,34 @@ screenshot $dir/11-war-running.png
 wait 120
 screenshot $dir/12-war-result.png
 click Canvas/WarResult/Close
+click Canvas/BottomPanel/Tabs/Achievements
+frames 2
+screenshot $dir/20-achievements.png
+click Canvas/Achievements/Close
 quit
 EOF
     run "$lang" "$save/game" "$script"
+
+    # Another new game read through its opening: the adjutant's last bubble, the tutorial's ring.
+    cat > "$script" <<EOF
+frames 5
+click Canvas/Story/Bubble/Next
+click Canvas/Story/Bubble/Next
+click Canvas/Story/Bubble/Next
+frames 2
+screenshot $dir/21-story-bubble.png
+click Canvas/Story/Bubble/Next
+frames 2
+screenshot $dir/22-tutorial.png
+click Canvas/BottomPanel/Tabs/Production
+click $lists/Production/Content/BarrackItem0/Buy
+click Canvas/BottomPanel/Tabs/Map
+click Canvas/MapCanvas/Region0
+frames 2
+screenshot $dir/23-tutorial-region.png
+quit
+EOF
+    run "$lang" "$save/opening" "$script"
 
     # The same game a day later: the welcome back with its cap, the offer of 10 and 20 levels, the
     # hero shop and a hero's information.

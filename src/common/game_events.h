@@ -83,7 +83,8 @@ public:
     Signal<int> diamondsChanged;               // the new balance
     Signal<> paused;
     Signal<> resumed;
-    Signal<int> heroEquipped;  // an equipment slot was filled: the heroes' economy may have changed
+    Signal<double> incomeChanged;  // the income per second, each time it is worked out again
+    Signal<int> continentShown;    // an open continent the map shows
 };
 
 }  // namespace idlefront

@@ -204,17 +204,17 @@ inline constexpr IntKey renewalStartTime{{.name = "renewalStartTime", .cloud = C
 // ---- Progression ---------------------------------------------------------------------------
 // The story's first screen sets the progress to 1 before the new-game save writes it.
 inline constexpr IntKey storyCount{{.name = "storyCount", .fresh = 1, .least = 0}};
-inline constexpr IntKey fourthCityIndependence{{.name = "fourthCityIndependence", .rebirth = Rebirth::Reset}};
-inline constexpr IntKey achieveEconomyCount{{.name = "achieveEconomyCount"}};
-inline constexpr IntKey achieveContinentCount{{.name = "achieveContinentCount", .rebirth = Rebirth::Reset}};
-inline constexpr IntKey achieveTrainingCount{{.name = "achieveTrainingCount"}};
-inline constexpr IntKey achieveTraining{{.name = "achieveTraining"}};
-inline constexpr IntKey achievePromotionCount{{.name = "achievePromotionCount"}};
-inline constexpr IntKey achievePromotion{{.name = "achievePromotion"}};
-inline constexpr IntKey achieveFirstPromotionCount{{.name = "achieveFirstPromotionCount"}};
-inline constexpr IntKey achieveFirstPromotionFlag{{.name = "achieveFirstPromotionFlag"}};
-inline constexpr IntKey achieveIndependenceCityCount{{.name = "achieveIndependenceCityCount"}};
-inline constexpr IntKey achieveIndependenceCity{{.name = "achieveIndependenceCity"}};
+inline constexpr IntKey fourthCityIndependence{{.name = "fourthCityIndependence", .rebirth = Rebirth::Reset, .least = 0, .most = 6}};
+inline constexpr IntKey achieveEconomyCount{{.name = "achieveEconomyCount", .least = 0, .most = 10}};
+inline constexpr IntKey achieveContinentCount{{.name = "achieveContinentCount", .rebirth = Rebirth::Reset, .least = 0, .most = 14}};
+inline constexpr IntKey achieveTrainingCount{{.name = "achieveTrainingCount", .least = 0, .most = 8}};
+inline constexpr IntKey achieveTraining{{.name = "achieveTraining", .least = 0}};
+inline constexpr IntKey achievePromotionCount{{.name = "achievePromotionCount", .least = 0, .most = 8}};
+inline constexpr IntKey achievePromotion{{.name = "achievePromotion", .least = 0}};
+inline constexpr IntKey achieveFirstPromotionCount{{.name = "achieveFirstPromotionCount", .least = 0, .most = 14}};
+inline constexpr IntKey achieveFirstPromotionFlag{{.name = "achieveFirstPromotionFlag", .least = 0, .most = 1}};
+inline constexpr IntKey achieveIndependenceCityCount{{.name = "achieveIndependenceCityCount", .least = 0, .most = 9}};
+inline constexpr IntKey achieveIndependenceCity{{.name = "achieveIndependenceCity", .least = 0}};
 inline constexpr IntKey Review{{.name = "Review", .newGame = kNone, .cloud = Cloud::Left}};
 
 // ---- Services ------------------------------------------------------------------------------

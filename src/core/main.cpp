@@ -157,6 +157,7 @@ void Main::AutoGoldCalculator_SystemHero() {
     for (std::size_t i = 0; i < 5; ++i) product *= i < systemEconomy.size() ? systemEconomy[i] : 1.0f;
     autoGold = heroSkillEffect * (heroEconomy * product);
     if (autoGoldDisplay && calculator) autoGoldDisplay->content = calculator->ChangeNumber(autoGold) + "/" + s_second;
+    if (events) events->incomeChanged.Publish(autoGold);
 }
 
 void Main::LeftTime() {

@@ -1,6 +1,5 @@
 #include "heroes/equip_hero.h"
 
-#include "common/game_events.h"
 #include "common/save_keys.h"
 #include "heroes/hero_skill.h"
 #include "heroes/hero_store.h"
@@ -53,7 +52,6 @@ void EquipHero::UpdateEquipInfo() {
         heroStore->hero[static_cast<std::size_t>(heroCode)].nEquipIdx = itemNumber;
     ShowIcon();
     Equip();
-    if (events) events->heroEquipped.Publish(itemNumber);
     // A freshly equipped hero's skill is not ready at once.
     if (heroSkill) heroSkill->StartCoolTime();
 }

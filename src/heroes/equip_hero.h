@@ -8,7 +8,6 @@
 
 namespace idlefront {
 
-class GameEvents;
 class HeroSkill;
 class HeroStore;
 class Node;
@@ -18,7 +17,6 @@ class EquipHero : public Component {
 public:
     HeroStore* heroStore = nullptr;
     HeroSkill* heroSkill = nullptr;
-    GameEvents* events = nullptr;
     Node* equipHeroButton = nullptr;
     Node* equipHeroText = nullptr;  // the label on the slot during a war
     Node* equipHeroImage = nullptr;
@@ -26,7 +24,7 @@ public:
     int heroCode = -1;
 
     std::vector<std::string_view> Unwired() const override {
-        return Missing({{"heroStore", heroStore}, {"heroSkill", heroSkill}, {"events", events}});
+        return Missing({{"heroStore", heroStore}, {"heroSkill", heroSkill}});
     }
     void Start() override;
 

@@ -21,6 +21,8 @@
 #include "production/factory.h"
 #include "production/item_upgrade_barracks.h"
 #include "production/soldier_and_weapon.h"
+#include "progression/achieve.h"
+#include "progression/story.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
 #include "upgrades/build.h"
@@ -113,9 +115,11 @@ void SaveLoadRebirth::FirstCheck() {
             if (u) u->UpdateItemEffect();
         for (SystemUpgrade* u : systemUpgrade)
             if (u) u->UpdateItemEffect();
+        if (story) story->Story0();
         // The heroes' prices and factors of level 0, before the first card is shown.
         if (heroStore) heroStore->UpdateHeroInfo();
         Save();
+        if (achieve) achieve->StartAchieve();
     }
     keys::FirstGame.Set(p, 1);
     if (nih) nih->StartNewIcon();
@@ -255,15 +259,17 @@ void SaveLoadRebirth::MakeLoadSteps() {
          }},
         {"Load Error 0_1 : ", true,
          [this](int& marker) {
+             if (story) story->LoadStory(prefs(), marker);
              if (main) main->LoadResources(prefs(), marker);
          }},
         {"Load Error 1 : ", true,
          [this](int& marker) {
              if (map) map->LoadIndependence(prefs(), marker);
          }},
-        // The achievement counters keep nothing in memory yet; their step stands in the table so
-        // that the order and the error texts hold.
-        {"Load Error 2 : ", true, [](int&) {}},
+        {"Load Error 2 : ", true,
+         [this](int& marker) {
+             if (achieve) achieve->LoadCounters(prefs(), marker);
+         }},
         {"Load Error 3 : ", true,
          [this](int& marker) {
              if (heroStore) heroStore->LoadLevels(prefs(), marker);
@@ -358,7 +364,14 @@ void SaveLoadRebirth::MakeLoadSteps() {
              if (saw) saw->DisplaySoldier();
              keys::timeNow.Set(prefs(), ClockSecond(timeNow));
          }},
-        {"Load Error 18 : ", true, [this](int&) { keys::season2.Set(prefs(), 1); }},
+        {"Load Error 18 : ", true,
+         [this](int&) {
+             keys::season2.Set(prefs(), 1);
+             if (achieve) {
+                 achieve->StopButtonInteractable();
+                 achieve->StartAchieve();
+             }
+         }},
     };
 }
 

@@ -17,6 +17,7 @@
 
 namespace idlefront {
 
+class Achieve;
 class BarrackItem;
 class Build;
 class Barracks;
@@ -42,6 +43,7 @@ class MovingArea;
 class Node;
 class PrefsStore;
 class SoldierAndWeapon;
+class Story;
 class SystemUpgrade;
 class War;
 struct Text;
@@ -80,6 +82,8 @@ public:
     Build* build = nullptr;
     Main* main = nullptr;
     MovingArea* movingArea = nullptr;
+    Achieve* achieve = nullptr;
+    Story* story = nullptr;
     Calculator* cal = nullptr;
     LanguageMng* mngLang = nullptr;
     GameEvents* events = nullptr;
@@ -125,6 +129,8 @@ public:
                         {"build", build},
                         {"main", main},
                         {"movingArea", movingArea},
+                        {"achieve", achieve},
+                        {"story", story},
                         {"cal", cal},
                         {"mngLang", mngLang},
                         {"events", events},

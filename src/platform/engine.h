@@ -107,6 +107,9 @@ public:
     Node* HitTest(Vec2 point) const;
     // Asked at every press; the popup stack answers it. Unset, every shown node takes presses.
     std::function<InputLayer()> inputLayer;
+    // Told of every press a button or toggle took, after its own handler, even one that changed
+    // nothing (a tab already open): a guide that waits for the player's press listens here.
+    std::function<void(const Node&)> pressed;
 
     // Every shown node, parents before children, siblings in order (draw order).
     static void VisitShown(Node& node, const std::function<void(Node&)>& fn);
@@ -129,6 +132,7 @@ private:
     void AdvanceFigures();
     void DeliverInput();
     void DeliverClick(Node& node);
+    void DeliverPress(Node& node);
     // The shown nodes in draw order, made again only after something was shown or hidden.
     const std::vector<Node*>& InputOrder() const;
     // Whether the finger at `point` is on `target`: inside its box and its list's view, and

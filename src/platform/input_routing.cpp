@@ -152,6 +152,12 @@ PressCheck Engine::Click(Node& target) {
 }
 
 void Engine::DeliverClick(Node& node) {
+    const bool live = !node.button || node.button->enabled;
+    DeliverPress(node);
+    if (pressed && live) pressed(node);
+}
+
+void Engine::DeliverPress(Node& node) {
     if (node.button) {
         node.button->Click();
     } else if (node.toggle) {

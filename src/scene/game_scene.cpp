@@ -13,9 +13,13 @@
 #include "production/item_upgrade_barracks.h"
 #include "production/moving_area.h"
 #include "production/soldier_and_weapon.h"
+#include "progression/achieve.h"
+#include "progression/achieve_balance.h"
+#include "progression/story.h"
 #include "progression/tutorial.h"
 #include "scene/medal_tab.h"
 #include "scene/screens.h"
+#include "services/game_services.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
@@ -45,6 +49,31 @@ void WireEvents(GameScene& s) {
     s.war->events = events;
     s.slr->events = events;
     s.heroStore->Listen(*events);
+    s.map->events = events;
+    s.achieve->Listen(*events);
+    s.story->Listen(*events);
+}
+
+// The progression's collaborators: the achievements feed the story, the story starts the
+// tutorial, and the load and the new game reach both.
+void WireProgression(GameScene& s) {
+    Achieve& a = *s.achieve;
+    a.story = s.story;
+    a.map = s.map;
+    a.main = s.main;
+    a.cal = s.calculator;
+    a.mngLang = s.language;
+    a.services = s.services;
+    Story& st = *s.story;
+    st.mngLang = s.language;
+    st.tutorial = s.tutorial;
+    Tutorial& t = *s.tutorial;
+    t.main = s.main;
+    t.saw = s.saw;
+    t.war = s.war;
+    t.mngLang = s.language;
+    s.slr->achieve = s.achieve;
+    s.slr->story = s.story;
 }
 
 }  // namespace
@@ -59,6 +88,7 @@ GameScene BuildGameScene(Engine& engine) {
     const MedalBalance medalBalance = LoadMedalBalance(res.ContentDir());
     const PremiumBalance premiumBalance = LoadPremiumBalance(res.ContentDir());
     const balance::Heroes heroes = balance::LoadHeroes(res.ContentDir());
+    AchieveBalance achieveBalance = LoadAchieveBalance(res.ContentDir());
 
     // Managers come first: the language table must be read before anyone asks for a text.
     Node& managers = engine.Root().AddChild("Managers");
@@ -72,6 +102,10 @@ GameScene BuildGameScene(Engine& engine) {
     s.war = &managers.AddComponent<War>();
     s.build = &managers.AddComponent<Build>();
     s.tutorial = &managers.AddComponent<Tutorial>();
+    s.services = &managers.AddComponent<GameServices>();
+    s.story = &managers.AddComponent<Story>();
+    s.achieve = &managers.AddComponent<Achieve>();
+    s.achieve->balance = std::move(achieveBalance);
     s.heroStore = &managers.AddComponent<HeroStore>();
     s.main = &managers.AddComponent<Main>();
     s.slr = &managers.AddComponent<SaveLoadRebirth>();
@@ -111,9 +145,13 @@ GameScene BuildGameScene(Engine& engine) {
     BuildHeroScreens(canvas, s);
 
     BuildSaveNotice(canvas, s);
+    BuildAchievements(canvas, s);
+    BuildStory(canvas, s);
+    BuildTutorial(canvas, s);
     BuildEtcCanvas(canvas, s);
     BuildMedalTab(*canvas.Find("BottomPanel/Lists/Medals"), s, medalBalance);
     WireBottomSheet(canvas);
+    BuildReview(s);
     s.popups->_etcCanvas = s.etc;
 
     SaveLoadRebirth& slr = *s.slr;
@@ -141,6 +179,7 @@ GameScene BuildGameScene(Engine& engine) {
     for (std::size_t i = 0; i < s.infrastructure.size(); ++i)
         s.infrastructure[i] = s.build->inf[i];
     BuildNewIcons(canvas, s);
+    WireProgression(s);
     WireEvents(s);
     slr.cal = s.calculator;
     slr.mngLang = s.language;

@@ -402,7 +402,6 @@ void BuildSlot(Node& slots, GameScene& s, int i, HeroSkill& skill) {
     equip.itemNumber = i;
     equip.heroStore = &store;
     equip.heroSkill = &skill;
-    equip.events = s.events;
     equip.equipHeroButton = &slot;
     slot.button.emplace().onClick = [&equip] { equip.ClickButton(); };
     equip.equipHeroImage = &Icon(slot, "Icon", RectLayout::Fill(10.0f), "hero_icon_0");

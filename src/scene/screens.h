@@ -170,6 +170,14 @@ void BuildHeroSlots(Node& canvas, GameScene& s, const balance::Heroes& heroes);
 void BuildHeroScreens(Node& canvas, GameScene& s);
 // The rebirth button at the top of the medal tab's content.
 Node& BuildRebirthButton(Node& content, GameScene& s);
+// The achievements panel (opened by its menu button, which carries its badge), the story layer
+// and the tutorial layer: drawn over the map and the region popup whose controls the tutorial
+// points at, and under the overlay canvas, so that a popup opened over them is seen on top. The
+// review request is an overlay of that canvas.
+void BuildAchievements(Node& canvas, GameScene& s);
+void BuildStory(Node& canvas, GameScene& s);
+void BuildTutorial(Node& canvas, GameScene& s);
+void BuildReview(GameScene& s);
 
 }  // namespace scene
 }  // namespace idlefront

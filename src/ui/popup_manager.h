@@ -25,6 +25,7 @@ inline constexpr std::size_t kHeldOpen2 = 4;
 inline constexpr std::size_t kLoadError = 3;
 inline constexpr std::size_t kLoginReward = 5;
 inline constexpr std::size_t kRebirth = 6;
+inline constexpr std::size_t kReview = 7;  // the request to rate the game
 inline constexpr std::size_t kReward = 15;  // a reward pushed by the notifications
 }  // namespace overlay
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/game_events.h"
 #include "common/save_keys.h"
 #include "common/spend.h"
 #include "core/main.h"
@@ -132,7 +133,11 @@ void Map::SelectContinent() {
         if (Toggle* t = continentToggle[static_cast<std::size_t>(c)]) t->isOn = c == continent;
 }
 
-void Map::ContinentLock() { Show(lockImage, Locked(continent)); }
+void Map::ContinentLock() {
+    const bool locked = Locked(continent);
+    Show(lockImage, locked);
+    if (!locked && events) events->continentShown.Publish(continent);
+}
 
 void Map::SetButtons(int first, int count) {
     for (int b = 0; b < kRegionButtons; ++b) {

@@ -14,6 +14,7 @@
 namespace idlefront {
 
 class Calculator;
+class GameEvents;
 class LanguageMng;
 class Main;
 class Node;
@@ -50,6 +51,7 @@ public:
     Main* main = nullptr;
     War* war = nullptr;
     LanguageMng* mngLang = nullptr;
+    GameEvents* events = nullptr;  // told when an open continent is shown
     std::array<Node*, kRegionButtons> warButton{};
     std::array<Image*, kCountrySlots> land{};
     std::array<Image*, kCountrySlots> flag{};
