@@ -19,6 +19,8 @@
 #include "common/number_format.h"
 #include "common/save_keys.h"
 #include "core/main.h"
+#include "heroes/hero_skill.h"
+#include "heroes/hero_store.h"
 #include "persistence/save_load_rebirth.h"
 #include "platform/engine.h"
 #include "platform/prefs_store.h"
@@ -206,26 +208,56 @@ TEST(PremiumBuffs, TheIncomeDoublesExactlyWhileTheBuffRunsAcrossAQuitAndARestart
 
 // Another effect scaling the same factors meanwhile (a hero skill) finds its own value again when
 // the buff ends, and the buff leaves nothing behind when the other one ends after it.
-TEST(PremiumBuffs, AnotherFactorOnTheSameEffectsComesBackExactly) {
+TEST(PremiumBuffs, AHeroSkillOnTheSameFactorsComesAndGoesExactlyWhicheverEndsFirst) {
     TempDir dir;
-    test::SavedGame(dir.path(), {{"diamond", 100}, {"barrackItemCount0", 1}, {"independence0", 1}, {"timeNow", kLoadSecond}});
+    // Sgt. Boots trains twice as fast for a while, hero 4 doubles the income for a while.
+    test::SavedGame(dir.path(), {{"diamond", 100},
+                                 {"barrackItemCount0", 1},
+                                 {"independence0", 1},
+                                 {"heroLevel0", 1},
+                                 {"heroLevel4", 1},
+                                 {"equipHeroCode0", 0},
+                                 {"equipHeroCode1", 4},
+                                 {"timeNow", kLoadSecond}});
     auto game = MakeGame(dir.path());
     game->Frame();
     GameScene& s = game->scene();
-    const float skill = 0.7f;
-    const double incomeSkill = 1.3;
+    HeroSkill& training = *s.heroStore->heroSkill[0];
+    HeroSkill& income = *s.heroStore->heroSkill[1];
+    ASSERT_EQ(training.skillType, skill::Training2);
+    ASSERT_EQ(income.skillType, skill::Income2);
+    const auto expect = [&](float barracks, double gold, int line = __builtin_LINE()) {
+        SCOPED_TRACE(line);
+        for (const Barracks* b : s.barracks) EXPECT_EQ(b->heroSkillEffect, barracks);
+        for (const FactoryAdd* f : s.factoryAdds) EXPECT_EQ(f->heroSkillEffect, barracks);
+        EXPECT_EQ(s.main->heroSkillEffect, gold);
+    };
+    // The skills and the buffs start together; the skills end first and the buffs' halves stay.
+    RunFor(*game, std::max(training.coolTime, income.coolTime) + 2.0);
+    Press(*game, "Canvas/HeroSlots/Slot0/Skill");
+    Press(*game, "Canvas/HeroSlots/Slot1/Skill");
+    ASSERT_TRUE(training.Active() && income.Active());
+    const double buffStart = game->engine().clock().Now();
     s.premium[0]->StartSkill();
     s.premium[1]->StartSkill();
     game->Frame();
-    for (Barracks* b : s.barracks) b->heroSkillEffect *= skill;
-    s.main->heroSkillEffect *= incomeSkill;
-    RunFor(*game, s.premium[0]->buffTime + 1.0);
-    for (const Barracks* b : s.barracks) EXPECT_EQ(b->heroSkillEffect, skill);
-    EXPECT_EQ(s.main->heroSkillEffect, incomeSkill);
-    for (Barracks* b : s.barracks) b->heroSkillEffect /= skill;
-    s.main->heroSkillEffect /= incomeSkill;
-    for (const Barracks* b : s.barracks) EXPECT_EQ(b->heroSkillEffect, 1.0f);
-    EXPECT_EQ(s.main->heroSkillEffect, 1.0);
+    expect(0.25f, 4.0);
+    RunFor(*game, std::max(training.buffTime, income.buffTime) + 1.0);
+    expect(0.5f, 2.0);
+
+    // The buffs end first: the skills' halves stay, and go when the skills end.
+    const double pressAt = buffStart + s.premium[0]->buffTime - 5.0;
+    RunFor(*game, pressAt - game->engine().clock().Now());
+    ASSERT_FALSE(training.coolTimeRoutine || income.coolTimeRoutine) << "a skill is still cooling down";
+    Press(*game, "Canvas/HeroSlots/Slot0/Skill");
+    Press(*game, "Canvas/HeroSlots/Slot1/Skill");
+    expect(0.25f, 4.0);
+    RunFor(*game, 6.0);
+    ASSERT_EQ(s.premium[0]->count, 0);
+    ASSERT_TRUE(training.Active() && income.Active());
+    expect(0.5f, 2.0);
+    RunFor(*game, std::max(training.buffTime, income.buffTime));
+    expect(1.0f, 1.0);
 }
 
 TEST(PremiumBuffs, ARebirthLeavesTheBuffRunningWithItsEffectOnce) {
