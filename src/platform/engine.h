@@ -6,6 +6,7 @@
 // routines and move the movers; destroy the nodes removed meanwhile. The front end draws after
 // Frame() returns. Nothing depends on the order within a frame beyond this.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -170,6 +171,8 @@ private:
     // The hit test keeps its own list: a script or a component may ask it while a frame walks the others.
     mutable bool inputOrderStale_ = true;
     mutable std::vector<Node*> inputOrder_;
+    // For each node of inputOrder_, the index there of its nearest list above it, or -1.
+    mutable std::vector<std::ptrdiff_t> inputClip_;
     // Marks the boxes one hit test has laid out (see Node::hitStamp_).
     mutable std::uint64_t hitStamp_ = 0;
     // Lays out `n`'s box for the hit test at `point`, its ancestors' first, each once per test.

@@ -72,10 +72,23 @@ const std::vector<Node*>& Engine::InputOrder() const {
     // cheaper than walking the tree again.
     if (!shownChanged_ && activated_) {
         inputOrder_ = shownNodes_;
-        return inputOrder_;
+    } else {
+        inputOrder_.clear();
+        WalkShown(*root_, [this](Node& n) { inputOrder_.push_back(&n); });
     }
-    inputOrder_.clear();
-    WalkShown(*root_, [this](Node& n) { inputOrder_.push_back(&n); });
+    // Each node's nearest list above it. In draw order a node's whole subtree follows it, so the
+    // nodes between a list and any node inside it are all inside that list too.
+    inputClip_.assign(inputOrder_.size(), -1);
+    std::vector<std::ptrdiff_t> line;  // the indices of the current node's ancestors, root first
+    for (std::size_t i = 0; i < inputOrder_.size(); ++i) {
+        const Node* parent = inputOrder_[i]->Parent();
+        while (!line.empty() && inputOrder_[static_cast<std::size_t>(line.back())] != parent) line.pop_back();
+        if (!line.empty()) {
+            const auto up = static_cast<std::size_t>(line.back());
+            inputClip_[i] = inputOrder_[up]->scroll ? line.back() : inputClip_[up];
+        }
+        line.push_back(static_cast<std::ptrdiff_t>(i));
+    }
     return inputOrder_;
 }
 
@@ -95,9 +108,16 @@ Node* Engine::HitTest(Vec2 point) const {
     const auto top = layer.top ? at(layer.top) : 0;
     const bool open = layer.top && top < static_cast<std::ptrdiff_t>(order.size());
     // The last node drawn under the point that takes input is the one the finger lands on; only
-    // nodes that take input are measured.
+    // nodes that take input are measured, and a list the point misses is passed over whole.
     for (auto i = static_cast<std::ptrdiff_t>(order.size()) - 1; i >= (open ? top : 0); --i) {
         const Node& n = *order[static_cast<std::size_t>(i)];
+        if (const std::ptrdiff_t list = inputClip_[static_cast<std::size_t>(i)]; list >= 0) {
+            const Node& clip = HitLayout(*order[static_cast<std::size_t>(list)], point);
+            if (!clip.hitInView_) {
+                i = list + 1;  // the list itself is next
+                continue;
+            }
+        }
         if (TakesInput(n) && under(n)) return order[static_cast<std::size_t>(i)];
     }
     if (!open) return nullptr;
