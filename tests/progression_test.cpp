@@ -397,7 +397,9 @@ TEST(Achievements, TheSecondStoryBubblesComeWithTheClaimableContinents) {
         int lastWon;  // regions 0 to this are won
         int continentCount;
         int bubble;  // −1: none
-    } cases[] = {{4, 15, 0, 4}, {5, 15, 0, -1}, {5, 95, 5, 5}, {6, 95, 5, -1}, {4, 95, 5, 4}};
+    } cases[] = {{4, 15, 0, 4}, {5, 15, 0, -1}, {5, 95, 5, 5}, {6, 95, 5, -1}, {4, 95, 5, 4},
+                   // the opening left before its last bubble
+                   {2, 15, 0, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.storyCount * 1000 + c.continentCount);
         TempDir dir;
@@ -407,7 +409,7 @@ TEST(Achievements, TheSecondStoryBubblesComeWithTheClaimableContinents) {
         EXPECT_EQ(game->scene().story->bubble, c.bubble);
         EXPECT_EQ(Shown(*game, "Canvas/Story/Bubble"), c.bubble >= 0);
         if (c.bubble < 0) continue;
-        EXPECT_EQ(keys::storyCount.Get(game->prefs()), c.storyCount + 1);
+        EXPECT_EQ(keys::storyCount.Get(game->prefs()), c.bubble + 1);
         Press(*game, kBubbleNext);
         EXPECT_FALSE(Shown(*game, "Canvas/Story"));
     }

@@ -287,7 +287,9 @@ void Achieve::UpdateContinent() {
         if (ContinentComplete(k)) {
             Enable(achieve_line::kContinent, true);
             RefreshBadge();
-            if (story && story->storyCount == 4)
+            // An opening closed by a quit before its last bubble never reached 4: the
+            // continent's bubble comes all the same, or it would be lost for good.
+            if (story && story->storyCount <= 4)
                 story->Story4();
             else if (story && k == 5 && story->storyCount <= 5)
                 story->Story5();
