@@ -160,6 +160,22 @@ TEST(Tutorial, APlayerWhoWandersOffIsLedBackAndFourRecruitsJoinOnce) {
     EXPECT_TRUE(Shown(*game, "Canvas/RegionInfo"));
 }
 
+TEST(Tutorial, ItsWordsNameTheTabsAsTheTabsThemselvesReadInEveryLanguage) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    LanguageMng& lang = *game->scene().language;
+    const struct {
+        int line;  // the step's words
+        int tab;   // the title of the tab they send the player to
+    } steps[] = {{7, 52}, {10, 55}};
+    for (int c = 0; c < kLanguageCount; ++c) {
+        lang.SelectLanguage(c);
+        for (const auto& s : steps)
+            EXPECT_NE(lang.GetText(s.line).find(lang.GetText(s.tab)), std::string::npos)
+                << "language " << c << ": \"" << lang.GetText(s.line) << "\" does not name \"" << lang.GetText(s.tab) << "\"";
+    }
+}
+
 TEST(Story, WinningRegion103EndsTheFirstSeasonOnce) {
     TempDir dir;
     Saved(dir.path(), Won(0, 95, {{"storyCount", 6}, {"soldierPop19", 2000000000}, {"diamond", 1000}}));
