@@ -221,6 +221,31 @@ TEST(Story, WinningRegion103EndsTheFirstSeasonOnce) {
     EXPECT_EQ(story.storyCount, 7);
 }
 
+TEST(Story, TheNorthPoleWonBeforeItsContinentBubbleStillEndsTheSeason) {
+    TempDir dir;
+    // Six continents free, none of their steps claimed: the North Pole's bubble has not come.
+    Saved(dir.path(), Won(0, 95, {{"storyCount", 5}, {"soldierPop19", 2000000000}, {"diamond", 1000}}));
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    ASSERT_FALSE(Shown(*game, "Canvas/Story"));
+    Press(*game, "Canvas/BottomPanel/Tabs/Map");
+    Press(*game, "Canvas/BottomPanel/Lists/Map/Content/Continents/Continent6");
+    Press(*game, "Canvas/MapCanvas/Region7");
+    Press(*game, "Canvas/RegionInfo/StartWar");
+    Press(*game, "Canvas/MapCanvas/DuringTheWar/EndNow");
+    ASSERT_TRUE(keys::independence.Get(game->prefs(), 103));
+    EXPECT_TRUE(Shown(*game, "Canvas/Story/Ending0"));
+    EXPECT_EQ(keys::storyCount.Get(game->prefs()), 7);
+    // Claiming the sixth continent afterwards brings no bubble from before the ending.
+    game->engine().input.BackKey();
+    game->Frames(2);
+    game->scene().achieve->continentCount = 5;
+    game->scene().achieve->UpdateContinent();
+    game->Frames(2);
+    EXPECT_FALSE(Shown(*game, "Canvas/Story/Bubble"));
+    EXPECT_EQ(game->scene().story->storyCount, 7);
+}
+
 TEST(Story, TheBackKeyLeavesAnEndingAndNothingStaysBehind) {
     TempDir dir;
     Saved(dir.path(), {{"storyCount", 6}});
