@@ -160,6 +160,27 @@ TEST(Tutorial, APlayerWhoWandersOffIsLedBackAndFourRecruitsJoinOnce) {
     EXPECT_TRUE(Shown(*game, "Canvas/RegionInfo"));
 }
 
+TEST(Tutorial, ABarracksRowScrolledAwayIsShownTheWayBackTo) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    ReadTheOpeningStory(*game);
+    const std::string buy = "Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy";
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "scrolled before the tab is pressed" : "scrolled at the barracks step");
+        if (before) test::ScrollTo(*game, "Canvas/BottomPanel/Lists/Production/Content/Weapons");
+        Press(*game, "Canvas/BottomPanel/Tabs/Production");
+        if (!before) {
+            test::ScrollTo(*game, "Canvas/BottomPanel/Lists/Production/Content/Weapons");
+            game->Frames(2);
+            ASSERT_NE(game->engine().CheckPress(*game->engine().Find(buy)).outcome, PressCheck::Outcome::Reaches);
+            EXPECT_EQ(UnderTheRing(*game), "Canvas/BottomPanel/Tabs/Production");
+            Press(*game, "Canvas/BottomPanel/Tabs/Production");
+        }
+        EXPECT_EQ(UnderTheRing(*game), buy);
+    }
+}
+
 TEST(Tutorial, ItsWordsNameTheTabsAsTheTabsThemselvesReadInEveryLanguage) {
     TempDir dir;
     auto game = MakeGame(dir.path());

@@ -20,6 +20,19 @@ constexpr float kRingMargin = 16.0f;
 
 bool Shown(const Node* n) { return n && n->IsShown(); }
 
+// Its list scrolled away from it, a control is out of a finger's reach though shown.
+bool InReach(const Engine& e, const Node* n) {
+    return Shown(n) && e.CheckPress(*n).outcome != PressCheck::Outcome::OutOfView;
+}
+
+// Brings the lists that hold `n` back to their top, where the tutorial's rows are.
+void BackToTop(Node* n) {
+    if (!n) return;
+    const Vec2 centre = n->WorldBox().Centre();
+    for (Node* up = n->Parent(); up; up = up->Parent())
+        if (up->scroll && !up->WorldBox().Contains(centre)) up->scroll->offset = 0.0f;
+}
+
 }  // namespace
 
 void Tutorial::Created() {
@@ -140,10 +153,16 @@ void Tutorial::Tutorial1End() {
 void Tutorial::Pressed(const Node& n) {
     switch (step) {
         case Step::Tab:
-            if (&n == tutorial1Toggle) Tutorial1_2();
+            if (&n == tutorial1Toggle) {
+                BackToTop(tutorial1Button);
+                Tutorial1_2();
+            }
             break;
         case Step::Build:
             if (&n == tutorial1Button) Tutorial1_3();
+            // The ring went back to the tab while the barracks row was scrolled away: the tab
+            // brings it back.
+            if (&n == tutorial1Toggle) BackToTop(tutorial1Button);
             break;
         case Step::Tap:
         case Step::WarTab:
@@ -162,7 +181,7 @@ void Tutorial::Pressed(const Node& n) {
 Node* Tutorial::Target() const {
     switch (step) {
         case Step::Tab: return tutorial1Toggle;
-        case Step::Build: return Shown(tutorial1Button) ? tutorial1Button : tutorial1Toggle;
+        case Step::Build: return InReach(engine(), tutorial1Button) ? tutorial1Button : tutorial1Toggle;
         case Step::WarTab: return tutorialWarToggle;
         case Step::FirstCity:
             if (Shown(regionInfo) || Shown(objResult)) return nullptr;
