@@ -349,6 +349,22 @@ TEST(Achievements, TrainingProgressReadsAsAFractionAndAClaimPaysOnceAndMovesOn) 
     EXPECT_EQ(s.services->achievementViews(), 1);
 }
 
+TEST(Achievements, TheFirstPromotionLineReadsWithEachLanguagesOwnPunctuation) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    LanguageMng& lang = *game->scene().language;
+    const int rank = game->scene().achieve->balance.firstPromotionAchieve[0];
+    for (int c = 0; c < kLanguageCount; ++c) {
+        SCOPED_TRACE(c);
+        lang.SelectLanguage(c);
+        game->Frame();
+        // The same "name: value" pattern as the income and wars lines (a full-width colon in
+        // Japanese and Chinese, a spaced one in French).
+        EXPECT_EQ(TextAt(*game, "Canvas/Achievements/Line4/Name"), lang.GetText(161, {lang.GetText(160), lang.GetText(163 + rank - 4)}));
+    }
+}
+
 TEST(Achievements, TheIncomeLineFollowsTheIncomeDownAsWellAsUp) {
     TempDir dir;
     Saved(dir.path(), Won(0, 9, {{"fourthCityIndependence", 1}}));

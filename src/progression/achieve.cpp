@@ -30,6 +30,7 @@ constexpr int kTextIncome = 156;
 constexpr int kTextTrain = 157;
 constexpr int kTextPromote = 158;
 constexpr int kTextWars = 159;
+constexpr int kTextFirstPromotion = 160;
 constexpr int kTextPattern = 161;
 constexpr int kTextSoldiersPattern = 162;
 constexpr int kTextFirstRank = 163;
@@ -257,7 +258,8 @@ void Achieve::UpdateFirstPromotion() {
         const int rank = balance.firstPromotionAchieve[static_cast<std::size_t>(k)];
         if (rewardText[i]) rewardText[i]->content = std::to_string(balance.firstPromotionReward[static_cast<std::size_t>(k)]);
         if (achieveText[i] && mngLang)
-            achieveText[i]->content = fmt::format("{}: {}", mngLang->GetText(160), firstPromotionGrade[static_cast<std::size_t>(rank - 4)]);
+            achieveText[i]->content = mngLang->GetText(kTextPattern, {mngLang->GetText(kTextFirstPromotion),
+                                                                    firstPromotionGrade[static_cast<std::size_t>(rank - 4)]});
         if (gradeImage) gradeImage->picture = fmt::format("rank_{}", rank);
         if (slider[i]) slider[i]->SetValue(firstPromotionFlag ? 1.0f : 0.0f);
         if (sliderText[i]) sliderText[i]->content = firstPromotionFlag ? "1 / 1" : "0 / 1";
