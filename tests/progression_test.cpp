@@ -181,6 +181,24 @@ TEST(Tutorial, ABarracksRowScrolledAwayIsShownTheWayBackTo) {
     }
 }
 
+TEST(Tutorial, OnAnotherContinentTheRingLeadsBackToTheFirstCity) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    ReadTheOpeningStory(*game);
+    Press(*game, "Canvas/BottomPanel/Tabs/Production");
+    Press(*game, "Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy");
+    Press(*game, "Canvas/BottomPanel/Tabs/Map");
+    const std::string continents = "Canvas/BottomPanel/Lists/Map/Content/Continents/";
+    Press(*game, continents + "Continent1");
+    // The first button there is another continent's region.
+    EXPECT_EQ(UnderTheRing(*game), continents + "Continent0");
+    Press(*game, continents + "Continent0");
+    EXPECT_EQ(UnderTheRing(*game), "Canvas/MapCanvas/Region0");
+    Press(*game, "Canvas/MapCanvas/Region0");
+    EXPECT_EQ(UnderTheRing(*game), "Canvas/RegionInfo/StartWar");
+}
+
 TEST(Tutorial, ItsWordsNameTheTabsAsTheTabsThemselvesReadInEveryLanguage) {
     TempDir dir;
     auto game = MakeGame(dir.path());

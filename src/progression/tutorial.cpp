@@ -8,6 +8,7 @@
 #include "production/soldier_and_weapon.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
+#include "war/map.h"
 #include "war/war.h"
 
 namespace idlefront {
@@ -169,7 +170,8 @@ void Tutorial::Pressed(const Node& n) {
             if (&n == tutorialWarToggle) tutorial1_4();
             break;
         case Step::FirstCity:
-            if (&n == tutorialFirstCityButton) tutorial1_5();
+            // The same button on another continent is another region.
+            if (&n == tutorialFirstCityButton && (!map || map->continent == 0)) tutorial1_5();
             break;
         case Step::StartWar:
             if (&n == tutorialStartWarButton && war && war->Running()) tutorial1_6();
@@ -185,13 +187,19 @@ Node* Tutorial::Target() const {
         case Step::WarTab: return tutorialWarToggle;
         case Step::FirstCity:
             if (Shown(regionInfo) || Shown(objResult)) return nullptr;
-            return Shown(tutorialFirstCityButton) ? tutorialFirstCityButton : tutorialWarToggle;
+            return WayToTheFirstCity();
         case Step::StartWar:
             if (Shown(tutorialStartWarButton)) return tutorialStartWarButton;
-            return Shown(tutorialFirstCityButton) ? tutorialFirstCityButton : tutorialWarToggle;
+            return WayToTheFirstCity();
         case Step::End: return tutorialEndButton;
         default: return nullptr;
     }
+}
+
+Node* Tutorial::WayToTheFirstCity() const {
+    if (!Shown(tutorialFirstCityButton)) return tutorialWarToggle;
+    if (map && map->continent != 0 && tutorialFirstContinentToggle) return tutorialFirstContinentToggle;
+    return tutorialFirstCityButton;
 }
 
 void Tutorial::Update() {
