@@ -160,6 +160,61 @@ TEST(Tutorial, APlayerWhoWandersOffIsLedBackAndFourRecruitsJoinOnce) {
     EXPECT_TRUE(Shown(*game, "Canvas/RegionInfo"));
 }
 
+TEST(Tutorial, ABarracksRowScrolledAwayIsShownTheWayBackTo) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    ReadTheOpeningStory(*game);
+    const std::string buy = "Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy";
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "scrolled before the tab is pressed" : "scrolled at the barracks step");
+        if (before) test::ScrollTo(*game, "Canvas/BottomPanel/Lists/Production/Content/Weapons");
+        Press(*game, "Canvas/BottomPanel/Tabs/Production");
+        if (!before) {
+            test::ScrollTo(*game, "Canvas/BottomPanel/Lists/Production/Content/Weapons");
+            game->Frames(2);
+            ASSERT_NE(game->engine().CheckPress(*game->engine().Find(buy)).outcome, PressCheck::Outcome::Reaches);
+            EXPECT_EQ(UnderTheRing(*game), "Canvas/BottomPanel/Tabs/Production");
+            Press(*game, "Canvas/BottomPanel/Tabs/Production");
+        }
+        EXPECT_EQ(UnderTheRing(*game), buy);
+    }
+}
+
+TEST(Tutorial, OnAnotherContinentTheRingLeadsBackToTheFirstCity) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    ReadTheOpeningStory(*game);
+    Press(*game, "Canvas/BottomPanel/Tabs/Production");
+    Press(*game, "Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy");
+    Press(*game, "Canvas/BottomPanel/Tabs/Map");
+    const std::string continents = "Canvas/BottomPanel/Lists/Map/Content/Continents/";
+    Press(*game, continents + "Continent1");
+    // The first button there is another continent's region.
+    EXPECT_EQ(UnderTheRing(*game), continents + "Continent0");
+    Press(*game, continents + "Continent0");
+    EXPECT_EQ(UnderTheRing(*game), "Canvas/MapCanvas/Region0");
+    Press(*game, "Canvas/MapCanvas/Region0");
+    EXPECT_EQ(UnderTheRing(*game), "Canvas/RegionInfo/StartWar");
+}
+
+TEST(Tutorial, ItsWordsNameTheTabsAsTheTabsThemselvesReadInEveryLanguage) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    LanguageMng& lang = *game->scene().language;
+    const struct {
+        int line;  // the step's words
+        int tab;   // the title of the tab they send the player to
+    } steps[] = {{7, 52}, {10, 55}};
+    for (int c = 0; c < kLanguageCount; ++c) {
+        lang.SelectLanguage(c);
+        for (const auto& s : steps)
+            EXPECT_NE(lang.GetText(s.line).find(lang.GetText(s.tab)), std::string::npos)
+                << "language " << c << ": \"" << lang.GetText(s.line) << "\" does not name \"" << lang.GetText(s.tab) << "\"";
+    }
+}
+
 TEST(Story, WinningRegion103EndsTheFirstSeasonOnce) {
     TempDir dir;
     Saved(dir.path(), Won(0, 95, {{"storyCount", 6}, {"soldierPop19", 2000000000}, {"diamond", 1000}}));
@@ -203,6 +258,31 @@ TEST(Story, WinningRegion103EndsTheFirstSeasonOnce) {
     game->Frames(2);
     EXPECT_FALSE(Shown(*game, "Canvas/Story"));
     EXPECT_EQ(story.storyCount, 7);
+}
+
+TEST(Story, TheNorthPoleWonBeforeItsContinentBubbleStillEndsTheSeason) {
+    TempDir dir;
+    // Six continents free, none of their steps claimed: the North Pole's bubble has not come.
+    Saved(dir.path(), Won(0, 95, {{"storyCount", 5}, {"soldierPop19", 2000000000}, {"diamond", 1000}}));
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    ASSERT_FALSE(Shown(*game, "Canvas/Story"));
+    Press(*game, "Canvas/BottomPanel/Tabs/Map");
+    Press(*game, "Canvas/BottomPanel/Lists/Map/Content/Continents/Continent6");
+    Press(*game, "Canvas/MapCanvas/Region7");
+    Press(*game, "Canvas/RegionInfo/StartWar");
+    Press(*game, "Canvas/MapCanvas/DuringTheWar/EndNow");
+    ASSERT_TRUE(keys::independence.Get(game->prefs(), 103));
+    EXPECT_TRUE(Shown(*game, "Canvas/Story/Ending0"));
+    EXPECT_EQ(keys::storyCount.Get(game->prefs()), 7);
+    // Claiming the sixth continent afterwards brings no bubble from before the ending.
+    game->engine().input.BackKey();
+    game->Frames(2);
+    game->scene().achieve->continentCount = 5;
+    game->scene().achieve->UpdateContinent();
+    game->Frames(2);
+    EXPECT_FALSE(Shown(*game, "Canvas/Story/Bubble"));
+    EXPECT_EQ(game->scene().story->storyCount, 7);
 }
 
 TEST(Story, TheBackKeyLeavesAnEndingAndNothingStaysBehind) {
@@ -285,6 +365,22 @@ TEST(Achievements, TrainingProgressReadsAsAFractionAndAClaimPaysOnceAndMovesOn) 
     // The game services' own view of the achievements, from the panel's corner.
     Press(*game, "Canvas/Achievements/Online");
     EXPECT_EQ(s.services->achievementViews(), 1);
+}
+
+TEST(Achievements, TheFirstPromotionLineReadsWithEachLanguagesOwnPunctuation) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    LanguageMng& lang = *game->scene().language;
+    const int rank = game->scene().achieve->balance.firstPromotionAchieve[0];
+    for (int c = 0; c < kLanguageCount; ++c) {
+        SCOPED_TRACE(c);
+        lang.SelectLanguage(c);
+        game->Frame();
+        // The same "name: value" pattern as the income and wars lines (a full-width colon in
+        // Japanese and Chinese, a spaced one in French).
+        EXPECT_EQ(TextAt(*game, "Canvas/Achievements/Line4/Name"), lang.GetText(161, {lang.GetText(160), lang.GetText(163 + rank - 4)}));
+    }
 }
 
 TEST(Achievements, TheIncomeLineFollowsTheIncomeDownAsWellAsUp) {
@@ -397,7 +493,9 @@ TEST(Achievements, TheSecondStoryBubblesComeWithTheClaimableContinents) {
         int lastWon;  // regions 0 to this are won
         int continentCount;
         int bubble;  // −1: none
-    } cases[] = {{4, 15, 0, 4}, {5, 15, 0, -1}, {5, 95, 5, 5}, {6, 95, 5, -1}, {4, 95, 5, 4}};
+    } cases[] = {{4, 15, 0, 4}, {5, 15, 0, -1}, {5, 95, 5, 5}, {6, 95, 5, -1}, {4, 95, 5, 4},
+                   // the opening left before its last bubble
+                   {2, 15, 0, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.storyCount * 1000 + c.continentCount);
         TempDir dir;
@@ -407,7 +505,7 @@ TEST(Achievements, TheSecondStoryBubblesComeWithTheClaimableContinents) {
         EXPECT_EQ(game->scene().story->bubble, c.bubble);
         EXPECT_EQ(Shown(*game, "Canvas/Story/Bubble"), c.bubble >= 0);
         if (c.bubble < 0) continue;
-        EXPECT_EQ(keys::storyCount.Get(game->prefs()), c.storyCount + 1);
+        EXPECT_EQ(keys::storyCount.Get(game->prefs()), c.bubble + 1);
         Press(*game, kBubbleNext);
         EXPECT_FALSE(Shown(*game, "Canvas/Story"));
     }

@@ -30,6 +30,7 @@ constexpr int kTextIncome = 156;
 constexpr int kTextTrain = 157;
 constexpr int kTextPromote = 158;
 constexpr int kTextWars = 159;
+constexpr int kTextFirstPromotion = 160;
 constexpr int kTextPattern = 161;
 constexpr int kTextSoldiersPattern = 162;
 constexpr int kTextFirstRank = 163;
@@ -257,7 +258,8 @@ void Achieve::UpdateFirstPromotion() {
         const int rank = balance.firstPromotionAchieve[static_cast<std::size_t>(k)];
         if (rewardText[i]) rewardText[i]->content = std::to_string(balance.firstPromotionReward[static_cast<std::size_t>(k)]);
         if (achieveText[i] && mngLang)
-            achieveText[i]->content = fmt::format("{}: {}", mngLang->GetText(160), firstPromotionGrade[static_cast<std::size_t>(rank - 4)]);
+            achieveText[i]->content = mngLang->GetText(kTextPattern, {mngLang->GetText(kTextFirstPromotion),
+                                                                    firstPromotionGrade[static_cast<std::size_t>(rank - 4)]});
         if (gradeImage) gradeImage->picture = fmt::format("rank_{}", rank);
         if (slider[i]) slider[i]->SetValue(firstPromotionFlag ? 1.0f : 0.0f);
         if (sliderText[i]) sliderText[i]->content = firstPromotionFlag ? "1 / 1" : "0 / 1";
@@ -287,7 +289,9 @@ void Achieve::UpdateContinent() {
         if (ContinentComplete(k)) {
             Enable(achieve_line::kContinent, true);
             RefreshBadge();
-            if (story && story->storyCount == 4)
+            // An opening closed by a quit before its last bubble never reached 4: the
+            // continent's bubble comes all the same, or it would be lost for good.
+            if (story && story->storyCount <= 4)
                 story->Story4();
             else if (story && k == 5 && story->storyCount <= 5)
                 story->Story5();

@@ -33,8 +33,12 @@ void Story::Listen(GameEvents& gameEvents) {
     warSettled_ = events->warSettled.Connect(
         [this](const WarSettled& w) {
             if (!w.victory) return;
-            if (w.region == kFirstSeasonEndRegion)
+            if (w.region == kFirstSeasonEndRegion) {
+                // The North Pole can fall before the sixth continent's step is claimed, which is
+                // what brings its bubble: the season ends all the same, or its ending never shows.
+                if (storyCount < 6) SetCount(6);
                 Story6();
+            }
             else if (w.region == kLastRegion)
                 CallSeason2Story(13);
         },

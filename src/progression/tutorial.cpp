@@ -8,6 +8,7 @@
 #include "production/soldier_and_weapon.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
+#include "war/map.h"
 #include "war/war.h"
 
 namespace idlefront {
@@ -19,6 +20,19 @@ constexpr int kTextLower = 11;
 constexpr float kRingMargin = 16.0f;
 
 bool Shown(const Node* n) { return n && n->IsShown(); }
+
+// Its list scrolled away from it, a control is out of a finger's reach though shown.
+bool InReach(const Engine& e, const Node* n) {
+    return Shown(n) && e.CheckPress(*n).outcome != PressCheck::Outcome::OutOfView;
+}
+
+// Brings the lists that hold `n` back to their top, where the tutorial's rows are.
+void BackToTop(Node* n) {
+    if (!n) return;
+    const Vec2 centre = n->WorldBox().Centre();
+    for (Node* up = n->Parent(); up; up = up->Parent())
+        if (up->scroll && !up->WorldBox().Contains(centre)) up->scroll->offset = 0.0f;
+}
 
 }  // namespace
 
@@ -140,17 +154,24 @@ void Tutorial::Tutorial1End() {
 void Tutorial::Pressed(const Node& n) {
     switch (step) {
         case Step::Tab:
-            if (&n == tutorial1Toggle) Tutorial1_2();
+            if (&n == tutorial1Toggle) {
+                BackToTop(tutorial1Button);
+                Tutorial1_2();
+            }
             break;
         case Step::Build:
             if (&n == tutorial1Button) Tutorial1_3();
+            // The ring went back to the tab while the barracks row was scrolled away: the tab
+            // brings it back.
+            if (&n == tutorial1Toggle) BackToTop(tutorial1Button);
             break;
         case Step::Tap:
         case Step::WarTab:
             if (&n == tutorialWarToggle) tutorial1_4();
             break;
         case Step::FirstCity:
-            if (&n == tutorialFirstCityButton) tutorial1_5();
+            // The same button on another continent is another region.
+            if (&n == tutorialFirstCityButton && (!map || map->continent == 0)) tutorial1_5();
             break;
         case Step::StartWar:
             if (&n == tutorialStartWarButton && war && war->Running()) tutorial1_6();
@@ -162,17 +183,23 @@ void Tutorial::Pressed(const Node& n) {
 Node* Tutorial::Target() const {
     switch (step) {
         case Step::Tab: return tutorial1Toggle;
-        case Step::Build: return Shown(tutorial1Button) ? tutorial1Button : tutorial1Toggle;
+        case Step::Build: return InReach(engine(), tutorial1Button) ? tutorial1Button : tutorial1Toggle;
         case Step::WarTab: return tutorialWarToggle;
         case Step::FirstCity:
             if (Shown(regionInfo) || Shown(objResult)) return nullptr;
-            return Shown(tutorialFirstCityButton) ? tutorialFirstCityButton : tutorialWarToggle;
+            return WayToTheFirstCity();
         case Step::StartWar:
             if (Shown(tutorialStartWarButton)) return tutorialStartWarButton;
-            return Shown(tutorialFirstCityButton) ? tutorialFirstCityButton : tutorialWarToggle;
+            return WayToTheFirstCity();
         case Step::End: return tutorialEndButton;
         default: return nullptr;
     }
+}
+
+Node* Tutorial::WayToTheFirstCity() const {
+    if (!Shown(tutorialFirstCityButton)) return tutorialWarToggle;
+    if (map && map->continent != 0 && tutorialFirstContinentToggle) return tutorialFirstContinentToggle;
+    return tutorialFirstCityButton;
 }
 
 void Tutorial::Update() {

@@ -19,6 +19,7 @@ namespace idlefront {
 
 class LanguageMng;
 class Main;
+class Map;
 class Node;
 class SoldierAndWeapon;
 class War;
@@ -31,6 +32,7 @@ public:
     Main* main = nullptr;
     SoldierAndWeapon* saw = nullptr;
     War* war = nullptr;
+    Map* map = nullptr;  // which continent it shows: the first city is on the first
     LanguageMng* mngLang = nullptr;
 
     Node* tutorial = nullptr;  // the tutorial layer
@@ -41,6 +43,7 @@ public:
     Node* tutorial1Button = nullptr;
     Node* tutorialWarToggle = nullptr;
     Node* tutorialFirstCityButton = nullptr;
+    Node* tutorialFirstContinentToggle = nullptr;  // the map's tab of the first continent
     Node* tutorialStartWarButton = nullptr;
     Node* tutorialEndButton = nullptr;
     Node* moneyEffect = nullptr;
@@ -63,7 +66,7 @@ public:
     void Created() override;
     void Update() override;
     std::vector<std::string_view> Unwired() const override {
-        return Missing({{"main", main}, {"saw", saw}, {"war", war}, {"mngLang", mngLang}, {"tutorial", tutorial}});
+        return Missing({{"main", main}, {"saw", saw}, {"war", war}, {"map", map}, {"mngLang", mngLang}, {"tutorial", tutorial}});
     }
     void LangInit();
 
@@ -83,6 +86,9 @@ public:
 private:
     void Say(const std::string& line, bool low);
     void PlaceSpeech();
+    // The way to the first city: its button on the map, or the first continent's tab while the
+    // map shows another continent, or the map's own tab.
+    Node* WayToTheFirstCity() const;
     bool low_ = false;
     Routine WarTabTimer();
     Routine FirstWarTimer();

@@ -71,6 +71,7 @@ void WireProgression(GameScene& s) {
     t.main = s.main;
     t.saw = s.saw;
     t.war = s.war;
+    t.map = s.map;
     t.mngLang = s.language;
     s.slr->achieve = s.achieve;
     s.slr->story = s.story;

@@ -296,6 +296,7 @@ void BuildTutorial(Node& canvas, GameScene& s) {
     tut.tutorial1Button = canvas.Find("BottomPanel/Lists/Production/Content/BarrackItem0/Buy");
     tut.tutorialWarToggle = canvas.Find("BottomPanel/Tabs/Map");
     tut.tutorialFirstCityButton = canvas.Find("MapCanvas/Region0");
+    tut.tutorialFirstContinentToggle = canvas.Find("BottomPanel/Lists/Map/Content/Continents/Continent0");
     tut.tutorialStartWarButton = canvas.Find("RegionInfo/StartWar");
     tut.regionInfo = canvas.Find("RegionInfo");
     tut.objResult = canvas.Find("WarResult");
