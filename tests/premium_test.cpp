@@ -469,7 +469,8 @@ TEST(PremiumBuffs, AnAbsenceLongerThanTheBuffPaysTheDoubledIncomeOnlyWhileTheBuf
     // The gold of the absence with or without the buff, and the buff's seconds.
     auto reward = [](bool buff, bool restart) {
         TempDir dir;
-        test::SavedGame(dir.path(), {{"diamond", 100}, {"independence0", 1}, {"independence1", 1}, {"timeNow", kLoadSecond}});
+        test::SavedGame(dir.path(),
+                        {{"diamond", 100}, {"independence0", 1}, {"independence1", 1}, {"timeNow", kLoadSecond}});
         auto game = MakeGame(dir.path());
         game->Frame();
         PopupManager::_stackClear();

@@ -437,8 +437,9 @@ SDL_Surface* Painter::MakeText(const std::string& content, const TextLook& look,
 
 void Painter::DrawText(const SDL_Rect& r, const Text& text) {
     if (text.content.empty() || r.w <= 0 || r.h <= 0 || text.color.a == 0) return;
-    const TextLook look{text.font, text.fontSize, text.bestFitMin, text.bestFitMax, r.w, r.h, text.bold, text.bestFit,
-                        text.wrap, text.wholeWords, text.align, text.color.r, text.color.g, text.color.b, text.outline, scale_};
+    const TextLook look{text.font,    text.fontSize, text.bestFitMin, text.bestFitMax, r.w,        r.h,
+                        text.bold,    text.bestFit,  text.wrap,       text.wholeWords, text.align, text.color.r,
+                        text.color.g, text.color.b,  text.outline,    scale_};
     auto it = texts_.find(TextKeyView{text.content, look});
     if (it == texts_.end()) {
         const Cached made = Make(MakeText(text.content, look, text));
