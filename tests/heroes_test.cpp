@@ -24,6 +24,7 @@
 #include "run_game.h"
 #include "test_support.h"
 #include "text/calculator.h"
+#include "text/language_mng.h"
 #include "ui/popup_manager.h"
 #include "war/war.h"
 
@@ -629,6 +630,22 @@ TEST(HeroSkills, AThreeHourAbsenceWithTheTrainingSkillRunningPaysTheOrdinaryRate
     const int ordinary = gain(false);
     ASSERT_GT(ordinary, 100);
     EXPECT_EQ(gain(true), ordinary);
+}
+
+// A change of language reaches every hero text on the shop, the list of all heroes included.
+TEST(HeroShop, AChangeOfLanguageRelabelsTheLevelsOfTheListOfAllHeroes) {
+    TempDir dir;
+    ShopSave(dir.path(), {{"heroLevel1", 3}});
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    LanguageMng& lang = *game->scene().language;
+    const std::string path = "Canvas/HeroShop/Heroes/Content/Hero1/Level";
+    const std::string english = game->engine().Find(path)->text->content;
+    lang.SelectLanguage(7);  // Russian
+    const std::string russian = Store(*game).LevelLabel(3);
+    ASSERT_NE(english, russian);
+    Press(*game, "Canvas/BottomPanel/Tabs/Heroes");
+    EXPECT_EQ(game->engine().Find(path)->text->content, russian);
 }
 
 }  // namespace

@@ -462,5 +462,46 @@ TEST(PremiumBuffs, ADamagedTableNamesTheFileAndTheField) {
     }
 }
 
+// A unit of doubled income bought before a long absence doubles the absence's gold for the
+// unit's ten minutes only, whether the game was in the background or closed and started again.
+TEST(PremiumBuffs, AnAbsenceLongerThanTheBuffPaysTheDoubledIncomeOnlyWhileTheBuffRan) {
+    constexpr double kAway = 3 * 3600;
+    // The gold of the absence with or without the buff, and the buff's seconds.
+    auto reward = [](bool buff, bool restart) {
+        TempDir dir;
+        test::SavedGame(dir.path(),
+                        {{"diamond", 100}, {"independence0", 1}, {"independence1", 1}, {"timeNow", kLoadSecond}});
+        auto game = MakeGame(dir.path());
+        game->Frame();
+        PopupManager::_stackClear();
+        if (buff) {
+            OpenShop(*game);
+            Press(*game, "Canvas/Shop/Premium1/Buy");
+            PopupManager::_stackClear();
+        }
+        const double left = game->scene().premium[1]->buffTime;
+        if (restart) {
+            const double later = game->engine().clock().Now() - test::kTestClockStart + kAway;
+            game.reset();
+            game = GameAt(dir.path(), later);
+            game->Frames(3);
+        } else {
+            game->engine().Pause();
+            game->engine().clock().Advance(kAway);
+            game->engine().Resume();
+            game->Frame();
+        }
+        return std::pair{game->scene().slr->douGold, left};
+    };
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "closed and started again" : "in the background");
+        const double ordinary = reward(false, restart).first;
+        ASSERT_GT(ordinary, 0.0);
+        const auto [withBuff, buffTime] = reward(true, restart);
+        ASSERT_LT(buffTime, kAway);
+        EXPECT_NEAR(withBuff, ordinary * (kAway + buffTime) / kAway, ordinary * 1e-3);
+    }
+}
+
 }  // namespace
 }  // namespace idlefront

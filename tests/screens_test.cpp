@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -539,6 +540,52 @@ TEST(Screens, EveryLabelOfTheHeroScreensReadsInEveryLanguage) {
     for (const auto& step : steps) {
         for (const std::string& p : step.presses) Press(*game, p);
         ExpectEveryLabelReads(*game, step.screen);
+    }
+}
+
+// The skill names under the slots, in every language: a name of several words breaks between
+// them, and a name of one long word ("Trommelwirbel") shrinks onto its line, never broken inside.
+TEST(Screens, ASkillNameUnderASlotBreaksOnlyBetweenItsWords) {
+    sdl::Library sdl(false);
+    // Heroes of every skill type, four slots at a time.
+    const std::vector<std::vector<int>> lineups{{3, 8, 10, 13}, {2, 9, 1, 5}, {0, 4, 14}};
+    for (const auto& lineup : lineups) {
+        TempDir dir;
+        std::vector<std::pair<std::string, int>> save{{"timeNow", static_cast<int>(test::kTestClockStart)}};
+        for (std::size_t slot = 0; slot < lineup.size(); ++slot) {
+            save.emplace_back("heroLevel" + std::to_string(lineup[slot]), 1);
+            save.emplace_back("equipHeroCode" + std::to_string(slot), lineup[slot]);
+        }
+        test::SavedGame(dir.path(), save);
+        auto game = MakeGame(dir.path());
+        game->Frames(3);
+        LanguageMng& lang = *game->scene().language;
+        Measure measure(game->resources());
+        for (int pick = 0; pick < kLanguageCount; ++pick) {
+            lang.SelectLanguage(pick);
+            game->Frames(2);
+            for (std::size_t slot = 0; slot < lineup.size(); ++slot) {
+                const Node& name = *game->engine().Find("Canvas/HeroSlots/Slot" + std::to_string(slot) + "/Skill/Name");
+                const Text& text = *name.text;
+                ASSERT_FALSE(text.content.empty());
+                std::istringstream words(text.content);
+                for (std::string word; words >> word;) {
+                    // A name wrapped as it comes is drawn at its largest size whenever its lines
+                    // fit the box; one that keeps its words whole shrinks until each of them fits.
+                    Text alone = text;
+                    alone.content = word;
+                    if (text.wrap && !text.wholeWords) {
+                        alone.fontSize = text.bestFit ? text.bestFitMax : text.fontSize;
+                        alone.bestFit = false;
+                    }
+                    for (const float scale : {1.0f, 0.5f})
+                        EXPECT_LE(measure.Width(alone, scale), name.WorldBox().Width() + 1.0f)
+                            << kLanguageAttributes[static_cast<std::size_t>(lang.e_country)] << ": \"" << word
+                            << "\" of \"" << text.content << "\" is broken inside the word at " << 720 * scale << " x "
+                            << 1280 * scale;
+                }
+            }
+        }
     }
 }
 

@@ -155,6 +155,9 @@ void HeroStore::SetHero_Language() {
     if (!mngLang) return;
     s_count = mngLang->GetText(kTextCount);
     for (Hero& h : hero) h.heroName = mngLang->GetText(NameText(h.heroCode));
+    // The list's levels read in the level word of the language as well.
+    for (std::size_t i = 0; i < hero.size() && i < heroLevelText.size(); ++i)
+        if (heroLevelText[i] && heroLevelText[i]->text) heroLevelText[i]->text->content = LevelLabel(hero[i].heroLevel);
     for (std::size_t t = 0; t < heroSkillString.size(); ++t) {
         heroSkillString[t].skillName = mngLang->GetText(SkillNameText(static_cast<int>(t)));
         heroSkillString[t].skillDescription = mngLang->GetText(SkillDescriptionText(static_cast<int>(t)));

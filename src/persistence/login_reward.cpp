@@ -23,6 +23,7 @@
 #include "text/calculator.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
+#include "upgrades/premium_item.h"
 #include "war/war.h"
 
 namespace idlefront {
@@ -118,6 +119,15 @@ void SaveLoadRebirth::LoginReward() {
             if (skill && skill->Active()) {
                 trainingSpeed *= skill->TrainingSpeed();
                 incomeFactor *= skill->IncomeFactor();
+            }
+        // A buff on at the return has put its factor into the rates as well, but it ran only
+        // until its last unit ended: the absence is paid at its rate for that part alone.
+        for (const PremiumItem* buff : premium)
+            if (buff && buff->EffectApplied()) {
+                const double share = std::clamp((buff->EndsAt() - time) / d, 0.0, 1.0);
+                const auto unpaid = [share](double factor) { return factor / (1.0 + share * (factor - 1.0)); };
+                trainingSpeed *= unpaid(buff->TrainingSpeed());
+                incomeFactor *= unpaid(buff->IncomeFactor());
             }
         for (int b = 0; b < 3; ++b) {
             const auto at = static_cast<std::size_t>(b);

@@ -26,6 +26,9 @@ struct Text {
     int bestFitMin = 12;
     int bestFitMax = 26;
     bool wrap = false;
+    // Wrapped, the text breaks between its words only: with best-fit it shrinks until its
+    // longest word fits a line, rather than cutting that word in two.
+    bool wholeWords = false;
     TextAlign align = TextAlign::Centre;
     Color color = Color::Hex(0x1d2640);
     Color outline{0, 0, 0, 0};  // alpha 0: no outline

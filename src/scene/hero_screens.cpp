@@ -428,6 +428,7 @@ void BuildSlot(Node& slots, GameScene& s, int i, HeroSkill& skill) {
                        palette::White);
     name.text->outline = palette::Ink;
     name.text->wrap = true;
+    name.text->wholeWords = true;  // "Trommelwirbel" shrinks onto its line rather than breaking
     skill.heroSkillText = &*name.text;
     Node& cool = slot.AddChild("CoolDown");
     cool.rect = RectLayout::At({1.0f, 0.0f}, {4.0f + kSkill / 2, -18.0f}, {kSkill - 8.0f, 12.0f}, {0.5f, 0.5f});

@@ -176,6 +176,12 @@ double PremiumItem::QueuedLength() const {
            (countFree > 0 ? std::floor(buffFreeTime * (countFree - 1)) : 0.0);
 }
 
+double PremiumItem::TrainingSpeed() const {
+    return applied_ && itemNumber == kTraining ? 1.0 / static_cast<double>(kFasterTraining) : 1.0;
+}
+
+double PremiumItem::IncomeFactor() const { return applied_ && itemNumber == kIncome ? kMoreIncome : 1.0; }
+
 double PremiumItem::Remaining() const { return RunningLength() - Now() + startBuffTime + QueuedLength(); }
 
 Routine PremiumItem::Buff() {

@@ -67,6 +67,12 @@ public:
     // Whether the buff's effect is on the game now.
     bool EffectApplied() const { return applied_; }
     bool Running() const { return count > 0 || countFree > 0; }
+    // The game-clock second at which the last unit counted now ends.
+    double EndsAt() const { return startBuffTime + RunningLength() + QueuedLength(); }
+    // How much faster the buff trains and how much more it earns while its effect is on; 1 when
+    // it is off or does neither.
+    double TrainingSpeed() const;
+    double IncomeFactor() const;
     // Seconds as the buff shows them: whole seconds below a minute, whole minutes above.
     std::string TimeText(double seconds) const;
 

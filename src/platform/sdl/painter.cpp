@@ -195,7 +195,8 @@ void Painter::Collect(const Node& node, const Box& box, const SDL_Rect& clip, co
             Mix(p, t->fontSize);
             Mix(p, t->bestFitMin);
             Mix(p, t->bestFitMax);
-            Mix(p, std::uint64_t{(t->bold ? 1U : 0U) | (t->bestFit ? 2U : 0U) | (t->wrap ? 4U : 0U)} |
+            Mix(p, std::uint64_t{(t->bold ? 1U : 0U) | (t->bestFit ? 2U : 0U) | (t->wrap ? 4U : 0U) |
+                                 (t->wholeWords ? 16U : 0U)} |
                        static_cast<std::uint64_t>(t->align) << 8);
             Mix(p, t->color);
             Mix(p, t->outline);
@@ -376,6 +377,25 @@ const Font& Painter::FontFor(const Text& text) {
     return wanted;
 }
 
+namespace {
+
+// The width of the widest word of a text in a face, words being parted by spaces and line breaks.
+int WidestWord(TTF_Font* f, const std::string& content) {
+    int widest = 0;
+    std::size_t from = 0;
+    while (from < content.size()) {
+        const std::size_t end = std::min(content.find_first_of(" \n", from), content.size());
+        if (end > from) {
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(f, content.substr(from, end - from).c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        }
+        from = end + 1;
+    }
+    return widest;
+}
+
+}  // namespace
+
 SDL_Surface* Painter::MakeText(const std::string& content, const TextLook& look, const Text& text) {
     const Font& font = FontFor(text);
     const int outlinePx = text.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(2 * look.scale))) : 0;
@@ -394,7 +414,8 @@ SDL_Surface* Painter::MakeText(const std::string& content, const TextLook& look,
         surface = look.wrap ? TTF_RenderUTF8_Blended_Wrapped(f, content.c_str(), fg, static_cast<Uint32>(look.w))
                             : TTF_RenderUTF8_Blended(f, content.c_str(), fg);
         if (!surface) break;
-        if (size <= minSize || (surface->w <= look.w && surface->h <= look.h)) {
+        const bool wordsFit = !(look.wrap && look.wholeWords) || WidestWord(f, content) <= look.w;
+        if (size <= minSize || (surface->w <= look.w && surface->h <= look.h && wordsFit)) {
             if (outlinePx > 0 && !look.wrap) {
                 // Outline: the text drawn fat in the outline colour, the text on top.
                 TTF_Font* of = OpenFont(font, px, look.bold, outlinePx);
@@ -416,8 +437,9 @@ SDL_Surface* Painter::MakeText(const std::string& content, const TextLook& look,
 
 void Painter::DrawText(const SDL_Rect& r, const Text& text) {
     if (text.content.empty() || r.w <= 0 || r.h <= 0 || text.color.a == 0) return;
-    const TextLook look{text.font, text.fontSize, text.bestFitMin, text.bestFitMax, r.w, r.h, text.bold, text.bestFit,
-                        text.wrap, text.align, text.color.r, text.color.g, text.color.b, text.outline, scale_};
+    const TextLook look{text.font,    text.fontSize, text.bestFitMin, text.bestFitMax, r.w,        r.h,
+                        text.bold,    text.bestFit,  text.wrap,       text.wholeWords, text.align, text.color.r,
+                        text.color.g, text.color.b,  text.outline,    scale_};
     auto it = texts_.find(TextKeyView{text.content, look});
     if (it == texts_.end()) {
         const Cached made = Make(MakeText(text.content, look, text));

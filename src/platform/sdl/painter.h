@@ -63,7 +63,7 @@ private:
     struct TextLook {
         const Font* font = nullptr;  // as asked for; the face that draws it is chosen on a miss
         int fontSize = 0, bestFitMin = 0, bestFitMax = 0, w = 0, h = 0;
-        bool bold = false, bestFit = false, wrap = false;
+        bool bold = false, bestFit = false, wrap = false, wholeWords = false;
         TextAlign align = TextAlign::Centre;
         std::uint8_t r = 0, g = 0, b = 0;
         Color outline;
