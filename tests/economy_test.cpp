@@ -29,7 +29,7 @@ using test::MakeGame;
 using test::Press;
 using test::TempDir;
 
-const int kLoadSecond = static_cast<int>(test::kTestClockStart + 1.0 / 60);
+using test::kLoadSecond;
 
 TEST(Absence, AMinuteIsNothingAndSixHoursIsTheMost) {
     // The game starts a sixtieth of a second after the stored whole second: the absence is that

@@ -14,6 +14,7 @@
 #include "common/balance_heroes.h"
 #include "heroes/hero_skill.h"
 #include "heroes/hero_store.h"
+#include "balance_support.h"
 #include "test_support.h"
 
 namespace idlefront {
@@ -60,16 +61,8 @@ TEST(HeroBalance, TheRareGradesAreTheRareDrawsAndNoSkillOutgrowsTheIncome) {
 }
 
 TEST(HeroBalance, ADamagedTableNamesTheFileAndTheField) {
-    Json shipped;
-    {
-        std::ifstream in(test::SourceContent() / "balance" / "heroes.json");
-        shipped = Json::parse(in);
-    }
-    const struct {
-        const char* what;
-        std::function<void(Json&)> damage;
-        const char* message;
-    } cases[] = {
+    using Json = nlohmann::json;
+    test::ExpectDamagedTablesRefused("heroes.json", {
         {"no heroes", [](Json& j) { j.erase("heroes"); }, "\"heroes\" is missing"},
         {"a hero short", [](Json& j) { j["heroes"].erase(24); }, "\"heroes\" must be a list of 25 entries"},
         {"a fifth grade", [](Json& j) { j["heroes"][3]["grade"] = 4; }, "\"heroes[3].grade\" is 4, outside 0 to 3"},
@@ -97,23 +90,7 @@ TEST(HeroBalance, ADamagedTableNamesTheFileAndTheField) {
         {"a grade without prices", [](Json& j) { j["heroCost"].erase(3); }, "\"heroCost\" must be a list of 4 entries"},
         {"a reset of itself", [](Json& j) { j["heroSkillScp"][2] = Json::array({0, 1, 2}); },
          "\"heroSkillScp[2][2]\" must name another slot"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        std::filesystem::create_directories(dir.path() / "balance");
-        Json damaged = shipped;
-        c.damage(damaged);
-        std::ofstream(dir.path() / "balance" / "heroes.json") << damaged.dump(2);
-        try {
-            balance::LoadHeroes(dir.path());
-            ADD_FAILURE() << "the damaged table was accepted";
-        } catch (const std::runtime_error& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find("content/balance/heroes.json: "), std::string::npos) << message;
-            EXPECT_NE(message.find(c.message), std::string::npos) << message;
-        }
-    }
+    }, [](const std::filesystem::path& dir) { balance::LoadHeroes(dir); });
 }
 
 }  // namespace

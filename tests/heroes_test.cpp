@@ -35,7 +35,7 @@ using test::MakeGame;
 using test::Press;
 using test::TempDir;
 
-const int kLoadSecond = static_cast<int>(test::kTestClockStart + 1.0 / 60);
+using test::kLoadSecond;
 
 // Runs the game on for `seconds` of engine time, in quarter seconds.
 void Wait(Game& game, double seconds) {

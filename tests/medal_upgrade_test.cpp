@@ -24,6 +24,7 @@
 #include "platform/resources.h"
 #include "scene/game_scene.h"
 #include "scene/medal_tab.h"
+#include "balance_support.h"
 #include "test_support.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
@@ -157,16 +158,8 @@ TEST(MedalBalance, TheShippedTablePricesEveryLevelAndTheFirstRebirthBuysOne) {
 }
 
 TEST(MedalBalance, ADamagedTableNamesTheFileAndTheField) {
-    Json shipped;
-    {
-        std::ifstream in(test::SourceContent() / "balance" / "medal_upgrades.json");
-        shipped = Json::parse(in);
-    }
-    const struct {
-        const char* what;
-        std::function<void(Json&)> damage;
-        const char* message;
-    } cases[] = {
+    using Json = nlohmann::json;
+    test::ExpectDamagedTablesRefused("medal_upgrades.json", {
         {"no items", [](Json& j) { j.erase("items"); }, "\"items\" is missing"},
         {"seven items", [](Json& j) { j["items"].erase(7); }, "\"items\" must be a list of 8 entries"},
         {"no top level", [](Json& j) { j["items"][2].erase("maxCount"); }, "\"items[2].maxCount\" is missing"},
@@ -186,31 +179,7 @@ TEST(MedalBalance, ADamagedTableNamesTheFileAndTheField) {
         {"a weakening", [](Json& j) { j["items"][7]["effect"][0] = 0.5; }, "\"items[7].effect[0]\" is 0.5, outside 1"},
         {"a level that adds nothing", [](Json& j) { j["items"][7]["effect"][3] = j["items"][7]["effect"][2]; },
          "\"items[7].effect[3]\" must be more than the level before it"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        std::filesystem::create_directories(dir.path() / "balance");
-        Json damaged = shipped;
-        c.damage(damaged);
-        std::ofstream(dir.path() / "balance" / "medal_upgrades.json") << damaged.dump(2);
-        try {
-            LoadMedalBalance(dir.path());
-            ADD_FAILURE() << "the damaged table was accepted";
-        } catch (const std::runtime_error& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find("content/balance/medal_upgrades.json: "), std::string::npos) << message;
-            EXPECT_NE(message.find(c.message), std::string::npos) << message;
-        }
-    }
-    TempDir empty;
-    try {
-        LoadMedalBalance(empty.path());
-        ADD_FAILURE() << "a missing table was accepted";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("content/balance/medal_upgrades.json is missing"), std::string::npos)
-            << e.what();
-    }
+    }, [](const std::filesystem::path& dir) { LoadMedalBalance(dir); });
 }
 
 TEST(MedalUpgrades, LevelZeroLeavesTheArmyAndTheIncomeAsTheyAre) {

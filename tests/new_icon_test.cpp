@@ -30,7 +30,7 @@ using test::MakeGame;
 using test::Press;
 using test::TempDir;
 
-const int kLoadSecond = static_cast<int>(test::kTestClockStart + 1.0 / 60);
+using test::kLoadSecond;
 const std::string kUpgradeBadge = "Canvas/BottomPanel/Tabs/War/NewIcon";
 const std::string kBuildingBadge = "Canvas/BottomPanel/Tabs/Production/NewIcon";
 const std::string kWarList = "Canvas/BottomPanel/Lists/War/Content/";

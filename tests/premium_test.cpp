@@ -27,6 +27,7 @@
 #include "production/barracks.h"
 #include "production/factory.h"
 #include "production/soldier_and_weapon.h"
+#include "balance_support.h"
 #include "test_support.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
@@ -40,7 +41,7 @@ using test::MakeGame;
 using test::Press;
 using test::TempDir;
 
-const int kLoadSecond = static_cast<int>(test::kTestClockStart + 1.0 / 60);
+using test::kLoadSecond;
 constexpr int kSecondText = 223;
 constexpr int kMinuteText = 224;
 
@@ -426,16 +427,7 @@ TEST(PremiumBuffs, TheIconBlinksThroughTheLastThirtySeconds) {
 
 TEST(PremiumBuffs, ADamagedTableNamesTheFileAndTheField) {
     using Json = nlohmann::json;
-    Json shipped;
-    {
-        std::ifstream in(test::SourceContent() / "balance" / "premium.json");
-        shipped = Json::parse(in);
-    }
-    const struct {
-        const char* what;
-        std::function<void(Json&)> damage;
-        const char* message;
-    } cases[] = {
+    test::ExpectDamagedTablesRefused("premium.json", {
         {"no buffs", [](Json& j) { j.erase("buffs"); }, "\"buffs\" is missing"},
         {"two buffs", [](Json& j) { j["buffs"].erase(2); }, "\"buffs\" must be a list of 3 entries"},
         {"no unit length", [](Json& j) { j["buffs"][1].erase("buffTime"); }, "\"buffs[1].buffTime\" is missing"},
@@ -443,23 +435,7 @@ TEST(PremiumBuffs, ADamagedTableNamesTheFileAndTheField) {
         {"a free paid unit", [](Json& j) { j["buffs"][2]["cost"] = 0; }, "\"buffs[2].cost\" is 0, outside 1"},
         {"a price in parts", [](Json& j) { j["buffs"][2]["cost"] = 1.5; }, "\"buffs[2].cost\" must be a whole number"},
         {"a length as text", [](Json& j) { j["buffs"][1]["buffTime"] = "600"; }, "\"buffs[1].buffTime\" must be a number"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        std::filesystem::create_directories(dir.path() / "balance");
-        Json damaged = shipped;
-        c.damage(damaged);
-        std::ofstream(dir.path() / "balance" / "premium.json") << damaged.dump(2);
-        try {
-            LoadPremiumBalance(dir.path());
-            ADD_FAILURE() << "the damaged table was accepted";
-        } catch (const std::runtime_error& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find("content/balance/premium.json: "), std::string::npos) << message;
-            EXPECT_NE(message.find(c.message), std::string::npos) << message;
-        }
-    }
+    }, [](const std::filesystem::path& dir) { LoadPremiumBalance(dir); });
 }
 
 // A unit of doubled income bought before a long absence doubles the absence's gold for the

@@ -93,8 +93,7 @@ std::string FreshText(const keys::Info& info) {
     return std::to_string(static_cast<int>(info.fresh));
 }
 
-// The clock second of the first frame, when the game starts and loads.
-const int kLoadSecond = static_cast<int>(test::kTestClockStart + 1.0 / 60);
+using test::kLoadSecond;
 
 TEST(NewGame, TheFirstSaveIsExactlyTheDeclaredNewGameKeys) {
     TempDir dir;

@@ -21,6 +21,8 @@ inline std::filesystem::path SourceContent() { return IDLEFRONT_SOURCE_CONTENT_D
 
 // 2026-01-01 00:00:00 UTC as a game-clock second: a fixed present for repeatable tests.
 inline constexpr double kTestClockStart = 1767225600.0 - 1462093200.0;
+// The clock second of the first frame, when a test's game starts and loads.
+inline constexpr int kLoadSecond = static_cast<int>(kTestClockStart + 1.0 / 60);
 
 inline std::unique_ptr<Game> MakeGame(const std::filesystem::path& dataDir, const std::string& locale = "en_US.UTF-8",
                                       std::uint64_t seed = 7) {
