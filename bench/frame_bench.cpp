@@ -61,13 +61,7 @@ void BM_FrameTick_SqliteFlush(benchmark::State& state) {
     for (auto _ : state) {
         m.gold += 17.0;
         game->Frame();
-        // Back to back, many frames would meet the log starting over and leave their keys for
-        // the next; the game never waits for that, so the clock does not either.
-        if (game->prefs().DirtyCount() > 0) {
-            state.PauseTiming();
-            while (game->prefs().DirtyCount() > 0 && game->prefs().Flush()) std::this_thread::yield();
-            state.ResumeTiming();
-        }
+        // The frame hands its keys to the store's thread, which writes them meanwhile.
     }
 }
 BENCHMARK(BM_FrameTick_SqliteFlush)->Unit(benchmark::kMicrosecond);
@@ -96,8 +90,9 @@ void BM_HeadlessMinute(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessMinute)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Baseline: the same minute with a key changing every frame, so that every frame commits, as
-// every frame did while a key set to the value it held still counted as changed.
+// Baseline: the same minute with a key changing every frame, committed by the frame itself, as
+// every frame did while a key set to the value it held still counted as changed and before the
+// store's own thread wrote the frame's keys.
 void BM_HeadlessMinute_CommitEveryFrame_Baseline(benchmark::State& state) {
     TempDir dir;
     auto game = BenchGame(dir.path());
@@ -106,6 +101,7 @@ void BM_HeadlessMinute_CommitEveryFrame_Baseline(benchmark::State& state) {
         for (int i = 0; i < 3600; ++i) {
             game->prefs().SetInt("benchTick", ++tick);
             game->Frame();
+            game->prefs().Flush();
         }
     }
     state.counters["x_real_time"] = benchmark::Counter(60.0, benchmark::Counter::kIsIterationInvariantRate);

@@ -1,14 +1,18 @@
 // What the window costs: a frame of the idle main screen against one that draws every frame,
-// and a list of 5,000 rows against a list of only the rows in view, each in the same run.
+// the busiest screen while it animates (a war on the map), and a list of 5,000 rows against a
+// list of only the rows in view, each in the same run. Under a virtual display (DISPLAY set and
+// SDL_VIDEODRIVER=x11) the window frames are drawn into a real window.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/game.h"
+#include "war/war.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
 #include "platform/sdl/frontend.h"
@@ -59,6 +63,55 @@ void WindowFrames(benchmark::State& state, bool changeEveryFrame) {
     state.counters["core_at_60fps"] =
         benchmark::Counter(1.0 / 60.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+// Frames that take exactly their sixtieth of a second of the pacer's time and sleep none of real
+// time: the game moves as it does at 60 frames a second, and the clock measures only the work.
+class PacedNoSleep final : public FramePacer::Timer {
+public:
+    FramePacer::Clock::time_point Now() override { return now_; }
+    void SleepUntil(FramePacer::Clock::time_point until) override { now_ = std::max(now_, until); }
+
+private:
+    FramePacer::Clock::time_point now_ = FramePacer::Clock::now();
+};
+
+// The busiest screen while it animates: a war running on the map, its bars, gains and clock
+// moving every frame; `core_at_60fps` is the share of one core it takes.
+void BM_WindowFrame_WarRunning(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const TempDir dir;
+    const sdl::Library sdl(true);
+    auto game = NewGame(dir.path());
+    PacedNoSleep timer;
+    sdl::Window window(game->engine(), game->resources(), timer);
+    Engine& engine = game->engine();
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) window.Frame();
+    };
+    const auto press = [&](const std::string& path) {
+        frames(1);
+        Node* n = engine.Find(path);
+        const bool pressed = n != nullptr && engine.Click(*n).Ok();
+        frames(2);
+        return pressed;
+    };
+    const bool warOn = press("Canvas/Story/Bubble/Skip") && press("Canvas/Tutorial/Speech/Skip") &&
+                       press("Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy") && (frames(600), true) &&
+                       press("Canvas/BottomPanel/Tabs/Map") && press("Canvas/MapCanvas/Region0") &&
+                       press("Canvas/RegionInfo/StartWar") && game->scene().war->Running();
+    if (!warOn) {
+        state.SkipWithError("the war did not start");
+        return;
+    }
+    game->scene().war->battleTime = 1.0e9;  // lasts the whole benchmark
+    frames(30);
+    for (auto _ : state) window.Frame();
+    if (!game->scene().war->Running()) state.SkipWithError("the war ended");
+    state.counters["core_at_60fps"] =
+        benchmark::Counter(1.0 / 60.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WindowFrame_WarRunning)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_WindowFrame_IdleMainScreen(benchmark::State& state) { WindowFrames(state, false); }
 BENCHMARK(BM_WindowFrame_IdleMainScreen)->Unit(benchmark::kMicrosecond)->UseRealTime();

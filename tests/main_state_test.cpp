@@ -45,6 +45,8 @@ TEST(MainFrame, EveryFrameWritesTheFastKeysToDisk) {
     auto game = MakeGame(dir.path());
     Main& m = *game->scene().main;
     game->Frames(3);
+    // The frames hand the keys to the store's thread and go on; it writes them meanwhile.
+    ASSERT_TRUE(test::WaitWritten(game->prefs()));
     using Row = std::pair<std::string, std::string>;
     EXPECT_EQ(StoredRow(dir.path(), "gold"), (Row{"string", "0"}));
     EXPECT_EQ(StoredRow(dir.path(), "medal"), (Row{"string", "0"}));
@@ -54,6 +56,7 @@ TEST(MainFrame, EveryFrameWritesTheFastKeysToDisk) {
     m.gold = 1.5e20;
     m.diamond = 1234;
     game->Frames(2);
+    ASSERT_TRUE(test::WaitWritten(game->prefs()));
     EXPECT_EQ(StoredRow(dir.path(), "gold"), (Row{"string", "1.5E+20"}));
     EXPECT_EQ(StoredRow(dir.path(), "diamond"), (Row{"int", "1234"}));
     EXPECT_EQ(game->prefs().DirtyCount(), 0u);

@@ -112,7 +112,8 @@ TEST(NewGame, TheFirstSaveIsExactlyTheDeclaredNewGameKeys) {
     expected[std::string(keys::season2.info.name)] = "1";
     expected[std::string(keys::timeNow.info.name)] = std::to_string(kLoadSecond);
     EXPECT_EQ(Dump(game->prefs()), expected);
-    EXPECT_EQ(FileRows(dir.path()), expected);  // and it is on disk after two frames
+    ASSERT_TRUE(test::WaitWritten(game->prefs()));
+    EXPECT_EQ(FileRows(dir.path()), expected);  // and the store's thread wrote it, the frames going on
     for (int s = 0; s < 4; ++s) EXPECT_EQ(keys::equipHeroCode.Get(game->prefs(), s), -1);
     EXPECT_EQ(keys::storyCount.Get(game->prefs()), 1);
     EXPECT_FALSE(keys::heroLevel.Has(game->prefs(), 17));

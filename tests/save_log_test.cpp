@@ -20,6 +20,7 @@
 #include "platform/prefs_store.h"
 #include "store_support.h"
 #include "run_game.h"
+#include "test_support.h"
 #include "temp_dir.h"
 
 namespace idlefront {
@@ -38,10 +39,12 @@ std::uintmax_t LogSize(const fs::path& dir) {
     return ec ? 0 : size;
 }
 
-// Counts the syncs SQLite asks of the disk on one thread and on all others.
+// Counts the syncs SQLite asks of the disk on one thread and on all others, and the writes too
+// when asked to.
 class SyncCounter : public test::DiskShim {
 public:
-    explicit SyncCounter(std::thread::id watched) : DiskShim("idlefront-sync-counter"), watched_(watched) {}
+    explicit SyncCounter(std::thread::id watched, bool writesToo = false)
+        : DiskShim("idlefront-sync-counter"), watched_(watched), writesToo_(writesToo) {}
 
     void Count(bool on) { counting_ = on; }
     int OnWatched() const { return onWatched_; }
@@ -49,11 +52,19 @@ public:
 
 private:
     int OnSync(sqlite3_file* real, int flags) override {
-        if (counting_) ++(std::this_thread::get_id() == watched_ ? onWatched_ : elsewhere_);
+        Tally();
         return DiskShim::OnSync(real, flags);
+    }
+    int OnWrite(sqlite3_file* real, const void* b, int n, sqlite3_int64 at) override {
+        if (writesToo_) Tally();
+        return DiskShim::OnWrite(real, b, n, at);
+    }
+    void Tally() {
+        if (counting_) ++(std::this_thread::get_id() == watched_ ? onWatched_ : elsewhere_);
     }
 
     std::thread::id watched_;
+    bool writesToo_;
     std::atomic<bool> counting_{false};
     std::atomic<int> onWatched_{0};
     std::atomic<int> elsewhere_{0};
@@ -104,6 +115,46 @@ TEST(SaveLog, FlushesNeverSyncOnTheirThreadAndTheLogStartsOverElsewhere) {
         EXPECT_EQ(reopened.GetInt("timeNow"), c.flushes);
         EXPECT_EQ(reopened.GetString("gold"), std::to_string(c.flushes * 17) + ".5");
         EXPECT_EQ(reopened.Entries().size(), 1402U);
+    }
+}
+
+// The frame's flush only hands its keys over: the thread that plays the frames never writes the
+// save, and the save ends up with the last value the frames gave every key, deletions too.
+TEST(SaveLog, AFramesFlushNeverWritesOnItsThreadAndEveryKeyArrives) {
+    struct Case {
+        const char* name;
+        int flushes;
+        std::chrono::microseconds gap;
+    };
+    const Case cases[] = {{"back to back", 20000, std::chrono::microseconds(0)},
+                          {"paced like frames", 300, std::chrono::microseconds(2000)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        SyncCounter disk(std::this_thread::get_id(), true);
+        {
+            PrefsStore store(dir.path());
+            FillSave(store, 1400);
+            disk.Count(true);
+            for (int i = 1; i <= c.flushes; ++i) {
+                store.SetInt("timeNow", i);
+                store.SetString("gold", std::to_string(i * 17) + ".5");
+                if (i % 50 == 0) store.DeleteKey("benchKey" + std::to_string(i / 50));
+                EXPECT_TRUE(store.FlushLater());
+                std::this_thread::sleep_for(c.gap);
+            }
+            ASSERT_TRUE(test::WaitWritten(store));
+            disk.Count(false);
+            EXPECT_EQ(disk.OnWatched(), 0) << "the frame's thread wrote the save";
+            EXPECT_GT(disk.Elsewhere(), 0) << "the store's thread wrote nothing";
+            // What the store's thread wrote is a committed transaction: another reader sees it now.
+            EXPECT_EQ(test::FileRows(dir.path() / "prefs.sqlite")["timeNow"], std::to_string(c.flushes));
+        }
+        const PrefsStore reopened(dir.path());
+        EXPECT_EQ(reopened.GetInt("timeNow"), c.flushes);
+        EXPECT_EQ(reopened.GetString("gold"), std::to_string(c.flushes * 17) + ".5");
+        EXPECT_FALSE(reopened.HasKey("benchKey" + std::to_string(c.flushes / 50)));
+        EXPECT_EQ(reopened.Entries().size(), 1402U - static_cast<std::size_t>(c.flushes / 50));
     }
 }
 

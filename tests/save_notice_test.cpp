@@ -37,9 +37,12 @@ TEST(SaveNotice, ASaveThatCannotBeWrittenIsToldAndEverythingIsWrittenOnceItCan) 
         game->scene().main->EarnGold(1e6);
         Press(*game, kBuy);
         Press(*game, kBuy);
+        // The frames went on while the store's thread met the save locked.
+        ASSERT_TRUE(test::WaitUntil([&] { return game->prefs().Health().failing; }));
         // A moment's failure is not told; one that lasts is.
+        game->Frame();
         EXPECT_FALSE(NoticeShown(*game));
-        game->Frames(60);
+        game->Frames(61);
         ASSERT_TRUE(NoticeShown(*game));
         EXPECT_NE(NoticeText(*game).find("Your progress cannot be saved:\nanother program is using the save file."),
                   std::string::npos)
@@ -52,7 +55,10 @@ TEST(SaveNotice, ASaveThatCannotBeWrittenIsToldAndEverythingIsWrittenOnceItCan) 
         EXPECT_FALSE(NoticeShown(*game));
 
         other.Release();
-        game->Frames(3);
+        // The next frame's flush tries again.
+        game->Frame();
+        ASSERT_TRUE(test::WaitWritten(game->prefs()));
+        game->Frames(2);
         ASSERT_TRUE(NoticeShown(*game));
         EXPECT_EQ(NoticeText(*game), "Saving works again: all your progress is saved.");
         // The good news goes by itself.
@@ -74,10 +80,14 @@ TEST(SaveNotice, AMomentsFailureIsNotTold) {
     {
         test::SaveWriteLock other(game->prefs().FilePath());
         game->scene().main->EarnGold(10);
-        game->Frames(20);
+        game->Frame();
+        ASSERT_TRUE(test::WaitUntil([&] { return game->prefs().Health().failing; }));
+        game->Frames(19);
         EXPECT_TRUE(game->prefs().Health().failing);
     }
-    game->Frames(120);
+    game->Frame();
+    ASSERT_TRUE(test::WaitWritten(game->prefs()));
+    game->Frames(119);
     EXPECT_FALSE(game->prefs().Health().failing);
     EXPECT_FALSE(NoticeShown(*game));
 }
@@ -92,6 +102,7 @@ TEST(SaveNotice, ASaveDeletedWhileTheGameRunsIsWrittenAnewWithEverything) {
         std::filesystem::remove_all(save);
         game->scene().main->EarnGold(1e6);
         Press(*game, kBuy);
+        ASSERT_TRUE(test::WaitWritten(game->prefs()));
         game->Frames(3);
         ASSERT_TRUE(NoticeShown(*game));
         EXPECT_EQ(NoticeText(*game),

@@ -88,7 +88,7 @@ Routine Main::Display() {
     co_await NextFrame{};
     for (;;) {
         WriteFastKeys();
-        if (PrefsStore* prefs = engine().prefs) prefs->Flush();
+        if (PrefsStore* prefs = engine().prefs) prefs->FlushLater();
         WarCheck();
         timeNow = engine().clock().Now();
         RefreshResourceTexts();

@@ -46,7 +46,7 @@ std::string SaveNotice::FailureText(const std::string& reason) const {
 void SaveNotice::Update() {
     const PrefsStore* prefs = engine().prefs;
     if (!prefs || !mngLang) return;
-    const PrefsStore::SaveHealth& health = prefs->Health();
+    const PrefsStore::SaveHealth health = prefs->Health();
     const double now = engine().time.time;
     if (health.changes != seen_) {
         seen_ = health.changes;

@@ -302,7 +302,7 @@ void PrefsStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const noexcept { 
 //    commit appends to it and syncs nothing. The game's commit that brings the log there wakes
 //    this thread at once; the frames that came meanwhile, while the copy synced, were what let a
 //    fresh game's log grow past a megabyte, so the flushes now stop adding to it past
-//    kMostFramesWhileDue until this thread has tried (see WriteOut).
+//    kMostFramesWhileDue until this thread has tried (see WritePass).
 class PrefsStore::Checkpointer {
 public:
     Checkpointer(const std::filesystem::path& file, std::mutex& writeLock)
@@ -435,23 +435,100 @@ private:
     std::thread thread_;  // last: starts once everything above exists
 };
 
+// Writes what the frames flushed, one transaction at a time. Keys flushed while a transaction
+// is on its way go with the next one, so under fast frames (a headless game) many frames share a
+// transaction, and a slow disk delays the save without ever holding up a frame.
+//
+// Waking a sleeping thread costs the waker a system call and, on a virtual machine, more than the
+// rest of the frame's flush together. So while the game keeps changing keys this thread looks
+// for them on a short timer of its own, and a frame only raises a flag; after a while with
+// nothing to write it sleeps until a frame wakes it.
+class PrefsStore::Writer {
+public:
+    explicit Writer(PrefsStore& store) : store_(store), thread_([this] { Loop(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // Called on the frame's thread.
+    void Wake() {
+        wanted_.store(true);
+        // Paired with Loop: it marks itself asleep before it looks at the flag a last time, and
+        // this looks at that mark after raising the flag, so one of the two always sees the other.
+        if (asleep_.load()) {
+            { std::lock_guard<std::mutex> lock(mutex_); }
+            wake_.notify_one();
+        }
+    }
+
+private:
+    void Loop() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        int idleLooks = 0;
+        for (;;) {
+            if (idleLooks >= kLooksBeforeSleep) {
+                asleep_.store(true);
+                wake_.wait(lock, [this] { return stop_ || wanted_.load(); });
+                asleep_.store(false);
+                idleLooks = 0;
+            } else {
+                wake_.wait_for(lock, kLookEvery, [this] { return stop_; });
+            }
+            if (stop_) return;
+            if (!wanted_.exchange(false)) {
+                ++idleLooks;
+                continue;
+            }
+            idleLooks = 0;
+            lock.unlock();
+            // A write that failed waits for a frame to flush again, so a stuck disk is tried no
+            // faster than the looks come; one the log's start-over put off goes at the next look.
+            if (store_.WritePass() == Pass::deferred) wanted_.store(true);
+            lock.lock();
+        }
+    }
+
+    // About twice a frame at sixty frames a second: a frame's keys are on the disk before the next.
+    static constexpr std::chrono::milliseconds kLookEvery{8};
+    // Half a second with nothing to write.
+    static constexpr int kLooksBeforeSleep = 60;
+    PrefsStore& store_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::atomic<bool> wanted_{false};
+    std::atomic<bool> asleep_{false};
+    std::thread thread_;  // last: starts once everything above exists
+};
+
 PrefsStore::PrefsStore(const std::filesystem::path& dir, Reporter reporter)
-    : file_(dir / "prefs.sqlite"), reporter_(std::move(reporter)) {
+    : file_(dir / "prefs.sqlite"), reporter_(std::move(reporter)), owner_(std::this_thread::get_id()) {
     Open();
+    writer_ = std::make_unique<Writer>(*this);
 }
 
 PrefsStore::~PrefsStore() {
-    // The store's thread goes first, so the last flush below never finds the write lock taken.
+    // The writing thread ends first (a transaction on its way is finished), then the store's
+    // other thread, so the last flush below never finds the write lock taken.
+    writer_.reset();
     checkpointer_.reset();
     try {
         // A save that vanished with nothing dirty must still be written anew before the game ends.
         if (DirtyCount() > 0 || !db_ || HasVanished()) {
             if (db_) sqlite3_busy_timeout(db_.get(), kCloseBusyMs);
-            if (!WriteOut()) {
+            if (WritePass() != Pass::written) {
                 Report(fmt::format("Closing the save {} with {} change(s) that could not be written: {}",
                                    file_.string(), DirtyCount(), lastFailure_));
             }
         }
+        DeliverReports();
     } catch (...) {
         // A destructor cannot pass on a failing reporter; the close below must still happen.
     }
@@ -472,10 +549,10 @@ void PrefsStore::RefuseOddFiles() const {
 }
 
 void PrefsStore::Open() {
-    std::string damage = TryOpen();
+    std::string damage = TryOpen(values_);
     if (!damage.empty()) {
         MoveDamagedAside(damage);
-        damage = TryOpen();
+        damage = TryOpen(values_);
         if (!damage.empty()) {
             throw std::runtime_error(fmt::format("A new save {} could not be started: {}", file_.string(), damage));
         }
@@ -510,8 +587,8 @@ void PrefsStore::StartWriting() {
         this);
 }
 
-std::string PrefsStore::TryOpen() {
-    values_.clear();  // nothing read from a file that then proved damaged may survive
+std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into) {
+    into.clear();  // nothing read from a file that then proved damaged may survive
     // Before anything reads the file: opening a FIFO would wait for a writer for ever.
     RefuseOddFiles();
     if (!LooksLikeDatabase(file_)) {
@@ -599,7 +676,7 @@ std::string PrefsStore::TryOpen() {
             for (const auto& c : columns) list += (list.empty() ? "" : ", ") + c;
             return fmt::format("the prefs table has columns ({}) instead of (key, type, value) keyed by key", list);
         }
-        std::string damage = Load();
+        std::string damage = Load(into);
         if (!damage.empty()) {
             Close();
             return damage;
@@ -672,7 +749,7 @@ void PrefsStore::RemakeOlderTable() {
     }
 }
 
-std::string PrefsStore::Load() {
+std::string PrefsStore::Load(std::map<std::string, Value, std::less<>>& into) {
     std::map<std::string, Value, std::less<>> loaded;
     int skipped = 0;
     std::string error;
@@ -704,7 +781,7 @@ std::string PrefsStore::Load() {
     if (skipped > kMaxSkipReports) {
         Report(fmt::format("Skipped {} more unreadable keys in {}", skipped - kMaxSkipReports, file_.string()));
     }
-    values_ = std::move(loaded);
+    into = std::move(loaded);
     return {};
 }
 
@@ -790,6 +867,7 @@ std::string PrefsStore::CopyTo(const std::string& copy) const {
 }
 
 std::optional<fs::path> PrefsStore::KeepCopy(std::string_view word, std::string& why) const {
+    const std::lock_guard<std::mutex> pass(passLock_);
     if (!db_) {
         why = "the save is not open";
         return std::nullopt;
@@ -877,10 +955,25 @@ void PrefsStore::Close() {
 }
 
 void PrefsStore::Report(const std::string& message) const {
-    if (reporter_) {
-        reporter_(message);
-    } else {
-        std::fputs(("idlefront: " + message + "\n").c_str(), stderr);
+    {
+        const std::lock_guard<std::mutex> state(stateLock_);
+        reports_.push_back(message);
+    }
+    if (std::this_thread::get_id() == owner_) DeliverReports();
+}
+
+void PrefsStore::DeliverReports() const {
+    std::vector<std::string> due;
+    {
+        const std::lock_guard<std::mutex> state(stateLock_);
+        due.swap(reports_);
+    }
+    for (const std::string& message : due) {
+        if (reporter_) {
+            reporter_(message);
+        } else {
+            std::fputs(("idlefront: " + message + "\n").c_str(), stderr);
+        }
     }
 }
 
@@ -917,12 +1010,13 @@ void PrefsStore::MarkDirty(std::string_view key) {
 
 void PrefsStore::SetValue(std::string_view key, Value value) {
     const auto it = values_.find(key);
+    // The frame tick writes the same few keys every frame; a value that did not change is no
+    // change, and a frame with no change commits nothing.
+    if (it != values_.end() && it->second == value) {
+        return;
+    }
+    const std::lock_guard<std::mutex> state(stateLock_);
     if (it != values_.end()) {
-        // The frame tick writes the same few keys every frame; a value that did not change is no
-        // change, and a frame with no change commits nothing.
-        if (it->second == value) {
-            return;
-        }
         it->second = std::move(value);
     } else {
         values_.emplace(std::string(key), std::move(value));
@@ -943,6 +1037,7 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
 void PrefsStore::SetString(std::string_view key, std::string_view value) { SetValue(key, Value{std::string(value)}); }
 
 void PrefsStore::DeleteKey(std::string_view key) {
+    const std::lock_guard<std::mutex> state(stateLock_);
     const auto it = values_.find(key);
     if (it != values_.end()) {
         values_.erase(it);
@@ -952,16 +1047,62 @@ void PrefsStore::DeleteKey(std::string_view key) {
 }
 
 void PrefsStore::DeleteAll() {
+    const std::lock_guard<std::mutex> state(stateLock_);
     values_.clear();
     dirty_.clear();  // the wipe covers every deletion
     wipePending_ = true;
 }
 
-bool PrefsStore::Flush() {
-    if (dirty_.empty() && !wipePending_) {
-        return true;
+std::size_t PrefsStore::DirtyCount() const {
+    const std::lock_guard<std::mutex> state(stateLock_);
+    return dirty_.size() + inFlight_ + (wipePending_ ? 1U : 0U);
+}
+
+PrefsStore::SaveHealth PrefsStore::Health() const {
+    const std::lock_guard<std::mutex> state(stateLock_);
+    return health_;
+}
+
+bool PrefsStore::FlushLater() {
+    DeliverReports();
+    bool failing = false;
+    {
+        const std::lock_guard<std::mutex> state(stateLock_);
+        failing = health_.failing;
+        if (dirty_.empty() && !wipePending_) return !failing;
     }
-    return WriteOut();
+    writer_->Wake();
+    return !failing;
+}
+
+bool PrefsStore::Flush() {
+    // Also what the store's thread has on its way: its failure leaves the keys dirty for this pass.
+    const bool ok = DirtyCount() == 0 || WritePass() != Pass::failed;
+    DeliverReports();
+    return ok;
+}
+
+PrefsStore::Batch PrefsStore::TakeDirty() {
+    Batch batch;
+    const std::lock_guard<std::mutex> state(stateLock_);
+    batch.wipe = wipePending_;
+    batch.keys.reserve(dirty_.size());
+    for (const std::string& key : dirty_) {
+        const auto it = values_.find(key);
+        batch.keys.emplace_back(key, it != values_.end() ? std::optional<Value>(it->second) : std::nullopt);
+    }
+    dirty_.clear();
+    wipePending_ = false;
+    inFlight_ = batch.keys.size() + (batch.wipe ? 1U : 0U);
+    return batch;
+}
+
+void PrefsStore::GiveBack(const Batch& batch) {
+    const std::lock_guard<std::mutex> state(stateLock_);
+    inFlight_ = 0;
+    // A DeleteAll since covers every key of the batch, and the wipe with it.
+    if (batch.wipe) wipePending_ = true;
+    for (const auto& entry : batch.keys) MarkDirty(entry.first);
 }
 
 bool PrefsStore::HasVanished() const {
@@ -999,15 +1140,9 @@ bool PrefsStore::WriteAnew(std::string& error) {
                                                                : "the save's folder cannot be made again");
             return false;
         }
-        auto kept = std::move(values_);
-        std::string damage;
-        try {
-            damage = TryOpen();
-        } catch (...) {
-            values_ = std::move(kept);
-            throw;
-        }
-        values_ = std::move(kept);
+        // Memory keeps the game's keys; the new file has none to read.
+        std::map<std::string, Value, std::less<>> none;
+        const std::string damage = TryOpen(none);
         if (!damage.empty()) {
             throw std::runtime_error(fmt::format("A new save {} could not be started: {}", file_.string(), damage));
         }
@@ -1028,14 +1163,18 @@ bool PrefsStore::WriteAnew(std::string& error) {
         NoteFailure(reason);
         return false;
     }
-    dirty_.clear();
-    for (const auto& [key, value] : values_) dirty_.insert(key);
-    wipePending_ = false;  // the new file holds nothing to wipe
+    {
+        const std::lock_guard<std::mutex> state(stateLock_);
+        dirty_.clear();
+        for (const auto& [key, value] : values_) dirty_.insert(key);
+        wipePending_ = false;  // the new file holds nothing to wipe
+    }
     vanished_ = true;
     return true;
 }
 
-bool PrefsStore::WriteOut() {
+PrefsStore::Pass PrefsStore::WritePass() {
+    const std::lock_guard<std::mutex> pass(passLock_);
     std::string error, reason;
     if ((!db_ || HasVanished()) && !WriteAnew(error)) {
         ++failedFlushes_;
@@ -1044,24 +1183,31 @@ bool PrefsStore::WriteOut() {
                                file_.string(), error, DirtyCount()));
             lastFailure_ = error;
         }
-        return false;
+        return Pass::failed;
     }
     // The log has grown past what it may while the store's thread is due to start it over: the
     // changes go with a flush after the thread's try, as when that thread holds the write lock.
     if (dueAt_ && logFrames_ - *dueAt_ >= kMostFramesWhileDue && checkpointer_ && checkpointer_->Working() &&
         checkpointer_->Attempts() == attemptsAtDue_) {
-        return true;
+        return Pass::deferred;
     }
     // Taken only while the store's thread starts the log over, which costs it one sync: rather
-    // than wait for that, these changes stay dirty and go with the next frame's flush.
+    // than wait for that, these changes stay dirty and go with a later flush.
     const std::unique_lock<std::mutex> writing(writeLock_, std::try_to_lock);
     if (!writing.owns_lock()) {
-        return true;
+        return Pass::deferred;
     }
-    const std::size_t written = values_.size();
-    if (WriteDirty(error, reason)) {
-        dirty_.clear();
-        wipePending_ = false;
+    const Batch batch = TakeDirty();
+    if (batch.keys.empty() && !batch.wipe) {
+        const std::lock_guard<std::mutex> state(stateLock_);
+        inFlight_ = 0;
+        return Pass::written;
+    }
+    if (WriteDirty(batch, error, reason)) {
+        {
+            const std::lock_guard<std::mutex> state(stateLock_);
+            inFlight_ = 0;
+        }
         if (failedFlushes_ > 0) {
             Report(
                 fmt::format("The save {} is written again after {} failed attempt(s)", file_.string(), failedFlushes_));
@@ -1069,11 +1215,14 @@ bool PrefsStore::WriteOut() {
         failedFlushes_ = 0;
         lastFailure_.clear();
         if (vanished_) {
+            const auto written = std::count_if(batch.keys.begin(), batch.keys.end(),
+                                               [](const auto& entry) { return entry.second.has_value(); });
             Report(fmt::format("The save {} had vanished; it was written anew with {} keys", file_.string(), written));
         }
         NoteSuccess();
-        return true;
+        return Pass::written;
     }
+    GiveBack(batch);
     ++failedFlushes_;
     if (error != lastFailure_) {
         Report(fmt::format("Could not write the save {}: {}; {} change(s) kept, retrying at the next flush",
@@ -1081,10 +1230,11 @@ bool PrefsStore::WriteOut() {
         lastFailure_ = error;
     }
     NoteFailure(reason);
-    return false;
+    return Pass::failed;
 }
 
 void PrefsStore::NoteFailure(const std::string& reason) {
+    const std::lock_guard<std::mutex> state(stateLock_);
     if (health_.failing && health_.reason == reason) return;
     health_.failing = true;
     health_.reason = reason;
@@ -1093,6 +1243,7 @@ void PrefsStore::NoteFailure(const std::string& reason) {
 }
 
 void PrefsStore::NoteSuccess() {
+    const std::lock_guard<std::mutex> state(stateLock_);
     if (!health_.failing && !vanished_) return;
     health_.failing = false;
     health_.reason.clear();
@@ -1101,7 +1252,7 @@ void PrefsStore::NoteSuccess() {
     ++health_.changes;
 }
 
-bool PrefsStore::WriteDirty(std::string& error, std::string& reason) {
+bool PrefsStore::WriteDirty(const Batch& batch, std::string& error, std::string& reason) {
     sqlite3* db = db_.get();
     const auto check = [&](int rc, int good) {
         if (rc != good && error.empty()) {
@@ -1118,17 +1269,16 @@ bool PrefsStore::WriteDirty(std::string& error, std::string& reason) {
     };
 
     bool ok = step(begin_.get());
-    if (ok && wipePending_) {
+    if (ok && batch.wipe) {
         ok = step(wipe_.get());
     }
-    for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
-        const auto it = values_.find(*key);
-        if (it == values_.end()) {
-            if (!wipePending_) {
+    for (auto entry = batch.keys.begin(); ok && entry != batch.keys.end(); ++entry) {
+        const std::string& key = entry->first;
+        if (!entry->second) {
+            if (!batch.wipe) {
                 sqlite3_stmt* s = erase_.get();
-                ok =
-                    check(sqlite3_bind_text64(s, 1, key->data(), key->size(), SQLITE_STATIC, SQLITE_UTF8), SQLITE_OK) &&
-                    step(s);
+                ok = check(sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8), SQLITE_OK) &&
+                     step(s);
             }
             continue;
         }
@@ -1149,8 +1299,8 @@ bool PrefsStore::WriteDirty(std::string& error, std::string& reason) {
                                            : sqlite3_bind_text64(s, 3, v.data(), v.size(), SQLITE_STATIC, SQLITE_UTF8);
                 },
             },
-            it->second);
-        ok = check(sqlite3_bind_text64(s, 1, key->data(), key->size(), SQLITE_STATIC, SQLITE_UTF8), SQLITE_OK) &&
+            *entry->second);
+        ok = check(sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8), SQLITE_OK) &&
              check(bound, SQLITE_OK) && step(s);
     }
     if (ok) {

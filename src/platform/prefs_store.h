@@ -1,10 +1,12 @@
 #pragma once
 // The saved game: a flat set of typed keys kept in memory and written to one SQLite file.
 //
-// Reads come from memory. Writes change memory at once and mark the key dirty; Flush()
-// writes every dirty key (and every deletion) in one transaction. A flush that fails keeps
+// Reads come from memory. Writes change memory at once and mark the key dirty; a flush writes
+// every dirty key (and every deletion) in one transaction: FlushLater() on the store's own
+// thread, so a frame never waits for the disk, Flush() on the caller's. A flush that fails keeps
 // everything dirty and tries again next time, so nothing is ever dropped silently, and Health()
-// tells the screen so the player knows too.
+// tells the screen so the player knows too. The store is used from the thread that made it; its
+// own thread only writes.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -78,16 +81,22 @@ public:
     // Empties the save, including rows that were skipped on load because they were unreadable.
     void DeleteAll();
 
-    // Writes the dirty keys in one transaction. Returns false when the write failed; the keys
-    // stay dirty and the next flush tries again. The game flushes every frame, so a failure is
-    // reported once, again only when the error changes, and the recovery is reported too.
-    // Never syncs and never waits: in the few milliseconds in which the store's thread starts the
-    // log over, the changes stay dirty for the next flush (the destructor writes whatever is left).
+    // The frame's flush: hands the dirty keys to the store's thread, which writes them in one
+    // transaction, and returns at once; the frame never waits for the disk. Keys that change
+    // while the thread writes go with its next transaction. Returns false while the save is
+    // failing (see Health()); what failed stays dirty and the next call tries again.
+    bool FlushLater();
+    // Writes the dirty keys in one transaction on the calling thread and returns whether they are
+    // written; keys the store's thread is writing meanwhile are waited for. Returns false when the
+    // write failed; the keys stay dirty and the next flush tries again. The game flushes every
+    // frame, so a failure is reported once, again only when the error changes, and the recovery is
+    // reported too. Never syncs: in the few milliseconds in which the store's thread starts the log
+    // over, the changes stay dirty for the next flush (the destructor writes whatever is left).
     // If the file or its folder vanished since the last write (the player deleted them), the
     // folder is made again and every key in memory is written into a new file, reported once.
     bool Flush();
-    // Keys waiting to be written; a pending DeleteAll counts as one more.
-    std::size_t DirtyCount() const { return dirty_.size() + (wipePending_ ? 1U : 0U); }
+    // Keys waiting to be written or being written; a pending DeleteAll counts as one more.
+    std::size_t DirtyCount() const;
 
     // Every key in name order, for the dump command and the cloud record.
     const std::map<std::string, Value, std::less<>>& Entries() const { return values_; }
@@ -99,7 +108,8 @@ public:
     // memory) at FILE.WORD-TIMESTAMP[-N], before the game writes over what it could not use.
     // Returns where, or nothing (and `why`, also reported) when no copy could be made.
     std::optional<std::filesystem::path> KeepCopy(std::string_view word, std::string& why) const;
-    const SaveHealth& Health() const { return health_; }
+    // A copy: the store's thread changes it.
+    SaveHealth Health() const;
 
 private:
     struct DbCloser {
@@ -111,15 +121,25 @@ private:
     using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
     // Copies the write-ahead log into the database and starts it over on a thread of its own,
-    // so that no sync lands inside a frame's flush and the log stays small.
+    // so that no sync lands inside a flush and the log stays small.
     class Checkpointer;
+    // The thread FlushLater hands the frame's keys to.
+    class Writer;
+
+    // The keys one transaction writes, taken out of dirty_ with their values at that moment (no
+    // value: deleted).
+    struct Batch {
+        bool wipe = false;
+        std::vector<std::pair<std::string, std::optional<Value>>> keys;
+    };
+    enum class Pass { written, deferred, failed };
 
     void Open();
     // Refuses a FIFO, folder or device as the save or beside it: SQLite would block on it forever.
     void RefuseOddFiles() const;
     // Opens file_ and checks it. Returns an empty string when the store is usable, else why the
     // file is damaged (the connection is then closed). Throws for errors that are not damage.
-    std::string TryOpen();
+    std::string TryOpen(std::map<std::string, Value, std::less<>>& into);
     void MoveDamagedAside(const std::string& reason);
     // Moves file_ and its side files to a free name FILE.WORD-TIMESTAMP[-N]; returns that name.
     std::string MoveAside(std::string_view word, const std::string& why);
@@ -142,39 +162,58 @@ private:
     bool HasVanished() const;
     // Makes the folder and a new file again after HasVanished(); every key becomes dirty.
     bool WriteAnew(std::string& error);
-    bool WriteOut();
+    // One write of whatever is dirty, on whichever thread calls it; one at a time.
+    Pass WritePass();
+    Batch TakeDirty();
+    // A batch that could not be written: its keys are dirty again (a key changed meanwhile
+    // already is, and memory holds its newer value).
+    void GiveBack(const Batch& batch);
     void NoteFailure(const std::string& reason);
     void NoteSuccess();
     // Reads every row into memory; returns why the file is damaged, or an empty string.
-    std::string Load();
+    std::string Load(std::map<std::string, Value, std::less<>>& into);
     // Saves of older versions spelled the table's type check with IN, which makes every write
     // build a temporary table; such a table is made again in today's form.
     void RemakeOlderTable();
     void Prepare();
     Stmt PrepareOne(const char* sql) const;
+    // Reports reach the reporter on the thread that made the store: at once from that thread,
+    // from the store's thread at the next flush.
     void Report(const std::string& message) const;
+    void DeliverReports() const;
     void MarkDirty(std::string_view key);
     void SetValue(std::string_view key, Value value);
     // On failure `error` is the whole message for the log and `reason` the plain words.
-    bool WriteDirty(std::string& error, std::string& reason);
+    bool WriteDirty(const Batch& batch, std::string& error, std::string& reason);
 
     std::filesystem::path file_;
     Reporter reporter_;
     std::unique_ptr<sqlite3, DbCloser> db_;
     // Kept prepared for the store's life: the game flushes a few keys every frame.
     Stmt begin_, commit_, rollback_, upsert_, erase_, wipe_;
+    // Written on the store's owner thread only, under stateLock_; read there freely and by the
+    // store's thread under stateLock_.
     std::map<std::string, Value, std::less<>> values_;
+    // stateLock_ guards these.
     std::set<std::string, std::less<>> dirty_;  // changed or deleted since the last good flush
     bool wipePending_ = false;                  // DeleteAll not yet written
-    std::size_t failedFlushes_ = 0;             // failures in a row, for the recovery report
-    std::string lastFailure_;                   // last reported error, so a stuck disk is not spammed
+    std::size_t inFlight_ = 0;                  // keys a transaction is writing right now
     SaveHealth health_;
+    mutable std::vector<std::string> reports_;  // waiting for the owner thread
+    mutable std::mutex stateLock_;
+    std::thread::id owner_;
+
+    // passLock_ guards these: the connection and everything a write touches.
+    std::size_t failedFlushes_ = 0;    // failures in a row, for the recovery report
+    std::string lastFailure_;          // last reported error, so a stuck disk is not spammed
     bool vanished_ = false;            // written anew but not yet reported
     int logFrames_ = 0;                // frames in the log after the game's latest commit
     std::optional<int> dueAt_;         // the log's frames when the store's thread became due to start it over
     std::uint64_t attemptsAtDue_ = 0;  // that thread's tries by then
-    std::mutex writeLock_;             // a flush, or the store's thread starting the log over
+    mutable std::mutex passLock_;
+    std::mutex writeLock_;             // a write, or the store's thread starting the log over
     std::unique_ptr<Checkpointer> checkpointer_;
+    std::unique_ptr<Writer> writer_;   // last: its thread stops before anything above goes
 };
 
 // The folder saves live in: --data-dir if given, else $XDG_DATA_HOME/idlefront, else
