@@ -57,7 +57,7 @@ constexpr int kMaxSkipReports = 10;
 // flush writes one to four), so that the save, its log and its index fit in 200 KB together. A new
 // game's first save is 8 frames: it alone does not start the log over in the game's first frames.
 constexpr int kStartOverFrames = 16;
-// Once the store's thread is due to start the log over, the frame's flushes may add this many
+// Once the store's thread is due to start the log over, the game's writes may add this many
 // frames more; past that they leave their changes for later until the thread has tried, so the log
 // never holds more than about twice this, however fast the frames come. A big commit (a new game's
 // first save, a rebirth) may pass kStartOverFrames at once: the frames after it still write.
@@ -281,7 +281,7 @@ bool Exists(const fs::path& p) {
 void PrefsStore::DbCloser::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
 void PrefsStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
 
-// How the log stays small without a sync on the frame's thread.
+// How the log stays small without a sync in the game's writes.
 //
 // SQLite appends every commit to the -wal file and can start the file over only once a
 // checkpoint has copied all of it into the save. The writer that starts it over writes a new
@@ -337,7 +337,7 @@ public:
         return rc == SQLITE_OK;
     }
 
-    // How often this thread has tried to start the log over, well or not: the frame's thread holds
+    // How often this thread has tried to start the log over, well or not: a write holds
     // its changes back only until the next try.
     std::uint64_t Attempts() const { return attempts_.load(std::memory_order_acquire); }
     // False once the thread could not open its connections and so never starts the log over.
