@@ -74,6 +74,7 @@ struct TutorialStep {
     const char* press;
     double seconds;
 };
+constexpr const char* kTutorialEnd = "Canvas/Tutorial/Speech/End";
 constexpr TutorialStep kTutorialSteps[] = {
     {"Canvas/BottomPanel/Tabs/Production", 0.1},
     {"Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy", Tutorial::kWarTabDelay + 0.5},
@@ -105,6 +106,34 @@ TEST(Tutorial, ANewGameFollowsTheRingFromTheFirstTabToTheFirstWonRegion) {
     EXPECT_FALSE(Shown(*game, "Canvas/MapCanvas"));
     EXPECT_GT(game->scene().main->autoGold, 0.0);
     EXPECT_EQ(PopupManager::_stackCount(), 0);
+}
+
+// A player who tapped hard wins the first war at once: its result is read on its own, the
+// adjutant waiting under it, and the lesson goes on when the tutorial puts the result away.
+TEST(Tutorial, AQuicklyWonFirstWarsResultIsNotCoveredByTheAdjutant) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    ReadTheOpeningStory(*game);
+    Press(*game, "Canvas/BottomPanel/Tabs/Production");
+    Press(*game, "Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy");
+    game->scene().saw->Add(0, 500);
+    Press(*game, "Canvas/BottomPanel/Tabs/Map");
+    Press(*game, "Canvas/MapCanvas/Region0");
+    Press(*game, "Canvas/RegionInfo/StartWar");
+    int read = 0;
+    for (int f = 0; f < static_cast<int>(Tutorial::kFirstWarDelay * 60.0) && !Shown(*game, kTutorialEnd); ++f) {
+        game->Frame();
+        if (!Shown(*game, "Canvas/WarResult")) continue;
+        ++read;
+        ASSERT_FALSE(Shown(*game, "Canvas/Tutorial/Speech")) << "the adjutant's words cover the war's result, frame " << read;
+        ASSERT_FALSE(Shown(*game, "Canvas/Tutorial/Highlight"));
+    }
+    EXPECT_GT(read, 60) << "the war was not over quickly";
+    game->Frames(120);
+    EXPECT_FALSE(Shown(*game, "Canvas/WarResult"));
+    EXPECT_TRUE(Shown(*game, kTutorialEnd));
+    EXPECT_EQ(UnderTheRing(*game), kTutorialEnd);
 }
 
 TEST(Tutorial, AHeadlessScriptPlaysTheOpeningPressingWhatTheRingShows) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/game_events.h"
 #include "core/main.h"
 #include "platform/engine.h"
 #include "platform/node.h"
@@ -202,16 +203,27 @@ Node* Tutorial::WayToTheFirstCity() const {
     return tutorialFirstCityButton;
 }
 
+void Tutorial::Listen(GameEvents& gameEvents) {
+    warSettled_ = gameEvents.warSettled.Connect(
+        [this](const WarSettled&) {
+            if (step != Step::Off) StepAside(true);
+        },
+        listen::kTutorial);
+}
+
+void Tutorial::StepAside(bool aside) {
+    if (speech && speech->ActiveSelf() == aside) speech->SetActive(!aside);
+    if (aside && highlight) highlight->SetActive(false);
+}
+
 void Tutorial::Update() {
     if (step == Step::Off || !highlight || !tutorial || !tutorial->IsShown()) return;
-    // Another popup than the region's, which the tutorial itself leads to, is read on its own.
+    // Another popup than the region's, which the tutorial itself leads to, is read on its own, and
+    // so is a war's result (the first war may be won long before the lesson moves on).
     const Node* top = PopupManager::_checkPeek();
-    const bool aside = top && top != regionInfo && top->IsShown();
-    if (speech && speech->ActiveSelf() == aside) speech->SetActive(!aside);
-    if (aside) {
-        highlight->SetActive(false);
-        return;
-    }
+    const bool aside = (top && top != regionInfo && top->IsShown()) || Shown(objResult);
+    StepAside(aside);
+    if (aside) return;
     PlaceSpeech();
     // A war started another way (the player found the button first) is the step done.
     if ((step == Step::FirstCity || step == Step::StartWar) && war && war->Running()) tutorial1_6();

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "common/signal.h"
 #include "platform/component.h"
 #include "platform/routine.h"
 
 namespace idlefront {
 
+class GameEvents;
 class LanguageMng;
 class Main;
 class Map;
@@ -65,6 +67,8 @@ public:
 
     void Created() override;
     void Update() override;
+    // A war's result opens in the frame its war settles: the speech steps aside at once.
+    void Listen(GameEvents& gameEvents);
     std::vector<std::string_view> Unwired() const override {
         return Missing({{"main", main}, {"saw", saw}, {"war", war}, {"map", map}, {"mngLang", mngLang}, {"tutorial", tutorial}});
     }
@@ -92,7 +96,10 @@ private:
     bool low_ = false;
     Routine WarTabTimer();
     Routine FirstWarTimer();
+    // Puts the speech and the ring aside while another screen is read.
+    void StepAside(bool aside);
     double pulse_ = 0.0;
+    Subscription warSettled_;
 };
 
 }  // namespace idlefront

@@ -52,6 +52,7 @@ void WireEvents(GameScene& s) {
     s.map->events = events;
     s.achieve->Listen(*events);
     s.story->Listen(*events);
+    s.tutorial->Listen(*events);
 }
 
 // The progression's collaborators: the achievements feed the story, the story starts the
