@@ -197,10 +197,11 @@ void BuildOptions(Node& canvas, GameScene& s) {
     const Card picker = MakeCard(panel, lang, "Language", text_id::Language, "icon_language", [&languages] {
         if (!languages.IsShown()) PopupManager::_stackPush(&languages);
     });
-    // The pill names the language in use, in its own words.
-    lang._textlist.TextObj_List.push_back(TextObj{picker.value->Path(), kLanguageNames, &*picker.value->text, true, true});
+    // The pill names the language in use, in its own words, in the face the registered texts get.
     lang.AddObserver(picker.value, [&lang, text = &*picker.value->text] {
         text->content = lang.GetText(kLanguageNames + PickerIndex(lang.e_country));
+        text->font = lang.fontUsed;
+        text->bold = lang.IsArial();
     });
     option.langButton = picker.node;
 
