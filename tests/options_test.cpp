@@ -34,6 +34,12 @@ std::string Content(Game& game, const std::string& path) {
     return n && n->text ? n->text->content : "(no text at " + path + ")";
 }
 
+// What a loaded game may open with: the word that odd values were replaced, the welcome back.
+void CloseTheGreetings(Game& game) {
+    for (const char* overlay : {"Canvas/ETCCanvas/LoadError", "Canvas/ETCCanvas/LoginReward"})
+        if (Shown(game, overlay)) Press(game, std::string(overlay) + "/Close");
+}
+
 // A new game with its opening put away and the options panel open.
 std::unique_ptr<Game> NewGameWithOptions(const std::filesystem::path& dir) {
     auto game = MakeGame(dir);
@@ -44,10 +50,14 @@ std::unique_ptr<Game> NewGameWithOptions(const std::filesystem::path& dir) {
 }
 
 TEST(Options, TheMusicSwitchedTwiceIsAsItWasAndBothPlayersFollowIt) {
-    for (const int stored : {0, 1}) {
-        SCOPED_TRACE(stored);
+    // A value the switch does not know is held to the nearest it does, so the switch still works.
+    const struct {
+        int saved, loaded;
+    } cases[] = {{0, 0}, {1, 1}, {7, 1}, {-2, 0}};
+    for (const auto& [saved, stored] : cases) {
+        SCOPED_TRACE(saved);
         TempDir dir;
-        test::SavedGame(dir.path(), {{"volume", stored}, {"timeNow", test::kLoadSecond}});
+        test::SavedGame(dir.path(), {{"volume", saved}, {"timeNow", test::kLoadSecond}});
         auto game = MakeGame(dir.path());
         game->Frames(3);
         const Main& main = *game->scene().main;
@@ -60,7 +70,7 @@ TEST(Options, TheMusicSwitchedTwiceIsAsItWasAndBothPlayersFollowIt) {
             EXPECT_EQ(option.sound->picture, volume == 1 ? option.soundOn : option.soundOff);
         };
         expectMusic(stored);  // the load sets the players as the save says
-        if (Shown(*game, "Canvas/ETCCanvas/LoginReward")) Press(*game, "Canvas/ETCCanvas/LoginReward/Close");
+        CloseTheGreetings(*game);
         Press(*game, "Canvas/TopBar/Options");
         const std::string word = Content(*game, kPanel + "Music/State/Value");
         Press(*game, kPanel + "Music");
@@ -105,7 +115,7 @@ TEST(Options, TheVisitPaysThreeDiamondsOnceAndItsButtonStaysGoneAfterARestart) {
     game.reset();
     game = MakeGame(dir.path());
     game->Frames(3);
-    if (Shown(*game, "Canvas/ETCCanvas/LoginReward")) Press(*game, "Canvas/ETCCanvas/LoginReward/Close");
+    CloseTheGreetings(*game);
     Press(*game, "Canvas/TopBar/Options");
     EXPECT_EQ(game->scene().option->facebook, 1);
     EXPECT_EQ(game->scene().main->diamond, before + 3);
