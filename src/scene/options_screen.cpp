@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "core/main.h"
 #include "persistence/save_load_rebirth.h"
 #include "platform/component.h"
 #include "platform/resources.h"
