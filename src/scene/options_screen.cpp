@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "common/game_events.h"
 #include "persistence/save_load_rebirth.h"
 #include "platform/component.h"
 #include "platform/resources.h"
