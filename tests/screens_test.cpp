@@ -214,6 +214,9 @@ TEST(Screens, EveryLabelOfANewGameReadsInEveryLanguage) {
         {"map", {"Canvas/ETCCanvas/Rebirth/Close", "Canvas/BottomPanel/Tabs/Map"}},
         {"region with nobody to send", {"Canvas/MapCanvas/Region0"}},
         {"premium shop", {"Canvas/RegionInfo/Close", "Canvas/BottomPanel/Tabs/Shop"}},
+        {"options", {"Canvas/Shop/Close", "Canvas/TopBar/Options"}},
+        {"language list", {"Canvas/Options/Panel/Language"}},
+        {"options with the visit taken", {"Canvas/Options/Languages/Close", "Canvas/Options/Panel/SocialReward"}},
     };
     for (const auto& step : steps) {
         for (const std::string& p : step.presses) Press(*game, p);

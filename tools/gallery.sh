@@ -77,6 +77,14 @@ click Canvas/BottomPanel/Tabs/Achievements
 frames 2
 screenshot $dir/20-achievements.png
 click Canvas/Achievements/Close
+click Canvas/TopBar/Options
+frames 2
+screenshot $dir/24-options.png
+click Canvas/Options/Panel/Language
+frames 2
+screenshot $dir/25-languages.png
+click Canvas/Options/Languages/Close
+click Canvas/Options/Panel/Close
 quit
 EOF
     run "$lang" "$save/game" "$script"

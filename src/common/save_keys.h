@@ -218,8 +218,9 @@ inline constexpr IntKey achieveIndependenceCity{{.name = "achieveIndependenceCit
 inline constexpr IntKey Review{{.name = "Review", .newGame = kNone, .cloud = Cloud::Left}};
 
 // ---- Services ------------------------------------------------------------------------------
-inline constexpr IntKey volume{{.name = "volume", .cloud = Cloud::Left}};
-inline constexpr IntKey facebook{{.name = "facebook"}};
+// A new game starts with the music on; a save from before the setting existed reads as off.
+inline constexpr IntKey volume{{.name = "volume", .fresh = 1, .cloud = Cloud::Left, .least = 0, .most = 1}};
+inline constexpr IntKey facebook{{.name = "facebook", .least = 0, .most = 1}};
 // Inverted: 0 = the offline-reward reminder is on.
 inline constexpr IntKey LocalOffReward{{.name = "LocalOffReward", .newGame = kNone, .cloud = Cloud::Left}};
 

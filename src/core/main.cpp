@@ -50,6 +50,11 @@ void Main::LangInit() {
         s_second = mngLang->GetText(223);
         s_minute = mngLang->GetText(224);
     }
+    // The numbers with a unit word read in the new language at once, not at their next change.
+    if (calculator) {
+        if (powerDisplay) powerDisplay->content = calculator->ChangeNumber(power);
+        if (autoGoldDisplay) autoGoldDisplay->content = calculator->ChangeNumber(autoGold) + "/" + s_second;
+    }
     StartDisplay();
 }
 

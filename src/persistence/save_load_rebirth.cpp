@@ -23,6 +23,7 @@
 #include "production/soldier_and_weapon.h"
 #include "progression/achieve.h"
 #include "progression/story.h"
+#include "services/option.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
 #include "upgrades/build.h"
@@ -60,6 +61,7 @@ void SaveLoadRebirth::Start() {
 }
 
 void SaveLoadRebirth::LangInit() {
+    if (option) option->ShowLanguageEntries();
     if (!mngLang) return;
     if (canvasETC && canvasETC->txtError && canvasETC->txtError->text)
         canvasETC->txtError->text->font = mngLang->fontUsed;
@@ -336,7 +338,10 @@ void SaveLoadRebirth::MakeLoadSteps() {
              for (PremiumItem* p : premium)
                  if (p) p->LoadBuff(prefs(), marker);
          }},
-        {"Load Error 12 : ", true, [](int&) {}},
+        {"Load Error 12 : ", true,
+         [this](int& marker) {
+             if (option) option->LoadOptions(prefs(), marker);
+         }},
         {"Load Error 13 : ", true, [](int&) {}},
         {"Load Error 14 : ", true,
          [this](int&) {

@@ -38,6 +38,7 @@ class Main;
 class Map;
 class NewIconHandle;
 class NewIconHandle2;
+class Option;
 class PremiumItem;
 class MovingArea;
 class Node;
@@ -72,6 +73,7 @@ public:
     std::array<PremiumItem*, 3> premium{};
     NewIconHandle* nih = nullptr;
     NewIconHandle2* nih2 = nullptr;
+    Option* option = nullptr;
     SoldierAndWeapon* saw = nullptr;
     HeroStore* heroStore = nullptr;
     std::array<HeroItem*, 3> heroItem{};
@@ -136,7 +138,8 @@ public:
                         {"events", events},
                         {"etcCanvas", etcCanvas},
                         {"nih", nih},
-                        {"nih2", nih2}});
+                        {"nih2", nih2},
+                        {"option", option}});
     }
     void Start() override;
     // The app goes to the background and comes back, or quits.

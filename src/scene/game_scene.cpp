@@ -150,6 +150,7 @@ GameScene BuildGameScene(Engine& engine) {
     BuildAchievements(canvas, s);
     BuildStory(canvas, s);
     BuildTutorial(canvas, s);
+    BuildOptions(canvas, s);
     BuildEtcCanvas(canvas, s);
     BuildMedalTab(*canvas.Find("BottomPanel/Lists/Medals"), s, medalBalance);
     WireBottomSheet(canvas);

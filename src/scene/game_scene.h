@@ -37,6 +37,7 @@ class Infrastructure;
 class PremiumItem;
 class NewIconHandle;
 class NewIconHandle2;
+class Option;
 
 struct GameScene {
     LanguageMng* language = nullptr;
@@ -70,6 +71,7 @@ struct GameScene {
     std::array<PremiumItem*, 3> premium{};
     NewIconHandle* nih = nullptr;   // the upgrade tab's badge
     NewIconHandle2* nih2 = nullptr;  // the building tab's badge
+    Option* option = nullptr;
 };
 
 // Builds the whole scene into the engine (not yet activated).

@@ -47,7 +47,8 @@ void BuildTopBar(Node& canvas, Main& main, UpgradeMenuControll& upgradeMenu) {
                                    "0/s", 24, true, palette::Gold, TextAlign::Left)
                                  .text;
 
-    IconButton(bar, "Options", RectLayout::At({1.0f, 1.0f}, {-42.0f, -44.0f}, {64.0f, 64.0f}), "icon_options", [] {});
+    // Opens the options panel, which gives it its press when it is built.
+    IconButton(bar, "Options", RectLayout::At({1.0f, 1.0f}, {-42.0f, -44.0f}, {64.0f, 64.0f}), "icon_options", {});
 }
 
 void BuildWarTimer(Node& canvas, Main& main) {

@@ -92,6 +92,12 @@ inline constexpr int RewardCapped = 644;
 inline constexpr int ShopTitle = 645;
 inline constexpr int PremiumName = 646;    // + the buff's index
 inline constexpr int PremiumEffect = 649;  // + the buff's index
+inline constexpr int Options = 590;
+inline constexpr int Music = 591;
+inline constexpr int Language = 592;
+inline constexpr int Community = 595;
+inline constexpr int RateTheGame = 596;
+inline constexpr int SocialReward = 597;
 }  // namespace text_id
 
 // Registers a UI text with the language table: it follows every change of language.
@@ -178,6 +184,9 @@ void BuildAchievements(Node& canvas, GameScene& s);
 void BuildStory(Node& canvas, GameScene& s);
 void BuildTutorial(Node& canvas, GameScene& s);
 void BuildReview(GameScene& s);
+// The options panel behind the top bar's gear, with its language list; drawn over the story and
+// the tutorial, under the overlay canvas.
+void BuildOptions(Node& canvas, GameScene& s);
 
 }  // namespace scene
 }  // namespace idlefront

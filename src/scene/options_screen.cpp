@@ -1,0 +1,230 @@
+// The options panel behind the top bar's gear: the music switch, the language picker, the
+// social-page reward, the community and the store page.
+
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "common/game_events.h"
+#include "persistence/save_load_rebirth.h"
+#include "platform/component.h"
+#include "platform/resources.h"
+#include "scene/game_scene.h"
+#include "scene/screens.h"
+#include "services/option.h"
+#include "text/language_mng.h"
+#include "ui/popup_manager.h"
+#include "ui/ui_kit.h"
+
+namespace idlefront::scene {
+
+using namespace kit;
+
+namespace {
+
+constexpr float kPanelWidth = 600.0f;
+constexpr float kEntryWidth = 536.0f;
+constexpr float kEntryHeight = 96.0f;
+constexpr float kEntryGap = 14.0f;
+constexpr float kEntriesTop = 104.0f;  // under the title
+constexpr float kFoot = 140.0f;        // the close button and the margin under it
+constexpr int kLanguageNames = 619;    // + the picker's index
+
+// The picker's index of a language: English first, then the others in table order.
+int PickerIndex(E_Country language) {
+    switch (language) {
+        case E_Country::영어:
+            return 0;
+        case E_Country::한국어:
+            return 1;
+        default:
+            return static_cast<int>(language);
+    }
+}
+
+// The panel packs its shown entries from the top and fits its height to them: once the
+// social-page reward is taken, the entries close up and no hole is left. The language list takes
+// the panel's place while it is open, so the two never show one round the other.
+class OptionsLayout : public Component {
+public:
+    Node* panel = nullptr;
+    Node* languages = nullptr;
+    std::vector<Node*> entries;
+
+    void OnEnable() override { Pack(); }
+    void Update() override { Pack(); }
+
+private:
+    void Pack() {
+        float y = -kEntriesTop;
+        for (Node* e : entries) {
+            if (!e->ActiveSelf()) continue;
+            if (e->rect.pos.y != y) e->rect.pos.y = y;
+            y -= kEntryHeight + kEntryGap;
+        }
+        const float height = -y - kEntryGap + kFoot;
+        if (!panel) return;
+        if (panel->rect.size.y != height) panel->rect.size.y = height;
+        const bool listOpen = languages && languages->ActiveSelf();
+        if (panel->ActiveSelf() == listOpen) panel->SetActive(!listOpen);
+    }
+};
+
+// The language list marks the language in use.
+class LanguageList : public Component {
+public:
+    LanguageMng* mngLang = nullptr;
+    std::vector<Image*> entries;  // in picker order
+
+    std::vector<std::string_view> Unwired() const override { return Missing({{"mngLang", mngLang}}); }
+    void OnEnable() override { Mark(); }
+    void Update() override { Mark(); }
+
+private:
+    void Mark() {
+        if (!mngLang) return;
+        const int current = PickerIndex(mngLang->e_country);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            entries[i]->color = static_cast<int>(i) == current ? role::Confirm : role::Info;
+    }
+};
+
+// One entry of the panel: a white card with its picture, its name and, on the right, a pill that
+// tells its state.
+struct Card {
+    Node* node = nullptr;
+    Node* icon = nullptr;
+    Node* pill = nullptr;
+    Node* value = nullptr;
+};
+
+Card MakeCard(Node& panel, LanguageMng& lang, const char* name, int textId, const std::string& picture,
+              std::function<void()> onClick) {
+    Card c;
+    c.node = &Panel(panel, name, RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {kEntryWidth, kEntryHeight}, {0.5f, 1.0f}),
+                    palette::White, 22.0f);
+    c.node->button.emplace().onClick = std::move(onClick);
+    c.icon = &Icon(*c.node, "Icon", RectLayout::At({0.0f, 0.5f}, {54.0f, 0.0f}, {72.0f, 72.0f}), picture);
+    Node& label = Label(*c.node, "Name", RectLayout::At({0.0f, 0.5f}, {104.0f, 0.0f}, {224.0f, 48.0f}, {0.0f, 0.5f}), "",
+                        30, true, palette::Ink, TextAlign::Left);
+    label.text->bestFit = true;
+    label.text->bestFitMax = 30;
+    Localise(lang, label, textId, true);
+    c.pill = &Panel(*c.node, "State", RectLayout::At({1.0f, 0.5f}, {-18.0f, 0.0f}, {180.0f, 64.0f}, {1.0f, 0.5f}),
+                    role::Info, 32.0f);
+    Node& value = Label(*c.pill, "Value", RectLayout::Fill(8.0f), "", 26, true, palette::White);
+    value.text->outline = palette::Ink;
+    value.text->bestFit = true;
+    value.text->bestFitMax = 26;
+    c.value = &value;
+    return c;
+}
+
+Node& EntryButton(Node& panel, LanguageMng& lang, const char* name, int textId, Color color,
+                  std::function<void()> onClick) {
+    Node& b = TextButton(panel, name, RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {kEntryWidth, kEntryHeight}, {0.5f, 1.0f}),
+                         "", color, std::move(onClick), 28);
+    Text& label = *b.Child("Label")->text;
+    label.bestFit = true;
+    label.bestFitMax = 28;
+    Localise(lang, *b.Child("Label"), textId, true);
+    return b;
+}
+
+Node& BuildLanguages(Node& layer, LanguageMng& lang) {
+    Node& list = Popup(layer, "Languages", {kPanelWidth, 580.0f});
+    Localise(lang, Label(list, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, -28.0f}, {540.0f, 52.0f}, {0.5f, 1.0f}), "",
+                         kTitle, true),
+             text_id::Language, true);
+    LanguageList& marks = list.AddComponent<LanguageList>();
+    marks.mngLang = &lang;
+    // Three by three under the title, in the picker's order; each name is written in its own
+    // language, the same in every table.
+    constexpr Vec2 kCell{168.0f, 96.0f};
+    constexpr float kCellGap = 12.0f;
+    for (int i = 0; i < kLanguageCount; ++i) {
+        const float x = (static_cast<float>(i % 3) - 1.0f) * (kCell.x + kCellGap);
+        const float y = -104.0f - static_cast<float>(i / 3) * (kCell.y + kCellGap);
+        Node& b = TextButton(list, fmt::format("Language{}", i), RectLayout::At({0.5f, 1.0f}, {x, y}, kCell, {0.5f, 1.0f}),
+                             "", role::Info,
+                             [&lang, i] {
+                                 lang.SelectLanguage(i);
+                                 PopupManager::_stackPop();
+                             });
+        Text& label = *b.Child("Label")->text;
+        label.bestFit = true;
+        label.bestFitMax = 28;
+        Localise(lang, *b.Child("Label"), kLanguageNames + i, true);
+        marks.entries.push_back(&*b.image);
+    }
+    Node& close = TextButton(list, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 28.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
+                             role::Cancel, [] { PopupManager::_stackPop(); });
+    Localise(lang, *close.Child("Label"), text_id::Close, true);
+    list.SetActive(false);
+    return list;
+}
+
+}  // namespace
+
+void BuildOptions(Node& canvas, GameScene& s) {
+    LanguageMng& lang = *s.language;
+    Option& option = s.events->node().AddComponent<Option>();
+    s.option = &option;
+    option.main = s.main;
+    option.mngLang = s.language;
+    option.links = LoadOptionLinks(s.events->engine().resources->ContentDir());
+
+    Node& layer = canvas.AddChild("Options");
+    layer.rect = RectLayout::Fill();
+    layer.blocksInput = true;
+    Panel(layer, "Backdrop", RectLayout::Fill(), palette::Dim, 0.0f, false);
+    Node& panel = Popup(layer, "Panel", {kPanelWidth, 800.0f});
+    Localise(lang, Label(panel, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, -28.0f}, {540.0f, 52.0f}, {0.5f, 1.0f}), "",
+                         kTitle, true),
+             text_id::Options, true);
+
+    OptionsLayout& layout = layer.AddComponent<OptionsLayout>();
+    layout.panel = &panel;
+
+    const Card music = MakeCard(panel, lang, "Music", text_id::Music, option.soundOn, [&option] { option.SoundOnOff(); });
+    option.sound = &*music.icon->image;
+    option.soundState = &*music.value->text;
+    option.soundStateBack = &*music.pill->image;
+
+    Node& languages = BuildLanguages(layer, lang);
+    layout.languages = &languages;
+    const Card picker = MakeCard(panel, lang, "Language", text_id::Language, "icon_language", [&languages] {
+        if (!languages.IsShown()) PopupManager::_stackPush(&languages);
+    });
+    // The pill names the language in use, in its own words, in the face the registered texts get.
+    lang.AddObserver(picker.value, [&lang, text = &*picker.value->text] {
+        text->content = lang.GetText(kLanguageNames + PickerIndex(lang.e_country));
+        text->font = lang.fontUsed;
+        text->bold = lang.IsArial();
+    });
+    option.langButton = picker.node;
+
+    Node& reward = EntryButton(panel, lang, "SocialReward", text_id::SocialReward, role::Confirm,
+                               [&option] { option.FaceBookLink(); });
+    Node& rewardLabel = *reward.Child("Label");
+    rewardLabel.rect = RectLayout::At({0.0f, 0.5f}, {92.0f, 0.0f}, {kEntryWidth - 108.0f, kEntryHeight - 20.0f}, {0.0f, 0.5f});
+    Icon(reward, "Diamond", RectLayout::At({0.0f, 0.5f}, {54.0f, 0.0f}, {60.0f, 60.0f}), "icon_diamond");
+    option.facebookButton = &reward;
+    Node& community = EntryButton(panel, lang, "Community", text_id::Community, role::Info, [&option] { option.Community(); });
+    option.cafeButton = &community;
+    Node& review = EntryButton(panel, lang, "Review", text_id::RateTheGame, role::Info, [&option] { option.Review(); });
+    layout.entries = {music.node, picker.node, &reward, &community, &review};
+
+    Node& close = TextButton(panel, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 28.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
+                             role::Cancel, [] { PopupManager::_stackPop(); });
+    Localise(lang, *close.Child("Label"), text_id::Close, true);
+    layer.SetActive(false);
+
+    canvas.Find("TopBar/Options")->button->onClick = [&layer] {
+        if (!layer.IsShown()) PopupManager::_stackPush(&layer);
+    };
+    s.slr->option = &option;
+}
+
+}  // namespace idlefront::scene
