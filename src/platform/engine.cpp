@@ -67,15 +67,39 @@ void Engine::OnShownChanged(Node& node, bool shown) {
     }
 }
 
+std::vector<Node*> Engine::TakeScratch() {
+    if (scratch_.empty()) return {};
+    std::vector<Node*> list = std::move(scratch_.back());
+    scratch_.pop_back();
+    return list;
+}
+
+void Engine::GiveBackScratch(std::vector<Node*> list) {
+    list.clear();
+    scratch_.push_back(std::move(list));
+}
+
+void Engine::DrawOrder::Collect(Node& root, std::vector<Component*>* components) {
+    nodes.clear();
+    clip.clear();
+    if (components) components->clear();
+    const auto walk = [&](const auto& self, Node& n, std::ptrdiff_t list) -> void {
+        const auto at = static_cast<std::ptrdiff_t>(nodes.size());
+        nodes.push_back(&n);
+        clip.push_back(list);
+        if (components)
+            for (const auto& c : n.Components()) components->push_back(c.get());
+        const std::ptrdiff_t inner = n.scroll ? at : list;
+        for (const auto& c : n.Children())
+            if (c->ActiveSelf()) self(self, *c, inner);
+    };
+    if (root.ActiveSelf()) walk(walk, root, -1);
+}
+
 void Engine::RefreshShown() {
     if (!shownChanged_) return;
     shownChanged_ = false;
-    shownNodes_.clear();
-    shownComponents_.clear();
-    WalkShown(*root_, [this](Node& n) {
-        shownNodes_.push_back(&n);
-        for (const auto& c : n.Components()) shownComponents_.push_back(c.get());
-    });
+    shownOrder_.Collect(*root_, &shownComponents_);
 }
 
 void Engine::ForEachCreatedComponent(const std::function<void(Component&)>& fn) {
@@ -164,7 +188,7 @@ void Engine::DestroyRemoved() {
 void Engine::AdvanceFigures() {
     if (!resources) return;
     RefreshShown();
-    for (Node* shown : shownNodes_) {
+    for (Node* shown : shownOrder_.nodes) {
         Node& n = *shown;
         if (!n.figure) continue;
         Figure& f = *n.figure;

@@ -126,6 +126,10 @@ private:
     friend class Component;
     friend class Node;
     void OnShownChanged(Node& node, bool shown);
+    // Lists for SetActive to collect the nodes it shows or hides in, kept between calls so that a
+    // tab switch allocates nothing; a hook that shows or hides more takes a list of its own.
+    std::vector<Node*> TakeScratch();
+    void GiveBackScratch(std::vector<Node*> list);
     void ScheduleRoutine(const std::shared_ptr<detail::RoutineCore>& core);
     void ResumeRoutine(std::shared_ptr<detail::RoutineCore> core);
     void ResumeDueRoutines();
@@ -134,8 +138,16 @@ private:
     void DeliverInput();
     void DeliverClick(Node& node);
     void DeliverPress(Node& node);
-    // The shown nodes in draw order, made again only after something was shown or hidden.
-    const std::vector<Node*>& InputOrder() const;
+    // The shown nodes in draw order, and for each the index there of its nearest list above it
+    // (or -1).
+    struct DrawOrder {
+        std::vector<Node*> nodes;
+        std::vector<std::ptrdiff_t> clip;
+        void Collect(Node& root, std::vector<Component*>* components);
+    };
+    // The draw order for the hit test: the frame's own while it is up to date, else one made
+    // again only after something was shown or hidden.
+    const DrawOrder& InputOrder() const;
     // Whether the finger at `point` is on `target`: inside its box and its list's view, and
     // nothing drawn over it there.
     bool FingerOn(const Node& target, Vec2 point) const;
@@ -164,15 +176,15 @@ private:
     std::vector<std::pair<int, Vec2>> clickFingers_;  // Click() fingers to lift at the next frame
     int nextClickFinger_ = -1;  // below zero: never the mouse's finger or a script's tap
     std::vector<Node*> removed_;  // hidden by RemoveChild, destroyed at the end of the frame
+    std::vector<std::vector<Node*>> scratch_;  // see TakeScratch
     // What is shown, made again only after a change: the frame walks these instead of the tree.
     bool shownChanged_ = true;
-    std::vector<Node*> shownNodes_;
+    DrawOrder shownOrder_;
     std::vector<Component*> shownComponents_;
-    // The hit test keeps its own list: a script or a component may ask it while a frame walks the others.
+    // Once something was shown or hidden the hit test makes a list of its own: a script or a
+    // component may ask it while a frame walks the frame's lists, which only the frame remakes.
     mutable bool inputOrderStale_ = true;
-    mutable std::vector<Node*> inputOrder_;
-    // For each node of inputOrder_, the index there of its nearest list above it, or -1.
-    mutable std::vector<std::ptrdiff_t> inputClip_;
+    mutable DrawOrder inputOrder_;
     // Marks the boxes one hit test has laid out (see Node::hitStamp_).
     mutable std::uint64_t hitStamp_ = 0;
     // Lays out `n`'s box for the hit test at `point`, its ancestors' first, each once per test.

@@ -5,7 +5,7 @@
 namespace idlefront {
 
 Node::Node(Engine& engine, std::string name, Node* parent)
-    : engine_(&engine), name_(std::move(name)), parent_(parent) {}
+    : parent_(parent), engine_(&engine), name_(std::move(name)) {}
 
 Node::~Node() {
     // Children first, then our own components, in reverse of creation.
@@ -54,27 +54,35 @@ Node* Node::Find(std::string_view path) const {
     return const_cast<Node*>(at);
 }
 
-void Node::UpdateShown(bool parentShown, std::vector<std::pair<Node*, bool>>* out) {
-    const bool shown = parentShown && active_;
-    if (shown == shown_) return;  // so is every node below
+void Node::UpdateShown(bool shown, std::vector<Node*>* out) {
     shown_ = shown;
-    if (out) out->emplace_back(this, shown);
-    // An inactive child stays hidden either way, and so does all it holds.
+    // Only a node with components has hooks to run; the others just follow.
+    if (out && !components_.empty()) out->push_back(this);
+    // An inactive child stays hidden either way, and so does all it holds; a child already so
+    // shown or hidden is too, and so is every node below it.
     for (auto& c : children_)
-        if (c->active_) c->UpdateShown(shown, out);
+        if (c->active_ && c->shown_ != shown) c->UpdateShown(shown, out);
 }
 
 void Node::SetActive(bool active) {
     if (active_ == active || removed_) return;
     const bool parentShown = !parent_ || parent_->shown_;
     active_ = active;
-    if (!parentShown) return;
+    const bool shown = parentShown && active;
+    if (!parentShown || shown == shown_) return;
+    if (!engine_->Activated()) {
+        UpdateShown(shown, nullptr);
+        return;
+    }
+    engine_->shownChanged_ = true;
+    engine_->inputOrderStale_ = true;
     // Collect first, with every flag already as it now is: a component's OnEnable may itself show
     // or hide other nodes, and those are then skipped below.
-    std::vector<std::pair<Node*, bool>> changes;
-    UpdateShown(parentShown, engine_->Activated() ? &changes : nullptr);
-    for (auto& [n, shown] : changes)
+    std::vector<Node*> changes = engine_->TakeScratch();
+    UpdateShown(shown, &changes);
+    for (Node* n : changes)
         if (n->shown_ == shown) engine_->OnShownChanged(*n, shown);
+    engine_->GiveBackScratch(std::move(changes));
 }
 
 void Node::Attach(std::unique_ptr<Component> c) {
