@@ -71,15 +71,17 @@ const Node& Engine::HitLayout(const Node& n, Vec2 point) const {
 }
 
 const Engine::DrawOrder& Engine::InputOrder() const {
+    if (liveKept_) return liveOrder_;
     // Before the scene comes to life nothing reports a change of what is shown.
-    if (activated_ && !shownChanged_) return shownOrder_;
     if (activated_ && !inputOrderStale_) return inputOrder_;
     inputOrderStale_ = false;
-    inputOrder_.Collect(*root_, nullptr);
+    inputOrder_.Collect(*root_);
     return inputOrder_;
 }
 
 Node* Engine::HitTest(Vec2 point) const {
+    // Asked first: the popup stack's answer is the game's code, and the order is only read below.
+    const InputLayer layer = inputLayer ? inputLayer() : InputLayer{};
     const DrawOrder& drawn = InputOrder();
     const std::vector<Node*>& order = drawn.nodes;
     // A new stamp: the boxes laid out by an earlier test may have moved since.
@@ -94,7 +96,6 @@ Node* Engine::HitTest(Vec2 point) const {
         const Node& box = laid(n);
         return box.hitBox_.Contains(point) && box.Parent()->hitInView_;
     };
-    const InputLayer layer = inputLayer ? inputLayer() : InputLayer{};
     const auto at = [&order](const Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
     // In draw order everything of the popup and all drawn after it come after the popup itself.
     const auto top = layer.top ? at(layer.top) : 0;

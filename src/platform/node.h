@@ -3,6 +3,7 @@
 // active. Paths ("Canvas/TopBar/Gold") name nodes for scripts and tests; game logic reaches
 // nodes through references wired by the scene.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,6 +20,14 @@
 namespace idlefront {
 
 class Engine;
+class Node;
+
+// A node whose shown state flipped in one show or hide, with (for a show) the place in the same
+// list of its nearest list among those that flipped with it, or -1.
+struct ShownChange {
+    Node* node;
+    std::ptrdiff_t list;
+};
 
 class alignas(64) Node {
 public:
@@ -120,9 +129,9 @@ private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> c);
     // Sets the shown flag of this node (whose own flag or parent's just changed it to `shown`) and
-    // of its active descendants; with `out`, lists those of them that have components, parents
-    // first.
-    void UpdateShown(bool shown, std::vector<Node*>* out);
+    // of its active descendants; with `out`, lists them, parents first, each shown one with the
+    // place there of its nearest list (`list` for this node).
+    void UpdateShown(bool shown, std::vector<ShownChange>* out, std::ptrdiff_t list = -1);
 
     Engine* engine_;
     std::string name_;
