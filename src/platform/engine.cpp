@@ -353,8 +353,12 @@ void Engine::ResumeRoutine(std::shared_ptr<detail::RoutineCore> core) {
 }
 
 void Engine::ResumeDueRoutines() {
-    const auto snapshot = running_;
-    for (const auto& core : snapshot) {
+    // The routines running when this began, by place: a step may start more (they wait for the
+    // next frame) but none leaves the list before the end, so each place holds its routine. Each
+    // is looked up afresh, since a start may move the list.
+    const std::size_t count = running_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        detail::RoutineCore* core = running_[i].get();
         if (!core->scheduled || core->done || core->executing) continue;
         bool due = false;
         switch (core->wait) {
@@ -363,7 +367,7 @@ void Engine::ResumeDueRoutines() {
             case detail::WaitKind::Seconds: due = time.time + kWaitEpsilon >= core->wakeAt; break;
             case detail::WaitKind::Until: due = !core->until || core->until(); break;
         }
-        if (due) ResumeRoutine(core);
+        if (due) ResumeRoutine(running_[i]);
     }
     std::erase_if(running_, [](const auto& c) { return !c->scheduled || c->done; });
 }
