@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,7 @@ class Tagger : public Component {
 public:
     Tagger(std::vector<std::string>& frame, std::string tag) : frame_(frame), tag_(std::move(tag)) {}
     void Update() override { frame_.push_back(tag_); }
+    const std::string& Tag() const { return tag_; }
 
 private:
     std::vector<std::string>& frame_;
@@ -174,6 +176,85 @@ TEST(Engine, EveryChangeOfWhatIsShownReachesTheNextFrame) {
         updated.clear();
         e->Frame(1.0 / 60);
         EXPECT_EQ(updated, s.updatedNext);
+    }
+}
+
+// A component that, shown, flips another node: changes made from inside a show or a hide.
+class Flipper : public Component {
+public:
+    explicit Flipper(Node*& target) : target_(target) {}
+    void OnEnable() override {
+        if (target_) target_->SetActive(!target_->ActiveSelf());
+    }
+
+private:
+    Node*& target_;
+};
+
+// However the scene changes between frames (shown, hidden, added, removed, given components, and
+// shown or hidden from inside a component's hook), each frame calls exactly the shown components,
+// in scene order.
+TEST(Engine, EveryFrameCallsTheShownComponentsInSceneOrder) {
+    auto e = NewEngine();
+    std::vector<std::string> updated;
+    std::vector<Node*> nodes;
+    int tags = 0;
+    Node* flipTarget = nullptr;
+    const auto tag = [&](Node& n) { n.AddComponent<Tagger>(updated, "t" + std::to_string(tags++)); };
+    for (int i = 0; i < 4; ++i) {
+        Node& top = e->Root().AddChild("Top" + std::to_string(i));
+        nodes.push_back(&top);
+        tag(top);
+        for (int j = 0; j < 5; ++j) {
+            Node& mid = top.AddChild("Mid" + std::to_string(j), j % 2 == 0);
+            nodes.push_back(&mid);
+            if (j != 1) tag(mid);
+            for (int k = 0; k < 3; ++k) {
+                Node& leaf = mid.AddChild("Leaf" + std::to_string(k));
+                nodes.push_back(&leaf);
+                if (k != 0) tag(leaf);
+            }
+        }
+    }
+    nodes[7]->AddComponent<Flipper>(flipTarget);
+    e->Activate();
+
+    std::mt19937 rng(5);
+    const auto pick = [&]() -> Node& { return *nodes[std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(rng)]; };
+    const std::function<void()> changes[] = {
+        [&] { Node& n = pick(); n.SetActive(!n.ActiveSelf()); },
+        [&] { Node& n = pick(); n.SetActive(!n.ActiveSelf()); },
+        [&] {
+            Node& n = pick().AddChild("Added", std::uniform_int_distribution<int>(0, 3)(rng) != 0);
+            tag(n);
+            nodes.push_back(&n);
+        },
+        [&] { tag(pick()); },
+        [&] {
+            Node& n = pick();
+            if (n.Parent() == &e->Root()) return;
+            // What the removed node holds goes with it at the end of the frame.
+            const auto within = [&n](const Node* x) {
+                for (const Node* up = x; up; up = up->Parent())
+                    if (up == &n) return true;
+                return false;
+            };
+            if (within(flipTarget)) flipTarget = nullptr;
+            std::erase_if(nodes, within);
+            n.Parent()->RemoveChild(n);
+        },
+        [&] { flipTarget = &pick(); },
+    };
+    for (int step = 0; step < 400; ++step) {
+        changes[std::uniform_int_distribution<std::size_t>(0, std::size(changes) - 1)(rng)]();
+        std::vector<std::string> expected;
+        Engine::VisitShown(e->Root(), [&expected](Node& n) {
+            for (const auto& c : n.Components())
+                if (const auto* t = dynamic_cast<const Tagger*>(c.get())) expected.push_back(t->Tag());
+        });
+        updated.clear();
+        e->Frame(1.0 / 60);
+        ASSERT_EQ(updated, expected) << "step " << step;
     }
 }
 

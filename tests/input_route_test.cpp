@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -355,6 +358,96 @@ TEST(PressRoute, EveryPressOfQuitQuits) {
         for (int i = 0; i < 4 && !p.game().engine().device.QuitRequested(); ++i) p.game().Frame();
         EXPECT_TRUE(p.game().engine().device.QuitRequested());
     }
+}
+
+// Where a finger lands by the plainest rule: the last shown node in draw order that takes input
+// whose box holds the point, inside every list above it.
+Node* LandsOn(Node& root, Vec2 p) {
+    Node* hit = nullptr;
+    Engine::VisitShown(root, [&](Node& n) {
+        if (!n.Parent() || !(n.button || n.toggle || n.pressArea || n.blocksInput || n.scroll)) return;
+        if (!n.WorldBox().Contains(p)) return;
+        for (const Node* up = n.Parent(); up; up = up->Parent())
+            if (up->scroll && !up->WorldBox().Contains(p)) return;
+        hit = &n;
+    });
+    return hit;
+}
+
+// The hit test keeps what it laid out and the order of what is shown between tests; whatever
+// changes between two of them (shown or hidden, moved, scrolled, given a button), within a frame
+// or across frames, it lands where the plain rule says.
+TEST(PressRoute, TheFingerLandsWhereAWalkOverEveryShownBoxSays) {
+    Engine e(std::make_unique<SimulatedGameClock>(0.0), 1);
+    Node& canvas = e.Root().AddChild("Canvas");
+    canvas.rect = RectLayout::Fill();
+    std::vector<Node*> nodes;
+    const auto add = [&nodes](Node& parent, const std::string& name, RectLayout rect) -> Node& {
+        Node& n = parent.AddChild(name);
+        n.rect = rect;
+        nodes.push_back(&n);
+        return n;
+    };
+    Node& field = add(canvas, "Field", RectLayout::Fill());
+    field.pressArea.emplace();
+    Node& bar = add(canvas, "Bar", RectLayout::At({0.5f, 1.0f}, {0, 0}, {720, 120}, {0.5f, 1.0f}));
+    bar.blocksInput = true;
+    for (int i = 0; i < 3; ++i)
+        add(bar, "Button" + std::to_string(i), RectLayout::At({0.0f, 0.5f}, {120.0f + 200.0f * i, 0}, {160, 90}))
+            .button.emplace();
+    Node& list = add(canvas, "List", RectLayout::Centre({0, -100}, {600, 700}));
+    list.scroll.emplace().contentHeight = 1500;
+    Node& content = add(list, "Content", RectLayout::At({0.5f, 1.0f}, {0, 0}, {600, 1500}, {0.5f, 1.0f}));
+    std::vector<const Node*> rowButtons;
+    for (int i = 0; i < 12; ++i) {
+        Node& row = add(content, "Row" + std::to_string(i), RectLayout::At({0.5f, 1.0f}, {0, -60.0f - 120.0f * i}, {580, 110}));
+        Node& buy = add(row, "Buy", RectLayout::At({1.0f, 0.5f}, {-90, 0}, {160, 80}));
+        buy.button.emplace();
+        rowButtons.push_back(&buy);
+        if (i == 4) {  // a list inside the list
+            Node& inner = add(row, "Inner", RectLayout::At({0.0f, 0.5f}, {150, 0}, {260, 100}));
+            inner.scroll.emplace().contentHeight = 400;
+            Node& inside = add(inner, "Content", RectLayout::At({0.5f, 1.0f}, {0, 0}, {260, 400}, {0.5f, 1.0f}));
+            add(inside, "Toggle", RectLayout::At({0.5f, 1.0f}, {0, -40}, {200, 60})).toggle.emplace();
+        }
+    }
+    Node& sheet = add(canvas, "Sheet", RectLayout::Centre({0, 200}, {500, 400}));
+    sheet.blocksInput = true;
+    add(sheet, "Close", RectLayout::At({0.5f, 0.0f}, {0, 40}, {200, 80}, {0.5f, 0.0f})).button.emplace();
+    sheet.SetActive(false);
+    e.Activate();
+
+    std::mt19937 rng(11);
+    const auto pick = [&]() -> Node& { return *nodes[std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(rng)]; };
+    const auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    const std::function<void()> changes[] = {
+        [&] { Node& n = pick(); n.SetActive(!n.ActiveSelf()); },
+        [&] { list.scroll->offset = between(0.0f, 800.0f); },
+        [&] { Node& n = pick(); if (n.scroll) n.scroll->offset = between(0.0f, 300.0f); },
+        [&] { pick().button.emplace(); },
+        [&] { pick().blocksInput = true; },
+        [&] {
+            Node& n = pick();
+            n.rect.pos = n.rect.pos + Vec2{between(-80.0f, 80.0f), between(-80.0f, 80.0f)};
+        },
+        [&] { e.Frame(1.0 / 60); },
+    };
+    std::set<const Node*> landed;
+    for (int step = 0; step < 300; ++step) {
+        changes[std::uniform_int_distribution<std::size_t>(0, std::size(changes) - 1)(rng)]();
+        for (float x = -kCanvasWidth / 2 + 20; x < kCanvasWidth / 2; x += 70)
+            for (float y = -kCanvasHeight / 2 + 20; y < kCanvasHeight / 2; y += 70) {
+                const Vec2 p{x, y};
+                Node* expected = LandsOn(e.Root(), p);
+                ASSERT_EQ(e.HitTest(p), expected) << "step " << step << " at " << x << ", " << y << ": expected "
+                                                  << (expected ? expected->Path() : "nothing");
+                landed.insert(expected);
+            }
+    }
+    // The walk went through every kind of place: the play field, the bar, the list between its
+    // rows, a row's button.
+    for (const Node* place : {&field, &bar, &list}) EXPECT_TRUE(landed.count(place)) << place->Path();
+    EXPECT_TRUE(std::any_of(rowButtons.begin(), rowButtons.end(), [&](const Node* b) { return landed.count(b) > 0; }));
 }
 
 // Lit exactly when on, and on exactly as `on` says.

@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "app/game.h"
+#include "common/number_format.h"
 #include "core/main.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
@@ -430,6 +431,45 @@ TEST(Language, CalculatorFollowsTheLanguage) {
     game->scene().language->SelectLanguage(0);
     EXPECT_EQ(calc.ChangeNumber(123456789), "123 M");
     EXPECT_EQ(calc.strNum[12], " Q");
+}
+
+// The top bar's resource texts are made again only when what they show changes: their values,
+// the unit words of a new language, or a text written over by someone else.
+TEST(Language, TheTopBarFollowsEveryChangeOfWhatItShows) {
+    TempDir dir;
+    auto game = test::MakeGame(dir.path(), "ja_JP.UTF-8");
+    Main& m = *game->scene().main;
+    Calculator& calc = *game->scene().calculator;
+    m.gold = 123456789.0;
+    m.medal = 98765.0;
+    m.power = 4.5e7;
+    m.diamond = 1234567;
+    game->Frames(2);
+    const auto expectShown = [&](const std::string& why) {
+        SCOPED_TRACE(why);
+        EXPECT_EQ(m.goldDisplay->content, calc.ChangeNumber(m.gold));
+        EXPECT_EQ(m.medalDisplay->content, calc.ChangeNumber(m.medal));
+        EXPECT_EQ(m.powerDisplay->content, calc.ChangeNumber(m.power));
+        EXPECT_EQ(m.diamondDisplay->content, FormatN0(m.diamond));
+    };
+    expectShown("the first frames");
+    std::set<std::string> golds{m.goldDisplay->content};
+    // Korean and Japanese group by ten thousand with words of their own, English by thousands.
+    for (const int pick : {1, 0, 2}) {
+        game->scene().language->SelectLanguage(pick);
+        game->Frames(1);
+        expectShown("language " + std::to_string(pick));
+        golds.insert(m.goldDisplay->content);
+    }
+    EXPECT_EQ(golds.size(), 3u) << "the same gold reads differently in Japanese, Korean and English";
+    m.goldDisplay->content.assign(1, '?');
+    m.diamondDisplay->content.clear();
+    game->Frames(1);
+    expectShown("texts written over");
+    m.gold += 1.0e9;
+    m.diamond -= 1;
+    game->Frames(1);
+    expectShown("new values");
 }
 
 TEST(Language, TheChoiceIsNotStoredAcrossRestarts) {

@@ -1,6 +1,7 @@
 #include "core/main.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -72,10 +73,25 @@ void Main::StopDisplay() {
 
 void Main::RefreshResourceTexts() {
     if (!calculator) return;
-    if (powerDisplay) powerDisplay->content = calculator->ChangeNumber(power);
-    if (goldDisplay) goldDisplay->content = calculator->ChangeNumber(gold);
-    if (medalDisplay) medalDisplay->content = calculator->ChangeNumber(medal);
-    if (diamondDisplay) diamondDisplay->content = FormatN0(diamond);
+    ShowNumber(powerDisplay, shownPower_, power, true);
+    ShowNumber(goldDisplay, shownGold_, gold, true);
+    ShowNumber(medalDisplay, shownMedal_, medal, true);
+    ShowNumber(diamondDisplay, shownDiamond_, static_cast<double>(diamond), false);
+}
+
+void Main::ShowNumber(Text* text, ShownNumber& last, double value, bool shortUnits) {
+    if (!text) return;
+    // The same bits: -0 and 0 may read differently, and a NaN is never equal to itself.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t units = shortUnits ? calculator->UnitsKey() : 0;
+    // Others write these texts too (a purchase, a reward): one that shows something else now
+    // is made again even for the same value.
+    if (last.valid && last.valueBits == bits && last.units == units && text->content == last.content) return;
+    text->content = shortUnits ? calculator->ChangeNumber(value) : FormatN0(value);
+    last.valueBits = bits;
+    last.units = units;
+    last.valid = true;
+    last.content = text->content;
 }
 
 void Main::WriteFastKeys() {

@@ -134,6 +134,17 @@ private:
     void BackKey();
     void GoldChanged();
 
+    // What a resource text of the top bar was last made from: made again every frame with the
+    // same value and the same unit words, it would come out the same.
+    struct ShownNumber {
+        std::uint64_t valueBits = 0;
+        std::uint64_t units = 0;
+        bool valid = false;
+        std::string content;
+    };
+    void ShowNumber(Text* text, ShownNumber& last, double value, bool shortUnits);
+    ShownNumber shownPower_, shownGold_, shownMedal_, shownDiamond_;
+
     Subscription warSettled_;
     static void ShowEffect(Node* obj, Text* txt, const std::string& text);
 };

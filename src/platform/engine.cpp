@@ -67,15 +67,136 @@ void Engine::OnShownChanged(Node& node, bool shown) {
     }
 }
 
+std::vector<ShownChange> Engine::TakeScratch() {
+    if (scratch_.empty()) return {};
+    std::vector<ShownChange> list = std::move(scratch_.back());
+    scratch_.pop_back();
+    return list;
+}
+
+void Engine::GiveBackScratch(std::vector<ShownChange> list) {
+    list.clear();
+    scratch_.push_back(std::move(list));
+}
+
+void Engine::DrawOrder::Collect(Node& root) {
+    nodes.clear();
+    clip.clear();
+    firstComponent.clear();
+    components.clear();
+    if (!root.ActiveSelf()) return;
+    // Depth first by hand, each node with the index of its nearest list above it.
+    stack_.clear();
+    stack_.emplace_back(&root, -1);
+    while (!stack_.empty()) {
+        const auto [n, list] = stack_.back();
+        stack_.pop_back();
+        const auto at = static_cast<std::ptrdiff_t>(nodes.size());
+        nodes.push_back(n);
+        clip.push_back(list);
+        firstComponent.push_back(components.size());
+        for (const auto& c : n->Components()) components.push_back(c.get());
+        const std::ptrdiff_t inner = n->scroll ? at : list;
+        const auto& children = n->Children();
+        for (auto c = children.rbegin(); c != children.rend(); ++c)
+            if ((*c)->ActiveSelf()) stack_.emplace_back(c->get(), inner);
+    }
+}
+
+std::ptrdiff_t Engine::DrawOrder::IndexOf(const Node* n) const {
+    const auto it = std::find(nodes.begin(), nodes.end(), n);
+    return it == nodes.end() ? -1 : it - nodes.begin();
+}
+
+void Engine::DrawOrder::Erase(std::size_t at, std::size_t count) {
+    const auto from = static_cast<std::ptrdiff_t>(at), to = static_cast<std::ptrdiff_t>(at + count);
+    const std::size_t compFrom = firstComponent[at];
+    const std::size_t compTo = at + count < nodes.size() ? firstComponent[at + count] : components.size();
+    nodes.erase(nodes.begin() + from, nodes.begin() + to);
+    clip.erase(clip.begin() + from, clip.begin() + to);
+    firstComponent.erase(firstComponent.begin() + from, firstComponent.begin() + to);
+    components.erase(components.begin() + static_cast<std::ptrdiff_t>(compFrom),
+                     components.begin() + static_cast<std::ptrdiff_t>(compTo));
+    // What follows the subtree moves up; a list it sits in is before the subtree or in it, and
+    // those in it went with it.
+    for (std::size_t i = at; i < nodes.size(); ++i) {
+        if (clip[i] >= to) clip[i] -= to - from;
+        firstComponent[i] -= compTo - compFrom;
+    }
+}
+
+void Engine::DrawOrder::Insert(std::size_t at, const std::vector<ShownChange>& block, std::ptrdiff_t outer) {
+    const auto from = static_cast<std::ptrdiff_t>(at);
+    const auto count = static_cast<std::ptrdiff_t>(block.size());
+    const std::size_t compAt = at < nodes.size() ? firstComponent[at] : components.size();
+    std::size_t added = 0;
+    for (const ShownChange& c : block) added += c.node->Components().size();
+    // What follows moves down, and so does a list it sits in that is after the new subtree.
+    for (std::size_t i = at; i < nodes.size(); ++i) {
+        if (clip[i] >= from) clip[i] += count;
+        firstComponent[i] += added;
+    }
+    nodes.insert(nodes.begin() + from, block.size(), nullptr);
+    clip.insert(clip.begin() + from, block.size(), -1);
+    firstComponent.insert(firstComponent.begin() + from, block.size(), 0);
+    components.insert(components.begin() + static_cast<std::ptrdiff_t>(compAt), added, nullptr);
+    std::size_t comp = compAt;
+    for (std::size_t k = 0; k < block.size(); ++k) {
+        const ShownChange& c = block[k];
+        nodes[at + k] = c.node;
+        clip[at + k] = c.list < 0 ? outer : from + c.list;
+        firstComponent[at + k] = comp;
+        for (const auto& own : c.node->Components()) components[comp++] = own.get();
+    }
+}
+
+void Engine::FollowShown(Node& root, bool shown, const std::vector<ShownChange>& visited) {
+    if (!liveKept_) return;
+    liveKept_ = false;  // until it is kept again below
+    if (visited.empty() || visited.front().node != &root || !root.parent_) return;
+    if (!shown) {
+        const std::ptrdiff_t at = liveOrder_.IndexOf(&root);
+        const std::size_t count = visited.size();
+        if (at < 0 || static_cast<std::size_t>(at) + count > liveOrder_.nodes.size() ||
+            liveOrder_.nodes[static_cast<std::size_t>(at) + count - 1] != visited.back().node)
+            return;
+        liveOrder_.Erase(static_cast<std::size_t>(at), count);
+        liveKept_ = true;
+        return;
+    }
+    // The subtree goes before the first shown node that follows it in scene order: a later
+    // sibling of it or of one of its ancestors, or the end.
+    std::size_t at = liveOrder_.nodes.size();
+    bool found = false;
+    for (const Node* a = &root; a->parent_ && !found; a = a->parent_) {
+        const auto& siblings = a->parent_->children_;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [a](const auto& c) { return c.get() == a; });
+        if (it == siblings.end()) return;
+        for (++it; it != siblings.end(); ++it) {
+            if (!(*it)->shown_) continue;
+            const std::ptrdiff_t next = liveOrder_.IndexOf(it->get());
+            if (next < 0) return;
+            at = static_cast<std::size_t>(next);
+            found = true;
+            break;
+        }
+    }
+    const std::ptrdiff_t parent = liveOrder_.IndexOf(root.parent_);
+    if (parent < 0 || static_cast<std::size_t>(parent) >= at) return;
+    const auto p = static_cast<std::size_t>(parent);
+    liveOrder_.Insert(at, visited, root.parent_->scroll ? parent : liveOrder_.clip[p]);
+    liveKept_ = true;
+}
+
 void Engine::RefreshShown() {
     if (!shownChanged_) return;
     shownChanged_ = false;
-    shownNodes_.clear();
-    shownComponents_.clear();
-    WalkShown(*root_, [this](Node& n) {
-        shownNodes_.push_back(&n);
-        for (const auto& c : n.Components()) shownComponents_.push_back(c.get());
-    });
+    if (!liveKept_) {
+        liveOrder_.Collect(*root_);
+        liveKept_ = activated_;
+    }
+    shownOrder_.nodes = liveOrder_.nodes;
+    shownOrder_.components = liveOrder_.components;
 }
 
 void Engine::ForEachCreatedComponent(const std::function<void(Component&)>& fn) {
@@ -103,7 +224,7 @@ void Engine::Frame(double dt) {
     // before its first step of either kind; one shown later in this frame waits for the next
     // frame's starts.
     RefreshShown();
-    for (Component* c : shownComponents_) {
+    for (Component* c : shownOrder_.components) {
         if (!c->enabledNow_ || c->started_) continue;
         c->started_ = true;
         c->Start();
@@ -114,7 +235,7 @@ void Engine::Frame(double dt) {
         RefreshShown();
         while (fixedAccumulator_ + kWaitEpsilon >= time.fixedDeltaTime) {
             fixedAccumulator_ -= time.fixedDeltaTime;
-            for (Component* c : shownComponents_)
+            for (Component* c : shownOrder_.components)
                 if (c->enabledNow_ && c->started_) c->FixedUpdate();
         }
     }
@@ -122,7 +243,7 @@ void Engine::Frame(double dt) {
     DeliverInput();
 
     RefreshShown();
-    for (Component* c : shownComponents_)
+    for (Component* c : shownOrder_.components)
         if (c->enabledNow_ && c->started_) c->Update();
 
     ResumeDueRoutines();
@@ -164,7 +285,7 @@ void Engine::DestroyRemoved() {
 void Engine::AdvanceFigures() {
     if (!resources) return;
     RefreshShown();
-    for (Node* shown : shownNodes_) {
+    for (Node* shown : shownOrder_.nodes) {
         Node& n = *shown;
         if (!n.figure) continue;
         Figure& f = *n.figure;
@@ -232,8 +353,12 @@ void Engine::ResumeRoutine(std::shared_ptr<detail::RoutineCore> core) {
 }
 
 void Engine::ResumeDueRoutines() {
-    const auto snapshot = running_;
-    for (const auto& core : snapshot) {
+    // The routines running when this began, by place: a step may start more (they wait for the
+    // next frame) but none leaves the list before the end, so each place holds its routine. Each
+    // is looked up afresh, since a start may move the list.
+    const std::size_t count = running_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        detail::RoutineCore* core = running_[i].get();
         if (!core->scheduled || core->done || core->executing) continue;
         bool due = false;
         switch (core->wait) {
@@ -242,7 +367,7 @@ void Engine::ResumeDueRoutines() {
             case detail::WaitKind::Seconds: due = time.time + kWaitEpsilon >= core->wakeAt; break;
             case detail::WaitKind::Until: due = !core->until || core->until(); break;
         }
-        if (due) ResumeRoutine(core);
+        if (due) ResumeRoutine(running_[i]);
     }
     std::erase_if(running_, [](const auto& c) { return !c->scheduled || c->done; });
 }

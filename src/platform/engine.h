@@ -126,6 +126,10 @@ private:
     friend class Component;
     friend class Node;
     void OnShownChanged(Node& node, bool shown);
+    // Lists for SetActive to collect the nodes it shows or hides in, kept between calls so that a
+    // tab switch allocates nothing; a hook that shows or hides more takes a list of its own.
+    std::vector<ShownChange> TakeScratch();
+    void GiveBackScratch(std::vector<ShownChange> list);
     void ScheduleRoutine(const std::shared_ptr<detail::RoutineCore>& core);
     void ResumeRoutine(std::shared_ptr<detail::RoutineCore> core);
     void ResumeDueRoutines();
@@ -134,8 +138,30 @@ private:
     void DeliverInput();
     void DeliverClick(Node& node);
     void DeliverPress(Node& node);
-    // The shown nodes in draw order, made again only after something was shown or hidden.
-    const std::vector<Node*>& InputOrder() const;
+    // The shown nodes in draw order, for each the index there of its nearest list above it (or
+    // -1), and their components in scene order, each node's from `firstComponent` on.
+    struct DrawOrder {
+        std::vector<Node*> nodes;
+        std::vector<std::ptrdiff_t> clip;
+        std::vector<std::size_t> firstComponent;
+        std::vector<Component*> components;
+        void Collect(Node& root);
+        // The order as it is once the shown subtree at `at` (`count` nodes) is hidden.
+        void Erase(std::size_t at, std::size_t count);
+        // The order as it is once `block`, a subtree just shown, is shown at `at` under a parent
+        // whose nearest list is `outer`.
+        void Insert(std::size_t at, const std::vector<ShownChange>& block, std::ptrdiff_t outer);
+        std::ptrdiff_t IndexOf(const Node* n) const;
+
+    private:
+        std::vector<std::pair<Node*, std::ptrdiff_t>> stack_;  // the walks', kept for their room
+    };
+    // Keeps `liveOrder_` as the subtree at `root` was just shown or hidden; `visited` lists its
+    // nodes whose shown state flipped, parents first.
+    void FollowShown(Node& root, bool shown, const std::vector<ShownChange>& visited);
+    // The draw order for the hit test: the live one while it is kept, else one made again only
+    // after something was shown or hidden.
+    const DrawOrder& InputOrder() const;
     // Whether the finger at `point` is on `target`: inside its box and its list's view, and
     // nothing drawn over it there.
     bool FingerOn(const Node& target, Vec2 point) const;
@@ -164,15 +190,20 @@ private:
     std::vector<std::pair<int, Vec2>> clickFingers_;  // Click() fingers to lift at the next frame
     int nextClickFinger_ = -1;  // below zero: never the mouse's finger or a script's tap
     std::vector<Node*> removed_;  // hidden by RemoveChild, destroyed at the end of the frame
+    std::vector<std::vector<ShownChange>> scratch_;  // see TakeScratch
     // What is shown, made again only after a change: the frame walks these instead of the tree.
     bool shownChanged_ = true;
-    std::vector<Node*> shownNodes_;
-    std::vector<Component*> shownComponents_;
-    // The hit test keeps its own list: a script or a component may ask it while a frame walks the others.
+    DrawOrder shownOrder_;
+    // What is shown now, kept by every show and hide as it happens (a subtree's nodes come out or
+    // go in at once), so that no change walks the whole tree; the frame's lists above are copies
+    // of it made when a phase begins, since a component may show or hide others in mid-phase.
+    // Until the scene comes to life, and after a change it does not follow, it is made again.
+    bool liveKept_ = false;
+    DrawOrder liveOrder_;
+    // Without the live order the hit test makes a list of its own once something was shown or
+    // hidden: a script or a component may ask it while a frame walks the frame's lists.
     mutable bool inputOrderStale_ = true;
-    mutable std::vector<Node*> inputOrder_;
-    // For each node of inputOrder_, the index there of its nearest list above it, or -1.
-    mutable std::vector<std::ptrdiff_t> inputClip_;
+    mutable DrawOrder inputOrder_;
     // Marks the boxes one hit test has laid out (see Node::hitStamp_).
     mutable std::uint64_t hitStamp_ = 0;
     // Lays out `n`'s box for the hit test at `point`, its ancestors' first, each once per test.

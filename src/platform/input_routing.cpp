@@ -35,7 +35,7 @@ Node* PressTarget(Node* hit) {
     return (hit->button || hit->toggle || hit->scroll) ? hit : ScrollAncestor(hit);
 }
 
-bool TakesInput(const Node& n) { return n.button || n.toggle || n.pressArea || n.blocksInput || n.scroll; }
+bool TakesInput(const Node& n) { return n.toggle || n.button || n.pressArea || n.scroll || n.blocksInput; }
 
 // A backdrop or a panel: it swallows presses and does nothing with them.
 bool OnlyBlocks(const Node& n) { return n.blocksInput && !n.button && !n.toggle && !n.pressArea && !n.scroll; }
@@ -51,58 +51,51 @@ bool Within(const Node* n, const Node* ancestor) {
 const Node& Engine::HitLayout(const Node& n, Vec2 point) const {
     if (n.hitStamp_ == hitStamp_) return n;
     n.hitStamp_ = hitStamp_;
+    const ScrollView* list = n.scroll ? &*n.scroll : nullptr;
+    n.hitScroll_ = list ? list->offset : 0.0f;
     const Node* parent = n.Parent();
     if (!parent) {
         n.hitBox_ = n.WorldBox();
         n.hitInView_ = true;
         return n;
     }
-    const Node& up = HitLayout(*parent, point);
-    n.hitBox_ = n.WorldBoxIn(up.hitBox_);
+    // As WorldBoxIn, with the parent's scroll from its own layout of this test.
+    const Node& up = parent->hitStamp_ == hitStamp_ ? *parent : HitLayout(*parent, point);
+    Box b = n.rect.Resolve(up.hitBox_);
+    b.min.y += up.hitScroll_;
+    b.max.y += up.hitScroll_;
+    n.hitBox_ = b;
     // A list shows nothing outside its box, so what sits in it is cut off there.
-    n.hitInView_ = up.hitInView_ && (!n.scroll || n.hitBox_.Contains(point));
+    n.hitInView_ = up.hitInView_ && (!list || b.Contains(point));
     return n;
 }
 
-const std::vector<Node*>& Engine::InputOrder() const {
+const Engine::DrawOrder& Engine::InputOrder() const {
+    if (liveKept_) return liveOrder_;
     // Before the scene comes to life nothing reports a change of what is shown.
-    if (!inputOrderStale_ && activated_) return inputOrder_;
+    if (activated_ && !inputOrderStale_) return inputOrder_;
     inputOrderStale_ = false;
-    // The frame's list of shown nodes is the same walk: when it is up to date, copying it is
-    // cheaper than walking the tree again.
-    if (!shownChanged_ && activated_) {
-        inputOrder_ = shownNodes_;
-    } else {
-        inputOrder_.clear();
-        WalkShown(*root_, [this](Node& n) { inputOrder_.push_back(&n); });
-    }
-    // Each node's nearest list above it. In draw order a node's whole subtree follows it, so the
-    // nodes between a list and any node inside it are all inside that list too.
-    inputClip_.assign(inputOrder_.size(), -1);
-    std::vector<std::ptrdiff_t> line;  // the indices of the current node's ancestors, root first
-    for (std::size_t i = 0; i < inputOrder_.size(); ++i) {
-        const Node* parent = inputOrder_[i]->Parent();
-        while (!line.empty() && inputOrder_[static_cast<std::size_t>(line.back())] != parent) line.pop_back();
-        if (!line.empty()) {
-            const auto up = static_cast<std::size_t>(line.back());
-            inputClip_[i] = inputOrder_[up]->scroll ? line.back() : inputClip_[up];
-        }
-        line.push_back(static_cast<std::ptrdiff_t>(i));
-    }
+    inputOrder_.Collect(*root_);
     return inputOrder_;
 }
 
 Node* Engine::HitTest(Vec2 point) const {
-    const std::vector<Node*>& order = InputOrder();
+    // Asked first: the popup stack's answer is the game's code, and the order is only read below.
+    const InputLayer layer = inputLayer ? inputLayer() : InputLayer{};
+    const DrawOrder& drawn = InputOrder();
+    const std::vector<Node*>& order = drawn.nodes;
     // A new stamp: the boxes laid out by an earlier test may have moved since.
     ++hitStamp_;
-    // Under the point and not cut off by a list it is in.
-    const auto under = [this, point](const Node& n) {
-        if (!n.Parent()) return true;
-        const Node& laid = HitLayout(n, point);
-        return laid.hitBox_.Contains(point) && laid.Parent()->hitInView_;
+    // Most boxes a test asks for were laid out already in this test.
+    const auto laid = [this, point](const Node& n) -> const Node& {
+        return n.hitStamp_ == hitStamp_ ? n : HitLayout(n, point);
     };
-    const InputLayer layer = inputLayer ? inputLayer() : InputLayer{};
+    // Under the point and not cut off by a list it is in.
+    const auto under = [&laid, point](const Node& n) {
+        if (!n.Parent()) return true;
+        const Node& box = laid(n);
+        return box.hitBox_.Contains(point) && box.Parent()->hitInView_;
+    };
     const auto at = [&order](const Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
     // In draw order everything of the popup and all drawn after it come after the popup itself.
     const auto top = layer.top ? at(layer.top) : 0;
@@ -111,14 +104,14 @@ Node* Engine::HitTest(Vec2 point) const {
     // nodes that take input are measured, and a list the point misses is passed over whole.
     for (auto i = static_cast<std::ptrdiff_t>(order.size()) - 1; i >= (open ? top : 0); --i) {
         const Node& n = *order[static_cast<std::size_t>(i)];
-        if (const std::ptrdiff_t list = inputClip_[static_cast<std::size_t>(i)]; list >= 0) {
-            const Node& clip = HitLayout(*order[static_cast<std::size_t>(list)], point);
-            if (!clip.hitInView_) {
+        if (!TakesInput(n)) continue;
+        if (const std::ptrdiff_t list = drawn.clip[static_cast<std::size_t>(i)]; list >= 0) {
+            if (!laid(*order[static_cast<std::size_t>(list)]).hitInView_) {
                 i = list + 1;  // the list itself is next
                 continue;
             }
         }
-        if (TakesInput(n) && under(n)) return order[static_cast<std::size_t>(i)];
+        if (under(n)) return order[static_cast<std::size_t>(i)];
     }
     if (!open) return nullptr;
     // Missed the popup: the backdrop of the canvas it opened in takes the press, else the popup.

@@ -5,7 +5,7 @@
 namespace idlefront {
 
 Node::Node(Engine& engine, std::string name, Node* parent)
-    : engine_(&engine), name_(std::move(name)), parent_(parent) {}
+    : parent_(parent), engine_(&engine), name_(std::move(name)) {}
 
 Node::~Node() {
     // Children first, then our own components, in reverse of creation.
@@ -25,7 +25,13 @@ Node& Node::AddChild(std::string name, bool active) {
     child->shown_ = active && shown_;
     Node& ref = *child;
     children_.push_back(std::move(child));
-    if (engine_->Activated() && ref.shown_) engine_->OnShownChanged(ref, true);
+    if (engine_->Activated() && ref.shown_) {
+        std::vector<ShownChange> block = engine_->TakeScratch();
+        block.push_back({&ref, -1});
+        engine_->FollowShown(ref, true, block);
+        engine_->GiveBackScratch(std::move(block));
+        engine_->OnShownChanged(ref, true);
+    }
     return ref;
 }
 
@@ -54,27 +60,40 @@ Node* Node::Find(std::string_view path) const {
     return const_cast<Node*>(at);
 }
 
-void Node::UpdateShown(bool parentShown, std::vector<std::pair<Node*, bool>>* out) {
-    const bool shown = parentShown && active_;
-    if (shown == shown_) return;  // so is every node below
+void Node::UpdateShown(bool shown, std::vector<ShownChange>* out, std::ptrdiff_t list) {
     shown_ = shown;
-    if (out) out->emplace_back(this, shown);
-    // An inactive child stays hidden either way, and so does all it holds.
+    std::ptrdiff_t inner = list;
+    if (out) {
+        if (shown && scroll) inner = static_cast<std::ptrdiff_t>(out->size());
+        out->push_back({this, list});
+    }
+    // An inactive child stays hidden either way, and so does all it holds; a child already so
+    // shown or hidden is too, and so is every node below it.
     for (auto& c : children_)
-        if (c->active_) c->UpdateShown(shown, out);
+        if (c->active_ && c->shown_ != shown) c->UpdateShown(shown, out, inner);
 }
 
 void Node::SetActive(bool active) {
     if (active_ == active || removed_) return;
     const bool parentShown = !parent_ || parent_->shown_;
     active_ = active;
-    if (!parentShown) return;
+    const bool shown = parentShown && active;
+    if (!parentShown || shown == shown_) return;
+    if (!engine_->Activated()) {
+        UpdateShown(shown, nullptr);
+        return;
+    }
+    engine_->shownChanged_ = true;
+    engine_->inputOrderStale_ = true;
     // Collect first, with every flag already as it now is: a component's OnEnable may itself show
     // or hide other nodes, and those are then skipped below.
-    std::vector<std::pair<Node*, bool>> changes;
-    UpdateShown(parentShown, engine_->Activated() ? &changes : nullptr);
-    for (auto& [n, shown] : changes)
-        if (n->shown_ == shown) engine_->OnShownChanged(*n, shown);
+    std::vector<ShownChange> changes = engine_->TakeScratch();
+    UpdateShown(shown, &changes);
+    engine_->FollowShown(*this, shown, changes);
+    // Only a node with components has hooks to run; the others just follow.
+    for (const ShownChange& c : changes)
+        if (!c.node->components_.empty() && c.node->shown_ == shown) engine_->OnShownChanged(*c.node, shown);
+    engine_->GiveBackScratch(std::move(changes));
 }
 
 void Node::Attach(std::unique_ptr<Component> c) {
@@ -83,6 +102,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     components_.push_back(std::move(c));
     engine_->shownChanged_ = true;
+    if (shown_) engine_->liveKept_ = false;  // its place among the shown components is made again
     if (engine_->Activated() && IsShown()) {
         ref.created_ = true;
         ref.Created();

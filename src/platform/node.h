@@ -3,6 +3,7 @@
 // active. Paths ("Canvas/TopBar/Gold") name nodes for scripts and tests; game logic reaches
 // nodes through references wired by the scene.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,8 +20,16 @@
 namespace idlefront {
 
 class Engine;
+class Node;
 
-class Node {
+// A node whose shown state flipped in one show or hide, with (for a show) the place in the same
+// list of its nearest list among those that flipped with it, or -1.
+struct ShownChange {
+    Node* node;
+    std::ptrdiff_t list;
+};
+
+class alignas(64) Node {
 public:
     Node(Engine& engine, std::string name, Node* parent);
     ~Node();
@@ -62,15 +71,37 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+private:
+    // Laid out for the walks that pass many nodes several times a frame (a tab switch hundreds,
+    // every hit test dozens): what a show, a hide and the walks over the shown nodes read fills the
+    // node's first cache line; the hit test's box follows, and what takes input sits together in
+    // the next two lines, so that asking whether a node takes input reads two lines of it.
+    Node* parent_;
+    bool active_ = true;
+    // This node and all its ancestors are active. Kept up to date by SetActive and AddChild, so
+    // that asking costs nothing however deep the node sits: every frame asks it of many nodes.
+    bool shown_ = true;
+    bool removed_ = false;  // waiting for the end of the frame to be destroyed
+    // The hit test's box of this node, whether every list it sits in shows the point, and how far
+    // this node's list (if it is one) has scrolled its children, valid while `hitStamp_` matches
+    // the engine's: one hit test lays out each box it needs once.
+    mutable bool hitInView_ = false;
+    mutable float hitScroll_ = 0.0f;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    mutable std::uint64_t hitStamp_ = 0;
+    mutable Box hitBox_{};
+
+public:
     // Layout and UI elements. Everything is optional but the rect. What takes input comes first
-    // and together: the hit test asks it of every shown node, several times a frame.
-    RectLayout rect;
-    std::optional<Button> button;
+    // and together: the hit test asks it of every shown node.
     std::optional<Toggle> toggle;
+    std::optional<Button> button;
     std::optional<PressArea> pressArea;
     std::optional<ScrollView> scroll;
     // A node that swallows touches inside its box (popup backdrops, panels).
     bool blocksInput = false;
+    RectLayout rect;
     std::optional<Text> text;
     std::optional<Image> image;
     std::optional<ProgressBar> bar;
@@ -97,25 +128,13 @@ public:
 private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> c);
-    // Sets the shown flag of this node (whose own flag or parent's just changed) and of its active
-    // descendants; with `out`, lists those whose shown state flipped, parents first.
-    void UpdateShown(bool parentShown, std::vector<std::pair<Node*, bool>>* out);
+    // Sets the shown flag of this node (whose own flag or parent's just changed it to `shown`) and
+    // of its active descendants; with `out`, lists them, parents first, each shown one with the
+    // place there of its nearest list (`list` for this node).
+    void UpdateShown(bool shown, std::vector<ShownChange>* out, std::ptrdiff_t list = -1);
 
     Engine* engine_;
     std::string name_;
-    Node* parent_;
-    bool active_ = true;
-    // This node and all its ancestors are active. Kept up to date by SetActive and AddChild, so
-    // that asking costs nothing however deep the node sits: every frame asks it of many nodes.
-    bool shown_ = true;
-    bool removed_ = false;  // waiting for the end of the frame to be destroyed
-    // The hit test's box of this node and whether every list it sits in shows the point, valid
-    // while `hitStamp_` matches the engine's: one hit test lays out each box it needs once.
-    mutable std::uint64_t hitStamp_ = 0;
-    mutable bool hitInView_ = false;
-    mutable Box hitBox_{};
-    std::vector<std::unique_ptr<Node>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace idlefront

@@ -44,9 +44,11 @@ struct Image {
     bool preserveAspect = true;
 };
 
+// The handlers come first in the elements that take input: the hit test reads only whether a
+// node has them, and the flag that says so follows the element's last field.
 struct Button {
-    bool enabled = true;
     std::function<void()> onClick;
+    bool enabled = true;
     // Set by the front end while a finger holds the button; drawn as the pressed look.
     bool pressed = false;
     void Click() const {
@@ -72,9 +74,9 @@ private:
 };
 
 struct Toggle {
-    bool isOn = false;
-    const Node* group = nullptr;  // toggles that share a group node are exclusive
     std::function<void(bool)> onValueChanged;
+    const Node* group = nullptr;  // toggles that share a group node are exclusive
+    bool isOn = false;
 };
 
 // A vertical scrolling list. Its first child named "Content" scrolls; `offset` is how far

@@ -51,11 +51,16 @@ void Calculator::Created() {
     LangInit();
 }
 
-void Calculator::LangInit() { strNum = UnitWords(mngLang ? mngLang->e_country : E_Country::영어); }
+void Calculator::LangInit() {
+    strNum = UnitWords(mngLang ? mngLang->e_country : E_Country::영어);
+    ++wordsSet_;
+}
 
 std::string Calculator::ChangeNumber(double number) {
     return Format(number, mngLang && IsMyriad(mngLang->e_country), strNum, &nIdx);
 }
+
+std::uint64_t Calculator::UnitsKey() const { return wordsSet_ * 2 + ((mngLang && IsMyriad(mngLang->e_country)) ? 1 : 0); }
 
 std::string Calculator::Format(double number, bool myriad, const std::array<std::string, 13>& words, int* unitIndex) {
     // Infinity would never leave the scaling loops; it is beyond every unit.

@@ -2,6 +2,7 @@
 // Short texts for huge numbers: 1.5 K, 12 M, 3 万, 9999 万, 1 a ... "Max +".
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/component.h"
@@ -20,12 +21,18 @@ public:
     void Created() override;
     void LangInit();
     std::string ChangeNumber(double number);
+    // Changes whenever ChangeNumber may write the same number differently (new unit words, or a
+    // language that groups otherwise), so that a text made from it knows when to be made again.
+    std::uint64_t UnitsKey() const;
 
     // The unit words of a language, and whether it groups by ten thousand.
     static std::array<std::string, 13> UnitWords(E_Country country);
     static bool IsMyriad(E_Country country);
     // The algorithm itself, for a given grouping and set of words.
     static std::string Format(double number, bool myriad, const std::array<std::string, 13>& words, int* unitIndex);
+
+private:
+    std::uint64_t wordsSet_ = 0;  // times LangInit set the words
 };
 
 }  // namespace idlefront
