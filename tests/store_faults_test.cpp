@@ -246,6 +246,35 @@ TEST(StoreFaults, ASaveWhoseFileOrFolderVanishedIsWrittenAnewWithEveryKey) {
     }
 }
 
+// An emptied save holds no key to write into the new file, yet making that file is the write the
+// player is told of, then and only then.
+TEST(StoreFaults, AnEmptiedSaveWhoseFolderVanishedIsToldAtOnceThatItWasWrittenAnew) {
+    TempDir tmp;
+    const fs::path dir = tmp.path() / "save";
+    fs::create_directories(dir);
+    Reports reports;
+    {
+        PrefsStore store(dir, reports.Sink());
+        Put(store, SomeKeys(12));
+        ASSERT_TRUE(store.Flush());
+        store.DeleteAll();
+        fs::remove_all(dir);
+        EXPECT_TRUE(store.Flush());
+        EXPECT_EQ(store.DirtyCount(), 0U);
+        EXPECT_TRUE(store.Health().rewritten);
+        EXPECT_EQ(store.Health().changes, 1U);
+        EXPECT_EQ(reports.CountWith("had vanished; it was written anew with 0 keys"), 1U) << reports.All();
+
+        store.SetInt("level0", 3);
+        EXPECT_TRUE(store.Flush());
+        EXPECT_EQ(store.Health().changes, 1U) << "a later flush counted as a change again";
+    }
+    EXPECT_EQ(reports.CountWith("had vanished"), 1U) << reports.All();
+    EXPECT_EQ(reports.lines.size(), 1U) << reports.All();
+    const PrefsStore reopened(dir);
+    EXPECT_EQ(reopened.Entries(), (Keys{{"level0", std::int32_t{3}}}));
+}
+
 // While armed, fails every write with the given SQLite code and system error, as a full or
 // failing disk does.
 class FailingDisk : public test::DiskShim {

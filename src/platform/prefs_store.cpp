@@ -1198,7 +1198,10 @@ PrefsStore::Pass PrefsStore::WritePass() {
         return Pass::deferred;
     }
     const Batch batch = TakeDirty();
-    if (batch.keys.empty() && !batch.wipe) {
+    // Nothing left to write, as when the other thread's pass took it all. A save just made again
+    // has nothing to write either when it was emptied, but its empty commit is the rewrite the
+    // player is told of.
+    if (batch.keys.empty() && !batch.wipe && !vanished_) {
         const std::lock_guard<std::mutex> state(stateLock_);
         inFlight_ = 0;
         return Pass::written;
