@@ -240,5 +240,67 @@ TEST_F(PainterTest, ListRowsOutOfViewAreLeftOutButWhatReachesIntoViewIsDrawn) {
     EXPECT_EQ(At({0, 250}), 0x0000ffU);
 }
 
+// What lies whole under an opaque panel drawn later is left out of the drawing, and the picture is
+// the one the screen would show without it; what reaches out from under the panel still shows.
+TEST_F(PainterTest, WhatAnOpaquePanelHidesIsLeftOutAndTheRestStillShows) {
+    Node& back = engine_->Root().AddChild("Back");
+    back.rect = RectLayout::Fill();
+    back.MakeImage().color = Color::Hex(0x2a6e3a);
+    Node& walker = engine_->Root().AddChild("Walker");
+    walker.rect = RectLayout::Centre({-120, 400}, {120, 120});
+    walker.figure.emplace().picture = "soldier_0";
+    Node& list = engine_->Root().AddChild("List");
+    list.rect = RectLayout::Centre({0, -100}, {680, 900});
+    list.scroll.emplace().contentHeight = 900.0f;
+    Node& content = list.AddChild("Content");
+    content.rect = RectLayout::Fill();
+    std::vector<Node*> rows;
+    for (int i = 0; i < 7; ++i) {
+        Node& row = content.AddChild("Row" + std::to_string(i));
+        row.rect = RectLayout::At({0.5f, 1.0f}, {0, -130.0f * i}, {480, 120}, {0.5f, 1.0f});
+        Image& panel = row.MakeImage();
+        panel.color = Color::Hex(0xfff8e6);
+        panel.cornerRadius = 12;
+        panel.border = Color::Hex(0x1d2640);
+        panel.borderWidth = 4;
+        Node& title = row.AddChild("Title");
+        title.rect = RectLayout::At({0.0f, 0.5f}, {24, 0}, {200, 60}, {0.0f, 0.5f});
+        title.MakeText("Barracks " + std::to_string(i)).color = Color::Hex(0x1d2640);
+        rows.push_back(&row);
+    }
+    // The popup: over rows 1 to 4 whole; the top row and row 5 reach out above and below it.
+    Node& popup = engine_->Root().AddChild("Popup");
+    popup.rect = RectLayout::Centre({0, -60}, {600, 700});
+    Image& sheet = popup.MakeImage();
+    sheet.color = Color::Hex(0xf4ecd8);
+    sheet.cornerRadius = 24;
+    sheet.border = Color::Hex(0x1d2640);
+    sheet.borderWidth = 6;
+    Node& words = popup.AddChild("Words");
+    words.rect = RectLayout::Centre({0, 200}, {400, 80});
+    words.MakeText("Welcome back").color = Color::Hex(0x1d2640);
+    engine_->Activate();
+
+    const auto picture = [this] {
+        const auto* px = static_cast<const std::uint32_t*>(surface_->pixels);
+        return std::vector<std::uint32_t>(px, px + surface_->h * surface_->pitch / 4);
+    };
+    ASSERT_TRUE(Changed());
+    Draw();
+    // A change under the popup still draws a frame, now with the popup's own panel made.
+    rows[3]->Find("Title")->text->content = "Barracks under the popup";
+    ASSERT_TRUE(Changed());
+    Draw();
+    const std::vector<std::uint32_t> drawn = picture();
+    EXPECT_EQ(At({-200, 330}), 0xfff8e6U) << "the top row above the popup";
+    EXPECT_EQ(At({-200, -415}), 0xfff8e6U) << "row 5 below the popup";
+    EXPECT_EQ(At({-200, 0}), 0xf4ecd8U) << "the popup over the rows";
+    // The screen without the rows under the popup.
+    for (int i = 1; i <= 4; ++i) rows[i]->SetActive(false);
+    ASSERT_TRUE(Changed());
+    Draw();
+    EXPECT_TRUE(picture() == drawn) << "the picture changed with what the popup hides";
+}
+
 }  // namespace
 }  // namespace idlefront

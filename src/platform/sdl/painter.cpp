@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -59,6 +60,11 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 }
 
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
 
 // The frame's fingerprint, FNV-1a over 64-bit words: every step is a one-to-one map of the
 // running value, so any single field that changes changes the result.
@@ -230,7 +236,10 @@ void Painter::Render() {
     SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
     SDL_RenderClear(renderer_);
     currentClip_ = {0, 0, -1, -1};
-    for (const Item& item : items_) {
+    MarkCovered();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (covered_[i]) continue;
+        const Item& item = items_[i];
         const Node& node = *item.node;
         SetClip(item.clip);
         if (const auto& img = node.image) {
@@ -251,6 +260,55 @@ void Painter::Render() {
     drawn_ = laidOut_;
     drewAny_ = true;
     if (frame_ % 120 == 0) Evict();
+}
+
+SDL_Rect Painter::Reach(const Item& item) const {
+    SDL_Rect r = item.at;
+    const Node& node = *item.node;
+    // A label may run a little past its box, an outline too, and a figure bobs above its box.
+    int margin = 0;
+    if (node.text) margin = std::max(margin, r.h);
+    if (node.figure) margin = std::max(margin, static_cast<int>(std::ceil(std::fabs(node.figure->bob) * scale_)) + 1);
+    r = {r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin};
+    return Intersect(r, item.clip);
+}
+
+std::optional<SDL_Rect> Painter::OpaqueInside(const Item& item) const {
+    const Node& node = *item.node;
+    const auto& img = node.image;
+    if (!img || !img->picture.empty() || img->color.a != 255 || item.mod.a != 255) return std::nullopt;
+    // Clear of the rounded corners and of a border that may let the picture below show through.
+    const PanelKey key = PanelOf(item.at, *img);
+    // Only a panel already made is sure to be drawn: one whose picture cannot be made hides nothing.
+    if (panels_.find(key) == panels_.end()) return std::nullopt;
+    const int inset = static_cast<int>(std::ceil(key.radius + key.borderWidth)) + 1;
+    const SDL_Rect inside{item.at.x + inset, item.at.y + inset, item.at.w - 2 * inset, item.at.h - 2 * inset};
+    if (inside.w <= 0 || inside.h <= 0) return std::nullopt;
+    const SDL_Rect shown = Intersect(inside, item.clip);
+    if (shown.w <= 0 || shown.h <= 0) return std::nullopt;
+    return shown;
+}
+
+void Painter::MarkCovered() {
+    // Drawn last to first: an item whose every pixel lies inside one opaque panel drawn after it
+    // would be painted over, so it is not painted at all (a popup's rows over the lists below).
+    covered_.assign(items_.size(), 0);
+    opaque_.clear();
+    for (std::size_t i = items_.size(); i-- > 0;) {
+        const SDL_Rect reach = Reach(items_[i]);
+        if (reach.w <= 0 || reach.h <= 0) {
+            covered_[i] = 1;
+            continue;
+        }
+        for (const SDL_Rect& o : opaque_) {
+            if (Contains(o, reach)) {
+                covered_[i] = 1;
+                break;
+            }
+        }
+        if (covered_[i]) continue;
+        if (const auto inside = OpaqueInside(items_[i])) opaque_.push_back(*inside);
+    }
 }
 
 Painter::Cached Painter::Make(SDL_Surface* surface) {

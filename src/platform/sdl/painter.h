@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -130,6 +131,11 @@ private:
     };
 
     SDL_Rect ToPixels(const Box& b) const;
+    // The pixels an item may paint, inside its clip.
+    SDL_Rect Reach(const Item& item) const;
+    // What of an opaque panel hides whatever lies under it, inside its clip; nothing for others.
+    std::optional<SDL_Rect> OpaqueInside(const Item& item) const;
+    void MarkCovered();
     // `view` is `clip` in canvas units; `listDepth` how deep inside a list the node is (0: not).
     void Collect(const Node& node, const Box& box, const SDL_Rect& clip, const Box& view, int listDepth);
     void SetClip(const SDL_Rect& clip);
@@ -152,6 +158,9 @@ private:
     SDL_Rect canvas_{};
     long long frame_ = 0;  // frames rendered
     std::vector<Item> items_;
+    // Per item of items_: painted over whole by a later opaque panel, so not drawn.
+    std::vector<char> covered_;
+    std::vector<SDL_Rect> opaque_;  // the opaque insides found so far, for MarkCovered
     std::uint64_t laidOut_ = 0;  // fingerprint of the frame laid out last
     std::uint64_t drawn_ = 0;    // and of the one last rendered
     bool drewAny_ = false;
