@@ -280,7 +280,7 @@ std::optional<SDL_Rect> Painter::OpaqueInside(const Item& item) const {
     // Clear of the rounded corners and of a border that may let the picture below show through.
     const PanelKey key = PanelOf(item.at, *img);
     // Only a panel already made is sure to be drawn: one whose picture cannot be made hides nothing.
-    if (panels_.find(key) == panels_.end()) return std::nullopt;
+    if (!Plain(key) && panels_.find(key) == panels_.end()) return std::nullopt;
     const int inset = static_cast<int>(std::ceil(key.radius + key.borderWidth)) + 1;
     const SDL_Rect inside{item.at.x + inset, item.at.y + inset, item.at.w - 2 * inset, item.at.h - 2 * inset};
     if (inside.w <= 0 || inside.h <= 0) return std::nullopt;
@@ -320,6 +320,8 @@ Painter::Cached Painter::Make(SDL_Surface* surface) {
     return c;
 }
 
+bool Painter::Plain(const PanelKey& key) { return key.radius <= 0.0f && (key.borderWidth <= 0.0f || key.border.a == 0); }
+
 Painter::PanelKey Painter::PanelOf(const SDL_Rect& r, const Image& img) const {
     return {r.w, r.h, std::min(img.cornerRadius * scale_, std::min(r.w, r.h) * 0.5f), img.borderWidth * scale_,
             img.color, img.border};
@@ -327,6 +329,17 @@ Painter::PanelKey Painter::PanelOf(const SDL_Rect& r, const Image& img) const {
 
 void Painter::DrawPanel(const SDL_Rect& r, const PanelKey& key, Color mod) {
     if (r.w <= 0 || r.h <= 0 || key.color.a == 0) return;
+    if (Plain(key)) {
+        // A square panel without a border (a popup's backdrop, a background) is a filled
+        // rectangle: the renderer fills it at a fraction of what blending a picture costs.
+        const auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>(a * b / 255); };
+        const Uint8 alpha = times(key.color.a, mod.a);
+        SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, times(key.color.r, mod.r), times(key.color.g, mod.g),
+                               times(key.color.b, mod.b), alpha);
+        SDL_RenderFillRect(renderer_, &r);
+        return;
+    }
     auto it = panels_.find(key);
     if (it == panels_.end()) {
         const float bw = key.borderWidth;

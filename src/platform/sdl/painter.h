@@ -136,6 +136,8 @@ private:
     // What of an opaque panel hides whatever lies under it, inside its clip; nothing for others.
     std::optional<SDL_Rect> OpaqueInside(const Item& item) const;
     void MarkCovered();
+    // A square panel without a border: drawn as a filled rectangle.
+    static bool Plain(const PanelKey& key);
     // `view` is `clip` in canvas units; `listDepth` how deep inside a list the node is (0: not).
     void Collect(const Node& node, const Box& box, const SDL_Rect& clip, const Box& view, int listDepth);
     void SetClip(const SDL_Rect& clip);
