@@ -27,6 +27,7 @@
 #include <type_traits>
 
 #include "platform/prefs_store.h"
+#include "store_wait.h"
 #include "temp_dir.h"
 
 namespace {
@@ -97,16 +98,6 @@ void SetFrameKeys(PrefsStore& store, std::int32_t n) {
     store.SetInt("diamond", f.diamond);
 }
 
-// Until nothing waits to be written; false if that took longer than a few seconds.
-bool WaitWritten(const PrefsStore& store) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (store.DirtyCount() > 0) {
-        if (std::chrono::steady_clock::now() >= giveUp) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 void BM_FlushFourKeys_Sqlite(benchmark::State& state) {
     const TempDir dir;
     PrefsStore store(dir.path());
@@ -123,7 +114,7 @@ void BM_FlushFourKeys_Sqlite(benchmark::State& state) {
         // moment, and the keys go with the next flush.
         if (!store.FlushLater()) ++busy;
     }
-    if (!WaitWritten(store)) state.SkipWithError("the keys were never written");
+    if (!idlefront::test::WaitWritten(store, 5.0)) state.SkipWithError("the keys were never written");
     state.counters["busy"] = static_cast<double>(busy);
     state.counters["keys"] = static_cast<double>(store.Entries().size());
 }

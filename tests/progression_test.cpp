@@ -88,6 +88,14 @@ void ReadTheOpeningStory(Game& game) {
     for (int bubble = 0; bubble < 4; ++bubble) Press(game, kBubbleNext);
 }
 
+// A new game through its opening story and the tutorial's first two steps: the first barracks built.
+void ToTheFirstBarracks(Game& game) {
+    game.Frame();
+    ReadTheOpeningStory(game);
+    Press(game, "Canvas/BottomPanel/Tabs/Production");
+    Press(game, "Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy");
+}
+
 TEST(Tutorial, ANewGameFollowsTheRingFromTheFirstTabToTheFirstWonRegion) {
     TempDir dir;
     auto game = MakeGame(dir.path());
@@ -113,10 +121,7 @@ TEST(Tutorial, ANewGameFollowsTheRingFromTheFirstTabToTheFirstWonRegion) {
 TEST(Tutorial, AQuicklyWonFirstWarsResultIsNotCoveredByTheAdjutant) {
     TempDir dir;
     auto game = MakeGame(dir.path());
-    game->Frame();
-    ReadTheOpeningStory(*game);
-    Press(*game, "Canvas/BottomPanel/Tabs/Production");
-    Press(*game, "Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy");
+    ToTheFirstBarracks(*game);
     game->scene().saw->Add(0, 500);
     Press(*game, "Canvas/BottomPanel/Tabs/Map");
     Press(*game, "Canvas/MapCanvas/Region0");
@@ -213,10 +218,7 @@ TEST(Tutorial, ABarracksRowScrolledAwayIsShownTheWayBackTo) {
 TEST(Tutorial, OnAnotherContinentTheRingLeadsBackToTheFirstCity) {
     TempDir dir;
     auto game = MakeGame(dir.path());
-    game->Frame();
-    ReadTheOpeningStory(*game);
-    Press(*game, "Canvas/BottomPanel/Tabs/Production");
-    Press(*game, "Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy");
+    ToTheFirstBarracks(*game);
     Press(*game, "Canvas/BottomPanel/Tabs/Map");
     const std::string continents = "Canvas/BottomPanel/Lists/Map/Content/Continents/";
     Press(*game, continents + "Continent1");

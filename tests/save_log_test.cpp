@@ -20,7 +20,7 @@
 #include "platform/prefs_store.h"
 #include "store_support.h"
 #include "run_game.h"
-#include "test_support.h"
+#include "store_wait.h"
 #include "temp_dir.h"
 
 namespace idlefront {

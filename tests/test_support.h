@@ -3,18 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/game.h"
 #include "common/save_keys.h"
 #include "platform/prefs_store.h"
+#include "store_wait.h"
 #include "temp_dir.h"
 
 namespace idlefront::test {
@@ -69,23 +68,6 @@ inline void Press(Game& game, const std::string& path) {
     const PressCheck check = game.engine().Click(*n);
     ASSERT_TRUE(check.Ok()) << check.Why(*n);
     game.Frames(2);
-}
-
-// Waits in real time, running no frame, until `done` holds or `seconds` pass; says whether it held.
-// For what the store's own thread does beside the frames.
-template <class Done>
-bool WaitUntil(Done&& done, double seconds = 20.0) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= giveUp) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
-
-// Until the store's thread has written everything the frames flushed.
-inline bool WaitWritten(const PrefsStore& prefs) {
-    return WaitUntil([&] { return prefs.DirtyCount() == 0; });
 }
 
 // A new game opens with the adjutant's story and then the tutorial, whose bubbles sit over part of

@@ -1064,14 +1064,15 @@ PrefsStore::SaveHealth PrefsStore::Health() const {
 }
 
 bool PrefsStore::FlushLater() {
-    DeliverReports();
-    bool failing = false;
+    bool failing = false, due = false, toTell = false;
     {
         const std::lock_guard<std::mutex> state(stateLock_);
         failing = health_.failing;
-        if (dirty_.empty() && !wipePending_) return !failing;
+        due = !dirty_.empty() || wipePending_;
+        toTell = !reports_.empty();
     }
-    writer_->Wake();
+    if (toTell) DeliverReports();
+    if (due) writer_->Wake();
     return !failing;
 }
 
