@@ -61,7 +61,7 @@ bool Grants::Credit(const Grant& grant) {
 bool Grants::Give(const Grant& grant) {
     if (!Credit(grant)) {
         // A gift that reaches nobody is a fault of the giver or of the wiring, never the player's.
-        engine().Log(fmt::format("Grant: kind {} of {} (item {}) was credited to no one", static_cast<int>(grant.kind),
+        engine().Log(fmt::format("Grant: kind {} of {} (item {}) was not credited", static_cast<int>(grant.kind),
                                  grant.amount, grant.item));
         return false;
     }
