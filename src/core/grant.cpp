@@ -17,7 +17,8 @@ std::size_t Index(GrantKind kind) { return static_cast<std::size_t>(kind); }
 
 // Diamonds and units come whole, and at least one.
 bool Whole(double amount) {
-    return amount >= 1.0 && amount <= static_cast<double>(std::numeric_limits<int>::max()) && std::floor(amount) == amount;
+    return amount >= 1.0 && amount <= static_cast<double>(std::numeric_limits<int>::max()) &&
+           std::floor(amount) == amount;
 }
 
 bool Positive(double amount) { return amount > 0.0 && std::isfinite(amount); }

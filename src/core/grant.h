@@ -6,7 +6,10 @@
 // `Subscription`, so the connection ends with them:
 //
 //   void HeroStore::ReceiveGrants(Grants& grants) {
-//       freeRenewals_ = grants.Receive(GrantKind::HeroRenewal, [this](const Grant&) { FillFreeRenewals(); return true; });
+//       freeRenewals_ = grants.Receive(GrantKind::HeroRenewal, [this](const Grant&) {
+//           FillFreeRenewals();
+//           return true;
+//       });
 //   }
 //   grants->Give({.kind = GrantKind::Diamonds, .source = GrantSource::VisitReward, .amount = 3, .showGain = true});
 

@@ -48,7 +48,8 @@ const Hero* HeroItem::OfferedHero() const {
 Offer HeroItem::Quote(int option) const {
     const Currency currency = option == cost_type::Medals ? Currency::Medal : Currency::Diamond;
     const Hero* h = OfferedHero();
-    if (!h || (option != cost_type::Diamonds && option != cost_type::Medals)) return {0.0, currency, Offer::Why::NoOffer};
+    if (!h || (option != cost_type::Diamonds && option != cost_type::Medals))
+        return {0.0, currency, Offer::Why::NoOffer};
     const double price = currency == Currency::Medal ? h->heroMedalPrice : h->heroDiaPrice;
     if (soldOut || h->heroLevel >= balance::kHeroMaxLevel) return {price, currency, Offer::Why::AtMax};
     return PriceOffer(price, currency);
