@@ -55,7 +55,7 @@ enum class GrantKind {
     PremiumUnit,  // free units of a premium buff (`item`: the buff, `amount`: the units)
     HeroRenewal,  // the hero shop's free renewals filled up again (no amount)
 };
-inline constexpr int kGrantKinds = 5;
+inline constexpr int kGrantKinds = 5;  // a new kind goes last and counts here
 
 // Who gives it: the game's reasons for a gift.
 enum class GrantSource {

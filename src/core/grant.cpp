@@ -13,6 +13,9 @@ namespace idlefront {
 
 namespace {
 
+// A kind added without its count would reach past the receivers.
+static_assert(static_cast<int>(GrantKind::HeroRenewal) + 1 == kGrantKinds, "kGrantKinds counts every GrantKind");
+
 std::size_t Index(GrantKind kind) { return static_cast<std::size_t>(kind); }
 
 // Diamonds and units come whole, and at least one.
