@@ -1,18 +1,25 @@
 // The game's events: who hears a publish, in which order, and what a publish from inside
-// another does; and the events a war, a purchase and a tap raise in the real game.
+// another does; the events a war, a purchase and a tap raise in the real game; and the gifts,
+// each credited by its owner and heard once.
 
 #include "common/game_events.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/grant.h"
 #include "core/main.h"
+#include "heroes/hero_store.h"
 #include "production/barrack_item.h"
 #include "production/factory.h"
 #include "test_support.h"
+#include "upgrades/premium_item.h"
 #include "war/map.h"
 #include "war/war.h"
 
@@ -115,6 +122,112 @@ TEST(GameEvents, AWarAPurchaseAndATapSayWhatHappenedInTheGamesOrder) {
     game->engine().input.PressDown(2, at);
     game->Frame();
     EXPECT_EQ(taps, 2);
+}
+
+// What a grant may change, read from the game.
+struct Holdings {
+    double gold = 0, medal = 0;
+    int diamond = 0;
+    std::array<int, 3> freeUnits{};
+    int renewals = 0;
+    std::string gain;  // the diamonds' floating gain
+    bool operator==(const Holdings&) const = default;
+};
+
+Holdings HoldingsOf(Game& game) {
+    const GameScene& s = game.scene();
+    Holdings h{s.main->gold, s.main->medal, s.main->diamond, {}, s.heroStore->renewalCount,
+               s.main->txtEffectDia ? s.main->txtEffectDia->content : ""};
+    for (std::size_t b = 0; b < 3; ++b) h.freeUnits[b] = s.premium[b]->countFree;
+    return h;
+}
+
+TEST(Grants, EveryKindReachesItsOwnerOnceAndIsHeardOnceAndAGiftItCannotHoldIsNeither) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        Grant grant;
+        std::function<void(Holdings&)> expect;  // from the holdings before; none: nothing changes
+    } cases[] = {
+        {"gold", {.kind = GrantKind::Gold, .amount = 1500}, [](Holdings& h) { h.gold += 1500; }},
+        {"medals", {.kind = GrantKind::Medals, .amount = 7.5}, [](Holdings& h) { h.medal += 7.5; }},
+        {"diamonds with their gain", {.kind = GrantKind::Diamonds, .amount = 5, .showGain = true},
+         [](Holdings& h) {
+             h.diamond += 5;
+             h.gain = "+ 5";
+         }},
+        {"diamonds quietly", {.kind = GrantKind::Diamonds, .amount = 2}, [](Holdings& h) { h.diamond += 2; }},
+        {"a free unit of the income buff", {.kind = GrantKind::PremiumUnit, .amount = 1, .item = 1},
+         [](Holdings& h) { h.freeUnits[1] += 1; }},
+        {"two free units of the automatic training", {.kind = GrantKind::PremiumUnit, .amount = 2, .item = 2},
+         [](Holdings& h) { h.freeUnits[2] += 2; }},
+        {"the free renewals", {.kind = GrantKind::HeroRenewal}, [](Holdings& h) { h.renewals = 3; }},
+        {"no diamonds", {.kind = GrantKind::Diamonds, .amount = 0, .showGain = true}, nullptr},
+        {"half a diamond", {.kind = GrantKind::Diamonds, .amount = 1.5}, nullptr},
+        {"diamonds taken away", {.kind = GrantKind::Diamonds, .amount = -2}, nullptr},
+        {"more diamonds than a purse counts", {.kind = GrantKind::Diamonds, .amount = 3e9}, nullptr},
+        {"gold that is no number", {.kind = GrantKind::Gold, .amount = kNaN}, nullptr},
+        {"gold taken away", {.kind = GrantKind::Gold, .amount = -1}, nullptr},
+        {"endless medals", {.kind = GrantKind::Medals, .amount = kInf}, nullptr},
+        {"a unit of a buff there is not", {.kind = GrantKind::PremiumUnit, .amount = 1, .item = 3}, nullptr},
+        {"half a unit", {.kind = GrantKind::PremiumUnit, .amount = 0.5, .item = 0}, nullptr},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        test::SavedGame(dir.path(), {{"diamond", 10}, {"renewalCount", 0}, {"renewalStartTime", test::kLoadSecond},
+                                     {"timeNow", test::kLoadSecond}});
+        auto game = MakeGame(dir.path());
+        game->log().SetSink([](const std::string&) {});
+        game->Frame();
+        const GameScene& s = game->scene();
+        std::vector<Grant> heard;
+        const Subscription listening = s.events->granted.Connect([&heard](const Grant& g) { heard.push_back(g); });
+        Holdings expected = HoldingsOf(*game);
+        const std::size_t logged = game->log().Lines().size();
+        const bool given = s.grants->Give(c.grant);
+        if (c.expect) c.expect(expected);
+        EXPECT_EQ(given, c.expect != nullptr) << c.what;
+        EXPECT_TRUE(HoldingsOf(*game) == expected) << c.what;
+        ASSERT_EQ(heard.size(), given ? 1u : 0u) << c.what;
+        EXPECT_EQ(game->log().Lines().size(), logged + (given ? 0 : 1)) << c.what;
+        if (!given) continue;
+        EXPECT_EQ(heard[0].kind, c.grant.kind) << c.what;
+        EXPECT_EQ(heard[0].item, c.grant.item) << c.what;
+        EXPECT_EQ(heard[0].amount, c.grant.amount) << c.what;
+        // What was credited is in the save at once.
+        EXPECT_EQ(keys::diamond.Get(game->prefs()), s.main->diamond) << c.what;
+        EXPECT_EQ(keys::renewalCount.Get(game->prefs()), s.heroStore->renewalCount) << c.what;
+        EXPECT_DOUBLE_EQ(keys::medal.Get(game->prefs()), s.main->medal) << c.what;
+    }
+}
+
+TEST(Grants, AFreeUnitRunsItsBuffAndAnOwnerWhoseSubscriptionEndedTakesNoMore) {
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    game->log().SetSink([](const std::string&) {});
+    game->Frame();
+    const GameScene& s = game->scene();
+    PremiumItem& income = *s.premium[1];
+    ASSERT_TRUE(s.grants->Give({.kind = GrantKind::PremiumUnit, .amount = 1, .item = 1}));
+    game->Frames(2);
+    EXPECT_TRUE(income.Running());
+    EXPECT_TRUE(income.EffectApplied());
+    EXPECT_EQ(income.count, 0);  // a free unit is no paid one, and is not saved
+    EXPECT_EQ(keys::premiumItemCount.Get(game->prefs(), 1), 0);
+
+    // An owner takes its grants while its subscription lives, and no longer.
+    int credited = 0;
+    {
+        const Subscription owner = s.grants->Receive(GrantKind::PremiumUnit, [&credited](const Grant& g) {
+            if (g.item != 7) return false;
+            ++credited;
+            return true;
+        });
+        EXPECT_TRUE(s.grants->Give({.kind = GrantKind::PremiumUnit, .amount = 1, .item = 7}));
+    }
+    EXPECT_FALSE(s.grants->Give({.kind = GrantKind::PremiumUnit, .amount = 1, .item = 7}));
+    EXPECT_EQ(credited, 1);
 }
 
 }  // namespace

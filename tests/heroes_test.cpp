@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/save_keys.h"
+#include "core/grant.h"
 #include "core/main.h"
 #include "heroes/equip_hero.h"
 #include "heroes/hero_item.h"
@@ -234,6 +235,88 @@ TEST(HeroShop, ANewGameSellsItsFirstCardsAtTheirPrices) {
               game->scene().calculator->ChangeNumber(h.heroDiaPrice));
     // Without diamonds the card cannot be bought.
     EXPECT_FALSE(Enabled(*game, "Canvas/HeroShop/Card0/BuyDiamond"));
+}
+
+// What the game heard bought while a test looks on.
+struct Purchases {
+    std::vector<Purchase> heard;
+    Subscription listening;
+    explicit Purchases(GameEvents& events)
+        : listening(events.purchased.Connect([this](const Purchase& p) { heard.push_back(p); })) {}
+};
+
+TEST(HeroShop, ACardSellsItsHerosNextLevelOnceForEitherPriceAndItsButtonsSaySo) {
+    // Goldie Purse on the first card, a hundred diamonds and no medals unless a case gives them.
+    const std::vector<std::pair<std::string, int>> war = {
+        {"warOver", 1}, {"warRegion", 0}, {"startBattleTime", kLoadSecond - 5}, {"popBefore0", 4}};
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, int>> save;
+        const char* button;
+        bool medalsForThePrice;  // the purse holds the medal price exactly
+        bool sells;
+        int levelAfter;
+        bool equipped;  // the new hero goes into the first slot
+    } cases[] = {
+        {"diamonds", {}, "BuyDiamond", false, true, 1, true},
+        {"medals for a level up", {{"heroLevel4", 3}}, "BuyMedal", true, true, 4, true},
+        {"no medals", {}, "BuyMedal", false, false, 0, false},
+        {"no diamonds", {{"diamond", 0}}, "BuyDiamond", false, false, 0, false},
+        {"sold out", {{"heroItemSoldOut0", 1}}, "BuyDiamond", false, false, 0, false},
+        {"at the top", {{"heroLevel4", 20}}, "BuyDiamond", false, false, 20, false},
+        // A war locks the slots, not the shop: the level is bought and the hero waits for the peace.
+        {"during a war", war, "BuyDiamond", false, true, 1, false},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        auto save = c.save;
+        save.emplace_back("heroItemCode0", 4);
+        ShopSave(dir.path(), save);
+        auto game = MakeGame(dir.path());
+        game->Frame();
+        const GameScene& s = game->scene();
+        HeroStore& store = Store(*game);
+        const Hero& hero = store.hero[4];
+        if (c.medalsForThePrice) s.main->medal = hero.heroMedalPrice;
+        const bool medals = std::string(c.button) == "BuyMedal";
+        const Currency currency = medals ? Currency::Medal : Currency::Diamond;
+        const double price = medals ? hero.heroMedalPrice : hero.heroDiaPrice;
+        const double purse = s.main->Balance(currency);
+        const int levelBefore = hero.heroLevel;
+        EXPECT_EQ(s.war->Running(), c.save == war) << c.what;
+        Press(*game, "Canvas/BottomPanel/Tabs/Heroes");
+        const std::string button = std::string("Canvas/HeroShop/Card0/") + c.button;
+        EXPECT_EQ(Enabled(*game, button), c.sells) << c.what;
+        if (levelBefore == 20) {
+            EXPECT_EQ(game->engine().Find(button + "/Price/Value")->text->content, "MAX");
+        }
+
+        Purchases purchases(*s.events);
+        // The card opens its question even when pressed by other means than a finger.
+        game->engine().Find(button)->button->onClick();
+        ASSERT_TRUE(Shown(*game, "Canvas/HeroInfo/Purchase")) << c.what;
+        Press(*game, "Canvas/HeroInfo/Purchase/Confirm");
+        EXPECT_FALSE(Shown(*game, "Canvas/HeroInfo")) << c.what;
+        ASSERT_EQ(purchases.heard.size(), c.sells ? 1u : 0u) << c.what;
+        EXPECT_EQ(hero.heroLevel, c.sells ? c.levelAfter : levelBefore) << c.what;
+        EXPECT_EQ(keys::heroLevel.Get(game->prefs(), 4), hero.heroLevel) << c.what;
+        EXPECT_DOUBLE_EQ(s.main->Balance(currency), c.sells ? purse - price : purse) << c.what;
+        EXPECT_EQ(store.equipHero[0]->heroCode, c.equipped ? 4 : -1) << c.what;
+        if (!c.sells) continue;
+        const Purchase& p = purchases.heard[0];
+        EXPECT_EQ(p.shop, Shop::HeroLevel) << c.what;
+        EXPECT_EQ(p.itemNumber, 0) << c.what;
+        EXPECT_EQ(p.level, c.levelAfter) << c.what;
+        EXPECT_EQ(p.currency, currency) << c.what;
+        EXPECT_DOUBLE_EQ(p.price, price) << c.what;
+        // Sold: both buttons shut, and a second accept of the same question buys nothing more.
+        EXPECT_TRUE(store.heroItem[0]->soldOut) << c.what;
+        EXPECT_FALSE(Enabled(*game, "Canvas/HeroShop/Card0/BuyDiamond")) << c.what;
+        EXPECT_FALSE(Enabled(*game, "Canvas/HeroShop/Card0/BuyMedal")) << c.what;
+        store.PurchasedHero();
+        EXPECT_EQ(purchases.heard.size(), 1u) << c.what;
+        EXPECT_EQ(hero.heroLevel, c.levelAfter) << c.what;
+    }
 }
 
 TEST(HeroSkills, ALumpOfIncomePaysItsSecondsOfIncomeAtOnce) {
@@ -610,6 +693,77 @@ TEST(HeroShop, ANoFreeRenewalOffersTheVideoThatIsNotThereYetAndAPaidOneCostsADia
     const int before = Store(*game).heroItem[0]->heroCode;
     Store(*game).ClickRenewal(1);
     EXPECT_EQ(Store(*game).heroItem[0]->heroCode, before);
+}
+
+TEST(HeroShop, APaidRenewalOverARareHeroAsksFirstAndOnlyTheAcceptPaysItsDiamond) {
+    TempDir dir;
+    // A grade A hero unsold on the third card, and one diamond.
+    ShopSave(dir.path(), {{"heroItemCode2", 11}, {"heroLevel11", 5}, {"diamond", 1}});
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    const GameScene& s = game->scene();
+    HeroStore& store = Store(*game);
+    Press(*game, "Canvas/BottomPanel/Tabs/Heroes");
+    ASSERT_TRUE(Enabled(*game, "Canvas/HeroShop/PaidRenewal"));
+    Purchases purchases(*s.events);
+    Press(*game, "Canvas/HeroShop/PaidRenewal");
+    ASSERT_TRUE(Shown(*game, "Canvas/HeroInfo/RenewalConfirm"));
+    EXPECT_EQ(s.main->diamond, 1);
+    Press(*game, "Canvas/HeroInfo/RenewalConfirm/Cancel");
+    EXPECT_FALSE(Shown(*game, "Canvas/HeroInfo"));
+    EXPECT_EQ(s.main->diamond, 1);
+    EXPECT_EQ(store.heroItem[2]->heroCode, 11);
+    EXPECT_TRUE(purchases.heard.empty());
+
+    game->engine().random.Seed(SeedDrawing(100));  // hero 0 on the first card drawn
+    Press(*game, "Canvas/HeroShop/PaidRenewal");
+    Press(*game, "Canvas/HeroInfo/RenewalConfirm/Confirm");
+    EXPECT_FALSE(Shown(*game, "Canvas/HeroInfo"));
+    EXPECT_EQ(s.main->diamond, 0);
+    EXPECT_EQ(keys::diamond.Get(game->prefs()), 0);
+    EXPECT_EQ(game->engine().Find("Canvas/HeroShop/Diamonds/Value")->text->content, "0");
+    EXPECT_EQ(store.heroItem[0]->heroCode, 0);
+    EXPECT_EQ(keys::heroItemCode.Get(game->prefs(), 0), 0);
+    EXPECT_EQ(store.renewalCount, 3);  // the free renewals are not touched
+    ASSERT_EQ(purchases.heard.size(), 1u);
+    EXPECT_EQ(purchases.heard[0].shop, Shop::HeroRenewal);
+    EXPECT_EQ(purchases.heard[0].currency, Currency::Diamond);
+    EXPECT_DOUBLE_EQ(purchases.heard[0].price, 1.0);
+    // The question left open over an empty purse renews nothing.
+    game->Frame();  // the buttons follow at the next fixed step
+    EXPECT_FALSE(Enabled(*game, "Canvas/HeroShop/PaidRenewal"));
+    store.nSelect = 1;
+    store.ClickRenewalPaidButton();
+    EXPECT_EQ(purchases.heard.size(), 1u);
+    EXPECT_EQ(store.heroItem[0]->heroCode, 0);
+}
+
+TEST(HeroShop, AGiftOfRenewalsFillsTheFreeRenewalsAndStopsTheirTimer) {
+    TempDir dir;
+    ShopSave(dir.path(), {{"renewalCount", 0}, {"renewalStartTime", kLoadSecond - 600}});
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    const GameScene& s = game->scene();
+    HeroStore& store = Store(*game);
+    Press(*game, "Canvas/BottomPanel/Tabs/Heroes");
+    ASSERT_EQ(store.renewalCount, 0);
+    ASSERT_NE(game->engine().Find("Canvas/HeroShop/RenewalTime")->text->content, "-");
+    std::vector<Grant> heard;
+    const Subscription listening = s.events->granted.Connect([&heard](const Grant& g) { heard.push_back(g); });
+    const Grant gift{.kind = GrantKind::HeroRenewal, .source = GrantSource::Achievement};
+    ASSERT_TRUE(s.grants->Give(gift));
+    EXPECT_EQ(store.renewalCount, 3);
+    EXPECT_EQ(keys::renewalCount.Get(game->prefs()), 3);
+    EXPECT_EQ(game->engine().Find("Canvas/HeroShop/RenewalCount")->text->content, "3/3");
+    EXPECT_EQ(game->engine().Find("Canvas/HeroShop/RenewalTime")->text->content, "-");
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].kind, GrantKind::HeroRenewal);
+    // Full, the count no longer rises with the clock, and a free renewal starts the half hour anew.
+    Wait(*game, 1900);
+    EXPECT_EQ(store.renewalCount, 3);
+    Press(*game, "Canvas/HeroShop/FreeRenewal");
+    EXPECT_EQ(store.renewalCount, 2);
+    EXPECT_EQ(game->engine().Find("Canvas/HeroShop/RenewalTime")->text->content, "30 : 00");
 }
 
 TEST(HeroSkills, AThreeHourAbsenceWithTheTrainingSkillRunningPaysTheOrdinaryRate) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "balance_support.h"
+#include "common/game_events.h"
 #include "core/main.h"
 #include "platform/engine.h"
 #include "scene/game_scene.h"
@@ -94,10 +96,16 @@ TEST(Options, TheVisitPaysThreeDiamondsOnceAndItsButtonStaysGoneAfterARestart) {
     TempDir dir;
     auto game = NewGameWithOptions(dir.path());
     const int before = game->scene().main->diamond;
+    std::vector<Grant> heard;
+    Subscription listening = game->scene().events->granted.Connect([&heard](const Grant& g) { heard.push_back(g); });
     ASSERT_TRUE(Shown(*game, kPanel + "SocialReward"));
     Press(*game, kPanel + "SocialReward");
     Option& option = *game->scene().option;
     EXPECT_EQ(game->scene().main->diamond, before + 3);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].kind, GrantKind::Diamonds);
+    EXPECT_EQ(heard[0].source, GrantSource::VisitReward);
+    EXPECT_EQ(heard[0].amount, 3.0);
     EXPECT_EQ(keys::diamond.Get(game->prefs()), before + 3);
     EXPECT_EQ(keys::facebook.Get(game->prefs()), 1);
     EXPECT_EQ(Content(*game, "Canvas/Effects/Diamond"), "+ 3");
@@ -110,6 +118,8 @@ TEST(Options, TheVisitPaysThreeDiamondsOnceAndItsButtonStaysGoneAfterARestart) {
     EXPECT_NEAR(centreY("Community") - centreY("Language"), centreY("Language") - centreY("Music"), 0.5f);
     option.FaceBookLink();  // asked again by other means: nothing more is paid
     EXPECT_EQ(game->scene().main->diamond, before + 3);
+    EXPECT_EQ(heard.size(), 1u);
+    listening.Reset();
 
     game->prefs().Flush();
     game.reset();

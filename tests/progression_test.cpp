@@ -382,9 +382,16 @@ TEST(Achievements, TrainingProgressReadsAsAFractionAndAClaimPaysOnceAndMovesOn) 
     EXPECT_TRUE(game->engine().Find(line + "/Claim")->button->enabled);
     EXPECT_TRUE(Shown(*game, "Canvas/BottomPanel/Tabs/Achievements/NewIcon"));
     const int diamonds = s.main->diamond;
+    std::vector<Grant> heard;
+    const Subscription listening = s.events->granted.Connect([&heard](const Grant& g) { heard.push_back(g); });
     Press(*game, line + "/Claim");
     EXPECT_EQ(s.main->diamond, diamonds + s.achieve->balance.trainingReward[0]);
     EXPECT_EQ(keys::diamond.Get(game->prefs()), s.main->diamond);
+    EXPECT_EQ(TextAt(*game, "Canvas/Effects/Diamond"), "+ " + std::to_string(s.achieve->balance.trainingReward[0]));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].kind, GrantKind::Diamonds);
+    EXPECT_EQ(heard[0].source, GrantSource::Achievement);
+    EXPECT_EQ(heard[0].amount, s.achieve->balance.trainingReward[0]);
     EXPECT_EQ(keys::achieveTrainingCount.Get(game->prefs()), 1);
     EXPECT_EQ(TextAt(*game, line + "/Slider/Progress"), "200 / 1 K");
     EXPECT_FALSE(game->engine().Find(line + "/Claim")->button->enabled);
@@ -393,9 +400,37 @@ TEST(Achievements, TrainingProgressReadsAsAFractionAndAClaimPaysOnceAndMovesOn) 
     s.achieve->TrainingAchieve();
     EXPECT_EQ(s.main->diamond, diamonds + s.achieve->balance.trainingReward[0]);
     EXPECT_EQ(s.achieve->trainingCount, 1);
+    EXPECT_EQ(heard.size(), 1u);
     // The game services' own view of the achievements, from the panel's corner.
     Press(*game, "Canvas/Achievements/Online");
     EXPECT_EQ(s.services->achievementViews(), 1);
+}
+
+TEST(Achievements, TheFourthCityLinePaysItsGoldOnceThroughItsButton) {
+    TempDir dir;
+    Saved(dir.path(), Won(0, 3));
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    const GameScene& s = game->scene();
+    Press(*game, kAchievementsButton);
+    const std::string claim = "Canvas/Achievements/Line0/Claim";
+    ASSERT_TRUE(game->engine().Find(claim)->button->enabled);
+    const double gold = s.main->gold;
+    const double reward = s.achieve->balance.fourthCityIndependenceReward[0];
+    std::vector<Grant> heard;
+    const Subscription listening = s.events->granted.Connect([&heard](const Grant& g) { heard.push_back(g); });
+    Press(*game, claim);
+    EXPECT_DOUBLE_EQ(s.main->gold, gold + reward);
+    EXPECT_DOUBLE_EQ(keys::gold.Get(game->prefs()), s.main->gold);
+    EXPECT_EQ(keys::fourthCityIndependence.Get(game->prefs()), 1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].kind, GrantKind::Gold);
+    EXPECT_EQ(heard[0].source, GrantSource::Achievement);
+    EXPECT_DOUBLE_EQ(heard[0].amount, reward);
+    // The next city is not free yet: asked again, the line pays nothing.
+    s.achieve->FourthCityIndependence();
+    EXPECT_DOUBLE_EQ(s.main->gold, gold + reward);
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 TEST(Achievements, TheFirstPromotionLineReadsWithEachLanguagesOwnPunctuation) {

@@ -18,6 +18,8 @@
 
 namespace idlefront {
 
+enum class Currency { Gold, Medal, Diamond };
+
 // What a purchase bought.
 enum class Shop {
     Barracks,         // a barracks level
@@ -30,12 +32,43 @@ enum class Shop {
     MedalUpgrade,     // a medal upgrade level
     Infrastructure,   // an infrastructure item
     Premium,          // a paid unit of a premium buff
+    HeroLevel,        // a level of the hero on a card of the hero shop
+    HeroRenewal,      // the hero shop's cards drawn again for a diamond
 };
 
 struct Purchase {
     Shop shop = Shop::Barracks;
-    int itemNumber = 0;  // which item of its kind (for infrastructure: the panel)
-    int level = 0;       // the item's level after the purchase (for infrastructure: the item bought)
+    int itemNumber = 0;  // which item of its kind (for infrastructure: the panel; for a hero: the card)
+    // The item's level after the purchase (for infrastructure: the item bought; for a hero: the
+    // hero's new level; for a renewal: 0).
+    int level = 0;
+    Currency currency = Currency::Gold;  // what was paid, and how much
+    double price = 0.0;
+};
+
+// What a grant gives. The currencies go to `Main`; every other kind to the owner that takes it
+// when the scene wires it (see `Grants`).
+enum class GrantKind {
+    Gold,
+    Diamonds,
+    Medals,
+    PremiumUnit,  // free units of a premium buff (`item`: the buff, `amount`: the units)
+    HeroRenewal,  // the hero shop's free renewals filled up again (no amount)
+};
+inline constexpr int kGrantKinds = 5;  // a new kind goes last and counts here
+
+// Who gives it: the game's reasons for a gift.
+enum class GrantSource {
+    VisitReward,  // the one-time visit of the game's social page
+    Achievement,  // a claimed achievement step, and the review
+};
+
+struct Grant {
+    GrantKind kind = GrantKind::Diamonds;
+    GrantSource source = GrantSource::Achievement;
+    double amount = 0.0;    // gold, medals, diamonds or units; whole for diamonds and units
+    int item = 0;           // which of several owners of the kind (the premium buff)
+    bool showGain = false;  // diamonds float their "+ n" over the top bar
 };
 
 struct BatchTrained {
@@ -79,6 +112,7 @@ public:
     Signal<int> regionFreed;                   // a won region
     Signal<int> continentCompleted;            // continent whose last region was won
     Signal<const Purchase&> purchased;         // after the price is paid and the item applied
+    Signal<const Grant&> granted;              // after the grant's owner credited it
     Signal<double> goldChanged;                // the new balance
     Signal<int> diamondsChanged;               // the new balance
     Signal<> paused;

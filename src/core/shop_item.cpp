@@ -41,7 +41,7 @@ bool ShopItem::Buy(int option) {
     const Shop kind = Kind();
     if (!main->Spend(offer.currency, offer.price)) return false;
     const int level = Apply(option);
-    if (events) events->purchased.Publish(Purchase{kind, itemNumber, level});
+    if (events) events->purchased.Publish(Purchase{kind, itemNumber, level, offer.currency, offer.price});
     return true;
 }
 

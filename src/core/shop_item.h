@@ -21,8 +21,6 @@ namespace keys {
 class IntKeys;
 }
 
-enum class Currency { Gold, Medal, Diamond };
-
 // How a price compares with the balance: most items sell once the balance reaches the price,
 // a few only to a balance strictly above it.
 enum class Afford { Reaches, Exceeds };

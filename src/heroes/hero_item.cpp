@@ -1,7 +1,7 @@
 #include "heroes/hero_item.h"
 
+#include "common/balance_heroes.h"
 #include "common/save_keys.h"
-#include "core/main.h"
 #include "heroes/hero_store.h"
 #include "platform/engine.h"
 #include "platform/node.h"
@@ -17,29 +17,54 @@ void SetShown(Node* n, bool shown) {
     if (n) n->SetActive(shown);
 }
 
-void Enable(Node* n, bool enabled) {
-    if (n && n->button) n->button->enabled = enabled;
+std::vector<std::string_view> Join(std::vector<std::string_view> a, const std::vector<std::string_view>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 }  // namespace
+
+std::vector<std::string_view> HeroItem::Unwired() const {
+    return Join(ShopItem::Unwired(), Missing({{"heroStore", heroStore}, {"cal", cal}}));
+}
 
 void HeroItem::OnDisable() {
     SetShown(objGet, false);
     SetShown(objLvUP, false);
 }
 
-void HeroItem::FixedUpdate() { FollowPurses(); }
+void HeroItem::FixedUpdate() { FollowQuotes(); }
 
-void HeroItem::FollowPurses() {
-    if (!heroStore || !main || heroCode < 0 || static_cast<std::size_t>(heroCode) >= heroStore->hero.size()) {
-        Enable(purchasedHero_DiaButton, false);
-        Enable(purchasedHero_MedalButton, false);
-        return;
-    }
-    const Hero& h = heroStore->hero[static_cast<std::size_t>(heroCode)];
-    const bool onSale = !soldOut && h.heroLevel < static_cast<int>(h.skillCoolTime.size()) - 1;
-    Enable(purchasedHero_DiaButton, onSale && static_cast<double>(main->diamond) >= h.heroDiaPrice);
-    Enable(purchasedHero_MedalButton, onSale && main->medal >= h.heroMedalPrice);
+void HeroItem::FollowQuotes() {
+    FollowQuote(purchasedHero_DiaButton, cost_type::Diamonds);
+    FollowQuote(purchasedHero_MedalButton, cost_type::Medals);
+}
+
+const Hero* HeroItem::OfferedHero() const {
+    if (!heroStore || heroCode < 0 || static_cast<std::size_t>(heroCode) >= heroStore->hero.size()) return nullptr;
+    return &heroStore->hero[static_cast<std::size_t>(heroCode)];
+}
+
+Offer HeroItem::Quote(int option) const {
+    const Currency currency = option == cost_type::Medals ? Currency::Medal : Currency::Diamond;
+    const Hero* h = OfferedHero();
+    if (!h || (option != cost_type::Diamonds && option != cost_type::Medals))
+        return {0.0, currency, Offer::Why::NoOffer};
+    const double price = currency == Currency::Medal ? h->heroMedalPrice : h->heroDiaPrice;
+    if (soldOut || h->heroLevel >= balance::kHeroMaxLevel) return {price, currency, Offer::Why::AtMax};
+    return PriceOffer(price, currency);
+}
+
+int HeroItem::Apply(int) { return heroStore->LevelUp(*this); }
+
+std::vector<std::string_view> PaidRenewal::Unwired() const {
+    return Join(ShopItem::Unwired(), Missing({{"heroStore", heroStore}, {"button", button}}));
+}
+
+int PaidRenewal::Apply(int) {
+    heroStore->ShowPurses();
+    heroStore->RenewCards();
+    return 0;
 }
 
 void HeroItem::PurchasedHero_Dia() {
@@ -84,8 +109,7 @@ void HeroItem::Show() {
         SetShown(objGradeA, false);
         SetShown(objGradeS, false);
         SetShown(soldOutMark, true);
-        Enable(purchasedHero_DiaButton, false);
-        Enable(purchasedHero_MedalButton, false);
+        FollowQuotes();
         SetShown(DiaSoldOutText, true);
         SetShown(MedalSoldOutText, true);
         SetShown(purchasedHero_DiaButton ? purchasedHero_DiaButton->Child("Price") : nullptr, false);
@@ -113,13 +137,12 @@ void HeroItem::Show() {
         d.append(skillName);
         heroDescriptionText->content = d;
     }
-    const bool top = h.heroLevel >= static_cast<int>(h.skillCoolTime.size()) - 1;
+    const bool top = h.heroLevel >= balance::kHeroMaxLevel;
     Node* diaPrice = purchasedHero_DiaButton ? purchasedHero_DiaButton->Child("Price") : nullptr;
     Node* medalPrice = purchasedHero_MedalButton ? purchasedHero_MedalButton->Child("Price") : nullptr;
     SetShown(soldOutMark, soldOut);
+    FollowQuotes();
     if (soldOut) {
-        Enable(purchasedHero_DiaButton, false);
-        Enable(purchasedHero_MedalButton, false);
         SetShown(diaPrice, false);
         SetShown(medalPrice, false);
         SetShown(DiaSoldOutText, true);
@@ -131,7 +154,6 @@ void HeroItem::Show() {
         SetShown(MedalSoldOutText, false);
         if (heroPrice_Dia) heroPrice_Dia->content = top ? "MAX" : cal ? cal->ChangeNumber(h.heroDiaPrice) : "";
         if (heroPrice_Medal) heroPrice_Medal->content = top ? "MAX" : cal ? cal->ChangeNumber(h.heroMedalPrice) : "";
-        FollowPurses();
     }
     if (heroStore->mngLang) {
         if (heroNameText) heroNameText->font = heroStore->mngLang->fontUsed;

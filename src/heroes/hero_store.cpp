@@ -13,6 +13,7 @@
 #include "common/number_format.h"
 #include "common/random_number.h"
 #include "common/save_keys.h"
+#include "core/grant.h"
 #include "core/main.h"
 #include "heroes/equip_hero.h"
 #include "heroes/hero_item.h"
@@ -85,6 +86,7 @@ std::vector<std::string_view> HeroStore::Unwired() const {
                     {"equipHero", equipHero[3]},
                     {"heroSkill", heroSkill[3]},
                     {"shop", shop},
+                    {"paidRenewal", paidRenewal},
                     {"popUp", popUp}});
 }
 
@@ -98,15 +100,23 @@ void HeroStore::Start() {
     UpdateAbilityText();
 }
 
-void HeroStore::FixedUpdate() {
-    if (paidRenewal && paidRenewal->button && paidRenewal->IsShown())
-        paidRenewal->button->enabled = main && main->diamond >= 1;
-}
-
 void HeroStore::Listen(GameEvents& gameEvents) {
     events = &gameEvents;
     warStarted_ = events->warStarted.Connect([this](int) { LockSlots(true); }, listen::kHeroes);
     warSettled_ = events->warSettled.Connect([this](const WarSettled&) { LockSlots(false); }, listen::kHeroes);
+}
+
+void HeroStore::ReceiveGrants(Grants& grants) {
+    freeRenewals_ = grants.Receive(GrantKind::HeroRenewal, [this](const Grant&) {
+        FillFreeRenewals();
+        return true;
+    });
+}
+
+void HeroStore::FillFreeRenewals() {
+    renewalCount = kRenewalMax;
+    SaveRenewal();
+    ShowRenewal(0.0);
 }
 
 void HeroStore::SetBalance(const balance::Heroes& b) {
@@ -359,7 +369,7 @@ void HeroStore::ClickRenewal(int value) {
         PopupManager::_stackPush(adPopUp);
         return;
     }
-    if (value == 1 && (!main || main->diamond < 1)) return;
+    if (value == 1 && (!paidRenewal || !paidRenewal->CanBuy())) return;
     if (OfferHoldsHighGrade()) {
         isHighGrade = true;
         nSelect = value;
@@ -390,9 +400,7 @@ void HeroStore::ClickRenewalFreeButton() {
 }
 
 void HeroStore::ClickRenewalPaidButton() {
-    if (!main || !main->SpendDiamond(1)) return;
-    ShowPurses();
-    RenewCards();
+    if (paidRenewal) paidRenewal->Buy();
 }
 
 void HeroStore::RenewCards() {
@@ -510,31 +518,20 @@ void HeroStore::OpenPurcahsePopUp() {
 
 void HeroStore::PurchasedHero() {
     objTarget = nullptr;
-    if (heroCode < 0 || static_cast<std::size_t>(heroCode) >= hero.size() || !main) {
-        PopupManager::_stackPop();
-        return;
-    }
-    Hero& h = hero[static_cast<std::size_t>(heroCode)];
     HeroItem* card = itemNumber >= 0 && static_cast<std::size_t>(itemNumber) < heroItem.size()
                          ? heroItem[static_cast<std::size_t>(itemNumber)]
                          : nullptr;
-    // A card sells its level once; a second press of a popup left open buys nothing more.
-    const bool offered = card && !card->soldOut && card->heroCode == heroCode;
-    bool paid = false;
-    if (offered && h.heroLevel < balance::kHeroMaxLevel) {
-        if (costType == cost_type::Diamonds) {
-            cost = h.heroDiaPrice;
-            paid = main->SpendDiamond(static_cast<int>(cost));
-        } else if (costType == cost_type::Medals) {
-            cost = h.heroMedalPrice;
-            paid = main->SpendMedal(cost);
-        }
-    }
-    if (!paid) {
-        // Nothing bought: nothing levelled, nothing equipped.
+    // The card sells the hero the popup was opened for, once: a second press of a popup left
+    // open buys nothing more, and nothing bought equips nothing.
+    if (!card || card->heroCode != heroCode || !card->Buy(costType)) {
         PopupManager::_stackPop();
         return;
     }
+    EquipHeroConfirm();
+}
+
+int HeroStore::LevelUp(HeroItem& card) {
+    Hero& h = hero[static_cast<std::size_t>(card.heroCode)];
     ShowPurses();
     if (h.nEquipIdx >= 0 && static_cast<std::size_t>(h.nEquipIdx) < equipHero.size() &&
         equipHero[static_cast<std::size_t>(h.nEquipIdx)]) {
@@ -544,22 +541,22 @@ void HeroStore::PurchasedHero() {
         EquipHero& slot = *equipHero[static_cast<std::size_t>(slotIndex)];
         slot.Unequip();
         h.heroLevel += 1;
-        UpdateHeroInfo(heroCode);
+        UpdateHeroInfo(card.heroCode);
         h.nEquipIdx = slotIndex;
         slot.Equip();
     } else {
         h.heroLevel += 1;
-        UpdateHeroInfo(heroCode);
+        UpdateHeroInfo(card.heroCode);
     }
-    objTarget = h.heroLevel == 1 ? card->objGet : card->objLvUP;
-    SetShown(card->objGet, false);
-    SetShown(card->objLvUP, false);
+    objTarget = h.heroLevel == 1 ? card.objGet : card.objLvUP;
+    SetShown(card.objGet, false);
+    SetShown(card.objLvUP, false);
     SetShown(objTarget, true);
-    card->soldOut = true;
+    card.soldOut = true;
     for (HeroItem* c : heroItem)
         if (c) c->UpdateData();
-    if (PrefsStore* prefs = engine().prefs) keys::heroLevel.Set(*prefs, heroCode, h.heroLevel);
-    EquipHeroConfirm();
+    if (PrefsStore* prefs = engine().prefs) keys::heroLevel.Set(*prefs, card.heroCode, h.heroLevel);
+    return h.heroLevel;
 }
 
 void HeroStore::EquipHeroConfirm() {

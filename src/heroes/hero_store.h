@@ -19,11 +19,13 @@ class Calculator;
 class EquipHero;
 class FactoryAdd;
 class GameEvents;
+class Grants;
 class HeroItem;
 class HeroSkill;
 class LanguageMng;
 class Main;
 class Node;
+class PaidRenewal;
 class PrefsStore;
 class War;
 struct Figure;
@@ -80,7 +82,7 @@ public:
     Image* diaOrMedal = nullptr;
     Text* diaOrMedalText = nullptr;
     Node* shop = nullptr;        // the hero shop screen
-    Node* paidRenewal = nullptr; // its paid renewal button, pressable with a diamond to pay
+    PaidRenewal* paidRenewal = nullptr;  // its renewal for a diamond
     Node* popUp = nullptr;       // the information popup's layer, under which its small popups open
     Node* popUpCard = nullptr;   // the information itself (hidden while only a renewal question shows)
     Node* purchasePopUp = nullptr;
@@ -115,9 +117,10 @@ public:
 
     void Created() override;
     void Start() override;
-    void FixedUpdate() override;
     std::vector<std::string_view> Unwired() const override;
     void Listen(GameEvents& gameEvents);
+    // Takes the grants of free renewals: they fill the free renewals up again.
+    void ReceiveGrants(Grants& grants);
 
     // The authored records and tables (the scene hands them over before the game starts).
     void SetBalance(const balance::Heroes& balance);
@@ -136,7 +139,18 @@ public:
     void ClickRenewalPaidButton();
     void Renewal(int i);
     void OpenPurcahsePopUp();
+    // The purchase popup's accept: the card buys the level it was opened for.
     void PurchasedHero();
+    // A card's level bought: the hero one level up (its slot's sums moved by the difference),
+    // the card's effect replayed, the card sold out, the cards refreshed, the level stored.
+    // Returns the hero's new level.
+    int LevelUp(HeroItem& card);
+    // The three cards drawn again.
+    void RenewCards();
+    // The shop's diamonds and medals.
+    void ShowPurses();
+    // The free renewals filled up to three again (a gift).
+    void FillFreeRenewals();
     void UpdateAbilityText();
     void EquipHeroConfirm();
     void UnequipHeroConfirm();
@@ -164,11 +178,9 @@ private:
     void StartRenewalCharge();
     void SaveRenewal();
     void ShowRenewal(double remaining);
-    void RenewCards();
-    void ShowPurses();
     std::string AbilityValue(int abilityIndex, int level) const;
 
-    Subscription warStarted_, warSettled_;
+    Subscription warStarted_, warSettled_, freeRenewals_;
 };
 
 }  // namespace idlefront

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "common/save_keys.h"
+#include "core/grant.h"
 #include "core/main.h"
 #include "platform/engine.h"
 #include "platform/node.h"
@@ -304,9 +305,11 @@ void Achieve::UpdateContinent() {
 }
 
 void Achieve::PayDiamonds(int diamonds) {
-    if (!main) return;
-    main->EffectShowDia(fmt::format("+ {}", diamonds));
-    main->EarnDiamond(diamonds);
+    if (grants)
+        grants->Give({.kind = GrantKind::Diamonds,
+                      .source = GrantSource::Achievement,
+                      .amount = static_cast<double>(diamonds),
+                      .showGain = true});
 }
 
 void Achieve::EconomyAchieve() {
@@ -363,7 +366,10 @@ void Achieve::FourthCityIndependence() {
     if (k >= kSteps[achieve_line::kFourthCity] || !map || !main ||
         !map->region[static_cast<std::size_t>(FourthCityRegion(k))].independence)
         return;
-    main->EarnGold(balance.fourthCityIndependenceReward[static_cast<std::size_t>(k)]);
+    if (grants)
+        grants->Give({.kind = GrantKind::Gold,
+                      .source = GrantSource::Achievement,
+                      .amount = balance.fourthCityIndependenceReward[static_cast<std::size_t>(k)]});
     Enable(achieve_line::kFourthCity, false);
     fourthCityIndependence += 1;
     if (PrefsStore* p = prefs()) keys::fourthCityIndependence.Set(*p, fourthCityIndependence);

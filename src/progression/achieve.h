@@ -19,6 +19,7 @@ namespace idlefront {
 class Calculator;
 class ETCCanvas;
 class GameServices;
+class Grants;
 class LanguageMng;
 class Main;
 class Map;
@@ -52,6 +53,7 @@ public:
     GameEvents* events = nullptr;
     ETCCanvas* etc = nullptr;
     GameServices* services = nullptr;
+    Grants* grants = nullptr;  // pays the claims
     AchieveBalance balance;
 
     // The panel: per line its claim button, slider, "a / b" text, reward and description.
@@ -89,7 +91,8 @@ public:
                         {"mngLang", mngLang},
                         {"events", events},
                         {"etc", etc},
-                        {"services", services}});
+                        {"services", services},
+                        {"grants", grants}});
     }
     void LangInit();
 

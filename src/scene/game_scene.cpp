@@ -3,6 +3,7 @@
 #include "common/balance.h"
 #include "common/balance_heroes.h"
 #include "common/game_events.h"
+#include "core/grant.h"
 #include "core/main.h"
 #include "heroes/hero_store.h"
 #include "persistence/save_load_rebirth.h"
@@ -20,6 +21,7 @@
 #include "scene/medal_tab.h"
 #include "scene/screens.h"
 #include "services/game_services.h"
+#include "services/option.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
@@ -28,6 +30,7 @@
 #include "upgrades/item_upgrade.h"
 #include "upgrades/medal_balance.h"
 #include "upgrades/premium_balance.h"
+#include "upgrades/premium_item.h"
 #include "upgrades/system_upgrade.h"
 #include "war/map.h"
 #include "war/war.h"
@@ -53,6 +56,17 @@ void WireEvents(GameScene& s) {
     s.achieve->Listen(*events);
     s.story->Listen(*events);
     s.tutorial->Listen(*events);
+}
+
+// The gifts' owners above the core take their kinds; the givers get the path.
+void WireGrants(GameScene& s) {
+    Grants& grants = *s.grants;
+    grants.main = s.main;
+    grants.events = s.events;
+    s.heroStore->ReceiveGrants(grants);
+    for (PremiumItem* p : s.premium) p->ReceiveGrants(grants);
+    s.achieve->grants = &grants;
+    s.option->grants = &grants;
 }
 
 // The progression's collaborators: the achievements feed the story, the story starts the
@@ -95,6 +109,7 @@ GameScene BuildGameScene(Engine& engine) {
     // Managers come first: the language table must be read before anyone asks for a text.
     Node& managers = engine.Root().AddChild("Managers");
     s.events = &managers.AddComponent<GameEvents>();
+    s.grants = &managers.AddComponent<Grants>();
     s.language = &managers.AddComponent<LanguageMng>();
     s.language->fontDefault = &res.GetFont("NanumGothic");
     s.language->fontNanum = &res.GetFont("NanumBarunGothic");
@@ -184,6 +199,7 @@ GameScene BuildGameScene(Engine& engine) {
     BuildNewIcons(canvas, s);
     WireProgression(s);
     WireEvents(s);
+    WireGrants(s);
     slr.cal = s.calculator;
     slr.mngLang = s.language;
     slr.etcCanvas = &s.etc->node();

@@ -33,6 +33,7 @@ class FactoryItem;
 class FactoryAdd;
 class SystemUpgrade;
 class GameEvents;
+class Grants;
 class Infrastructure;
 class PremiumItem;
 class NewIconHandle;
@@ -42,6 +43,7 @@ class Option;
 struct GameScene {
     LanguageMng* language = nullptr;
     GameEvents* events = nullptr;
+    Grants* grants = nullptr;
     Calculator* calculator = nullptr;
     Main* main = nullptr;
     SaveLoadRebirth* slr = nullptr;

@@ -84,8 +84,7 @@ void BuildCard(Node& shop, GameScene& s, int i) {
                                       {kCardWidth, kCardHeight}, {0.5f, 1.0f}),
                        palette::White, 20.0f);
     HeroItem& item = card.AddComponent<HeroItem>();
-    item.itemNumber = i;
-    item.main = s.main;
+    BindShopItem(item, s, i);
     item.heroStore = &store;
     item.cal = s.calculator;
     store.heroItem[static_cast<std::size_t>(i)] = &item;
@@ -201,7 +200,11 @@ void BuildShop(Node& canvas, GameScene& s) {
     Node& paid = Panel(shop, "PaidRenewal", RectLayout::At({1.0f, 1.0f}, {-24.0f, -142.0f}, {210.0f, 92.0f}, {1.0f, 1.0f}),
                        role::Info, 22.0f);
     paid.button.emplace().onClick = [&store] { store.ClickRenewal(1); };
-    store.paidRenewal = &paid;
+    PaidRenewal& renewal = paid.AddComponent<PaidRenewal>();
+    BindShopItem(renewal, s, 0);
+    renewal.heroStore = &store;
+    renewal.button = &paid;
+    store.paidRenewal = &renewal;
     Node& paidLabel = Label(paid, "Label", RectLayout::At({0.5f, 1.0f}, {0.0f, -8.0f}, {190.0f, 36.0f}, {0.5f, 1.0f}), "", 24,
                             true, palette::White);
     paidLabel.text->outline = palette::Ink;

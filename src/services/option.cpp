@@ -1,7 +1,6 @@
 #include "services/option.h"
 
-#include <fmt/format.h>
-
+#include "core/grant.h"
 #include "core/main.h"
 #include "platform/engine.h"
 #include "platform/node.h"
@@ -66,10 +65,11 @@ void Option::FaceBookLink() {
     if (facebook != 0) return;
     facebook = 1;
     if (PrefsStore* prefs = engine().prefs) keys::facebook.Set(*prefs, facebook);
-    if (main) {
-        main->EarnDiamond(kDiamondsForTheVisit);
-        main->EffectShowDia(fmt::format("+ {}", kDiamondsForTheVisit));
-    }
+    if (grants)
+        grants->Give({.kind = GrantKind::Diamonds,
+                      .source = GrantSource::VisitReward,
+                      .amount = kDiamondsForTheVisit,
+                      .showGain = true});
     FaceBook();
     engine().device.OpenLink(links.socialPage);
 }

@@ -12,6 +12,7 @@
 
 namespace idlefront {
 
+class Grants;
 class LanguageMng;
 class Main;
 class Node;
@@ -22,6 +23,7 @@ struct Text;
 class Option : public Component {
 public:
     Main* main = nullptr;            // its two background music players are switched
+    Grants* grants = nullptr;        // pays the visit reward
     LanguageMng* mngLang = nullptr;  // the community page follows the language
     OptionLinks links;
     Image* sound = nullptr;  // the music switch's picture
@@ -36,7 +38,11 @@ public:
     Node* cafeButton = nullptr;
 
     std::vector<std::string_view> Unwired() const override {
-        return Missing({{"main", main}, {"mngLang", mngLang}, {"sound", sound}, {"facebookButton", facebookButton}});
+        return Missing({{"main", main},
+                        {"grants", grants},
+                        {"mngLang", mngLang},
+                        {"sound", sound},
+                        {"facebookButton", facebookButton}});
     }
     void Created() override;
     void Start() override;

@@ -8,6 +8,7 @@
 
 #include "common/number_format.h"
 #include "common/save_keys.h"
+#include "core/grant.h"
 #include "core/main.h"
 #include "platform/engine.h"
 #include "platform/node.h"
@@ -138,6 +139,17 @@ void PremiumItem::StartSkill1Min() {
     } else {
         ShowTime(Remaining());
     }
+}
+
+void PremiumItem::ReceiveGrants(Grants& grants) {
+    freeUnits_ = grants.Receive(GrantKind::PremiumUnit, [this](const Grant& grant) {
+        if (grant.item != itemNumber) return false;
+        // A buff holds as many free units as an int counts; what is past that is not given.
+        const int units = static_cast<int>(grant.amount);
+        if (countFree > INT_MAX - units) return false;
+        for (int u = 0; u < units; ++u) StartSkill1Min();
+        return true;
+    });
 }
 
 void PremiumItem::RestartSkill() {

@@ -20,6 +20,7 @@ namespace idlefront {
 
 class Barracks;
 class FactoryAdd;
+class Grants;
 class LanguageMng;
 class Node;
 class PrefsStore;
@@ -58,6 +59,8 @@ public:
     void StartSkill() { Buy(); }
     // Adds one free unit (the moving offer).
     void StartSkill1Min();
+    // Takes the grants of free units of this buff.
+    void ReceiveGrants(Grants& grants);
     // Resumes the buff after its keys were read (the load) and at start.
     void RestartSkill();
     void LangInit();
@@ -103,6 +106,7 @@ private:
     // bought in the last half second) finds it on and leaves it.
     bool applied_ = false;
     int blinkSteps_ = 0;  // buff 2 blinks every second step
+    Subscription freeUnits_;
 };
 
 }  // namespace idlefront
