@@ -71,17 +71,16 @@ TEST(Battle, WorkedExamplesOfWinsLossesAndTheDraw) {
     EXPECT_NEAR(war.timeMax, 0.5 * std::pow(25.0, 0.7), 1e-12);
     EXPECT_NEAR(war.timeMax, 4.759, 1e-3);
     EXPECT_DOUBLE_EQ(war.battleTime, war.timeMax * war.battleTime1);
-    war.Battle(war.battleTime);
-    EXPECT_NEAR(war.attackerPow, std::sqrt(1000.0 * 1000 - 500.0 * 500), 1e-6);
-    EXPECT_NEAR(war.defenderPow, 0, 1e-6);
+    const WarState won = war.Battle(war.battleTime);
+    EXPECT_NEAR(won.attackerPow, std::sqrt(1000.0 * 1000 - 500.0 * 500), 1e-6);
+    EXPECT_NEAR(won.defenderPow, 0, 1e-6);
 
     // A draw becomes a narrow win: the defenders give way by a thousandth.
     rig.Prepare(1000);
     EXPECT_TRUE(war.victory);
     EXPECT_NEAR(war.enemyDefensivePow, 1000 / 1.001, 1e-9);
     EXPECT_DOUBLE_EQ(rig.map.region[0].enemyDefensivePow, 1000);  // the region itself is unchanged
-    war.Battle(war.battleTime);
-    EXPECT_NEAR(war.attackerPow / war.playerBasePow, std::sqrt(1 - 1 / (1.001 * 1.001)), 1e-6);
+    EXPECT_NEAR(war.Battle(war.battleTime).attackerPow / war.playerBasePow, std::sqrt(1 - 1 / (1.001 * 1.001)), 1e-6);
 
     // A loss: nothing comes back and nobody is promoted.
     rig.Army(3, 500, 1);
@@ -104,8 +103,7 @@ TEST(Battle, LongWarsStopAtFifteenThousandSeconds) {
     rig.Prepare(5e8, 1.0, 1e-7);
     EXPECT_DOUBLE_EQ(rig.war.battleTime, 15000);
     EXPECT_DOUBLE_EQ(rig.war.timeMax, 15000 / rig.war.battleTime1);
-    rig.war.Battle(rig.war.battleTime);
-    EXPECT_NEAR(rig.war.defenderPow / 5e8, 0, 1e-9);  // still the end of the war, in model time
+    EXPECT_NEAR(rig.war.Battle(rig.war.battleTime).defenderPow / 5e8, 0, 1e-9);  // still the end of the war, in model time
 }
 
 TEST(Battle, SurvivorsRoundUpFromFourTenthsAndTheBestPromote) {
@@ -336,7 +334,7 @@ TEST(War, EndingAWarNowCostsADiamondForEveryStartedFiveMinutes) {
     auto game = MakeGame(dir.path());
     game->Frame();
     StartFirstWar(*game);
-    Map& map = *game->scene().map;
+    EndWarNow& endNow = *game->scene().map->endWarNow;
     Main& m = *game->scene().main;
     War& war = *game->scene().war;
     const struct {
@@ -345,12 +343,13 @@ TEST(War, EndingAWarNowCostsADiamondForEveryStartedFiveMinutes) {
     } cases[] = {{0, 1}, {299, 1}, {300, 2}, {599, 2}, {600, 3}};
     for (const auto& c : cases) {
         war.battleTime = c.left + (m.timeNow - war.startBattleTime);
-        map.CalculateCost();
-        EXPECT_EQ(map.cost, c.cost) << c.left;
+        endNow.CalculateCost();
+        EXPECT_EQ(endNow.cost, c.cost) << c.left;
+        EXPECT_EQ(endNow.Quote().price, c.cost) << c.left;
     }
     war.battleTime = 450 + (m.timeNow - war.startBattleTime);
     m.diamond = 1;
-    map.ImmediatelyEndWar();
+    EXPECT_FALSE(endNow.Buy());
     EXPECT_TRUE(war.Running());
     EXPECT_EQ(m.diamond, 1);
     m.diamond = 2;

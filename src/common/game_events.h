@@ -30,12 +30,14 @@ enum class Shop {
     MedalUpgrade,     // a medal upgrade level
     Infrastructure,   // an infrastructure item
     Premium,          // a paid unit of a premium buff
+    EndWarNow,        // the war in progress ended at once
 };
 
 struct Purchase {
     Shop shop = Shop::Barracks;
     int itemNumber = 0;  // which item of its kind (for infrastructure: the panel)
-    int level = 0;       // the item's level after the purchase (for infrastructure: the item bought)
+    int level = 0;       // the item's level after the purchase (for infrastructure: the item bought;
+                         // for the war ended at once: its region)
 };
 
 struct BatchTrained {
@@ -74,7 +76,7 @@ public:
     Signal<> tapped;                           // one touch began on the play area
     Signal<const BatchTrained&> batchTrained;  // a barracks finished batches
     Signal<const SlotCounts&> promoted;        // the soldiers a war promoted, by the slot they reached
-    Signal<int> warStarted;                    // region
+    Signal<int> warStarted;                    // region; also a war in progress that comes back with the save
     Signal<const WarSettled&> warSettled;      // region and outcome, after the army came home
     Signal<int> regionFreed;                   // a won region
     Signal<int> continentCompleted;            // continent whose last region was won
