@@ -173,6 +173,92 @@ TEST(Battle, WinningTheNorthSwitchesTheFactoriesToAutomatic) {
     EXPECT_TRUE(rig.game->scene().factories[0]->autoImage->IsShown());
 }
 
+// The state the running war shows at its last second is the settlement: the losses slot by slot,
+// the loser's strength at zero and the whole time gone, for every held battle case.
+TEST(Battle, TheLastSecondOfAWarIsWhatItsSettlementWrites) {
+    const struct {
+        const char* name;
+        int slot;
+        int count;
+        int pow;
+        double enemy, r, k;
+        bool huge;  // promotions stop at the 32-bit top, so the soldiers are not all accounted
+    } cases[] = {
+        {"a win", 0, 1000, 1, 500, 1, 0.01, false},
+        {"a draw made a narrow win", 0, 1000, 1, 1000, 1, 0.01, false},
+        {"a loss", 3, 500, 1, 1000, 1, 0.01, false},
+        {"half survive", 2, 7, 1, 7 * std::sqrt(1 - 0.25), 1, 0.01, false},
+        {"eight tenths survive", 2, 100, 1, 100 * std::sqrt(1 - 0.64), 1, 0.01, false},
+        {"six tenths survive", 2, 100, 1, 100 * std::sqrt(1 - 0.36), 1, 0.01, false},
+        {"74 in 100 survive", 2, 100, 1, 100 * std::sqrt(1 - 0.74 * 0.74), 1, 0.01, false},
+        {"76 in 100 survive", 2, 100, 1, 100 * std::sqrt(1 - 0.76 * 0.76), 1, 0.01, false},
+        {"a war cut to 15000 s", 0, 1000000, 1000, 5e8, 1, 1e-7, false},
+        {"every slot full", -1, 2'000'000'000, 1'000'000, 1, 1, 0.01, true},
+        {"a stronger ratio", 5, 300, 20, 9000, 2.5, 0.02, false},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        War& war = rig.war;
+        if (c.slot >= 0) {
+            rig.Army(c.slot, c.count, c.pow);
+        } else {
+            war.popBefore.fill(c.count);
+            for (int slot = 0; slot < kPopulationSlots; ++slot) rig.saw.soldierPow[static_cast<std::size_t>(slot)] = c.pow;
+        }
+        rig.Prepare(c.enemy, c.r, c.k);
+        const WarState end = war.Battle(war.battleTime);
+        const WarSlots sent = war.popBefore;
+        const bool victory = war.victory;
+        const double armyPow = war.playerBasePow, enemyPow = war.enemyDefensivePow;
+        rig.Settle();
+        EXPECT_EQ(war.popDeath, end.lost) << c.name;
+        EXPECT_DOUBLE_EQ(end.share, 1.0) << c.name;
+        EXPECT_NEAR((victory ? end.defenderPow / enemyPow : end.attackerPow / armyPow), 0.0, 1e-6) << c.name;
+        EXPECT_DOUBLE_EQ(end.attackerLost, armyPow - end.attackerPow) << c.name;
+        if (c.huge) continue;
+        // The survivors are those of the last second; promotions only move them up a rank.
+        for (int slot = 0; slot < kPopulationSlots; ++slot) {
+            const auto at = static_cast<std::size_t>(slot);
+            const int target = War::PromotionTarget(slot);
+            const int movedUp = target >= 0 && slot <= 17 ? war.popUpgrade[static_cast<std::size_t>(target)] : 0;
+            EXPECT_EQ(war.popAfter[at], sent[at] - end.lost[at] - movedUp + war.popUpgrade[at]) << c.name << ", slot " << slot;
+        }
+    }
+}
+
+// Between its start and its end the running war only wears down: both strengths fall, the
+// soldiers lost slot by slot add up to the strength lost (the rounding is carried down to the
+// lowest slot, so one slot alone may give a soldier back), and the share gone is the timer's.
+TEST(Battle, TheRunningWarWearsDownSecondBySecond) {
+    Rig rig;
+    War& war = rig.war;
+    war.popBefore.fill(0);
+    war.popBefore[0] = 600;
+    war.popBefore[4] = 90;
+    rig.saw.soldierPow[0] = 1;
+    rig.saw.soldierPow[4] = 12;
+    rig.Prepare(1200, 1.3, 0.02);
+    ASSERT_TRUE(war.victory);
+    war.startBattleTime = 100;
+    war.warOver = 1;
+    WarState before = war.Battle(0);
+    EXPECT_DOUBLE_EQ(before.attackerPow, war.playerBasePow);
+    EXPECT_NEAR(before.defenderPow, war.enemyDefensivePow, 1e-9 * war.enemyDefensivePow);
+    for (int step = 1; step <= 20; ++step) {
+        const double t = war.battleTime * step / 20;
+        const WarState now = war.Battle(t);
+        EXPECT_LT(now.attackerPow, before.attackerPow) << t;
+        EXPECT_LT(now.defenderPow, before.defenderPow) << t;
+        double lostPow = 0;
+        for (std::size_t slot = 0; slot < kWarPopulationSlots; ++slot)
+            lostPow += static_cast<double>(now.lost[slot]) * rig.saw.soldierPow[slot];
+        EXPECT_NEAR(lostPow, now.attackerLost, rig.saw.soldierPow[0]) << t;
+        EXPECT_GT(now.attackerLost, before.attackerLost) << t;
+        EXPECT_DOUBLE_EQ(now.share, war.Progress(war.startBattleTime + t)) << t;
+        before = now;
+    }
+}
+
 TEST(Map, RegionIndicesLocksAndFrames) {
     const struct {
         int continent, button, region;

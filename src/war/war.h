@@ -35,6 +35,7 @@ struct WarCourse {
     double battleTime1 = 0;  // T, in model time
     double timeMax = 1;      // seconds per unit of model time
     double battleTime = 0;   // the length in seconds of the game clock
+    bool operator==(const WarCourse&) const = default;
 };
 
 // What the region popup shows before anything is committed.
@@ -45,6 +46,7 @@ struct WarForecast {
     double enemyPow = 0;  // the region's defenders
     WarCourse course;     // the war it would be
     bool victory() const { return course.victory; }
+    bool operator==(const WarForecast&) const = default;
 };
 
 // The running war at one second since its start. Near the end of a lost war the army's strength
@@ -54,6 +56,7 @@ struct WarState {
     double attackerLost = 0, defenderLost = 0;  // strength lost since the start
     WarSlots lost{};     // soldiers lost so far, by slot, shared out as the settlement shares them
     double share = 0;    // of the war's length gone, 0 to 1
+    bool operator==(const WarState&) const = default;
 };
 
 // What a settled war changes beyond the army and the region (the income, the infrastructure
