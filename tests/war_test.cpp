@@ -6,16 +6,22 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "common/number_format.h"
 #include "common/save_keys.h"
 #include "core/main.h"
 #include "persistence/save_load_rebirth.h"
 #include "production/factory.h"
 #include "production/soldier_and_weapon.h"
 #include "run_game.h"
+#include "text/calculator.h"
 #include "test_support.h"
 #include "ui/popup_manager.h"
+#include "upgrades/item_upgrade.h"
+#include "upgrades/system_upgrade.h"
 #include "war/map.h"
 #include "war/war.h"
 
@@ -487,6 +493,172 @@ TEST(War, TheEndNowPriceFallsWithTheTimeLeftAndTheButtonFollowsIt) {
         EXPECT_FALSE(war.Running()) << c.left;
         EXPECT_EQ(m.diamond, 0) << c.left;
         EXPECT_EQ(keys::diamond.Get(game->prefs()), 0) << c.left;
+    }
+}
+
+// Everything a query could touch: the war's fields, the map's, and the save.
+struct Snapshot {
+    std::vector<double> fields;
+    std::map<std::string, PrefsStore::Value, std::less<>> keys;
+    std::size_t dirty = 0;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(Game& game) {
+    const War& w = *game.scene().war;
+    const Map& map = *game.scene().map;
+    Snapshot s;
+    auto add = [&s](auto... v) { (s.fields.push_back(static_cast<double>(v)), ...); };
+    for (const WarSlots* slots : {&w.popBefore, &w.popAfter, &w.popUpgrade, &w.popDeath})
+        for (const std::int32_t n : *slots) add(n);
+    for (const double e : w.itemEffect) add(e);
+    for (const double e : w.systemInducedPow) add(e);
+    add(w.pow, w.def, w.accuracy, w.attackSpeed, w.stamina, w.healing, w.playerIncreasePow, w.playerIncreaseDef,
+        w.playerIncreaseAccuracy, w.playerIncreaseAttackSpeed, w.playerIncreaseStamina, w.playerBasePow,
+        w.enemyDefensivePow, w.heroPow, w.heroAttack, w.heroHealing, w.attackCoefficient, w.defensiveCoefficient,
+        w.constant1, w.constant2, w.decider, w.victory, w.battleTime, w.battleTime1, w.timeMax, w.constantTimeValue,
+        w.adjustedAttackerRatio, w.region, w.warOver, w.x, w.startBattleTime);
+    add(map.continent, map.regionNumber, map.endWarNow->cost);
+    for (const double e : map.enemyDefensivePow) add(e);
+    for (const Region& r : map.region) add(r.enemyDefensivePow, r.independence);
+    for (const std::int32_t n : game.scene().saw->soldierPop) add(n);
+    s.keys = game.prefs().Entries();
+    s.dirty = game.prefs().DirtyCount();
+    return s;
+}
+
+// The forecast, the state of the running war and the end-now price only read: asked twice, before
+// and during a war, for the region at war and for others, they answer the same and change nothing.
+TEST(WarQueries, AskingTheWarChangesNothing) {
+    TempDir dir;
+    Recruits(dir.path());
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    War& war = *game->scene().war;
+    EndWarNow& endNow = *game->scene().map->endWarNow;
+    WarSlots army{};
+    army[0] = 30;
+    army[4] = 2;
+    auto askEverything = [&] {
+        for (const int r : {0, 1, 15, 103, 215}) {
+            EXPECT_EQ(war.Forecast(r, game->scene().saw->soldierPop), war.Forecast(r, game->scene().saw->soldierPop)) << r;
+            EXPECT_EQ(war.Forecast(r, army), war.Forecast(r, army)) << r;
+        }
+        for (const double t : {0.0, 1.0, war.battleTime / 2, war.battleTime, war.battleTime + 60})
+            EXPECT_EQ(war.Battle(t), war.Battle(t)) << t;
+        const Offer price = endNow.Quote();
+        EXPECT_EQ(endNow.Quote().price, price.price);
+        EXPECT_EQ(endNow.Quote().why, price.why);
+    };
+
+    Press(*game, "Canvas/BottomPanel/Tabs/Map");
+    Press(*game, "Canvas/MapCanvas/Region0");
+    const Snapshot atPeace = Take(*game);
+    askEverything();
+    EXPECT_TRUE(Take(*game) == atPeace);
+
+    Press(*game, "Canvas/RegionInfo/StartWar");
+    ASSERT_TRUE(war.Running());
+    const Snapshot atWar = Take(*game);
+    const int left = war.LeftSeconds(game->scene().main->timeNow);
+    askEverything();
+    EXPECT_TRUE(Take(*game) == atWar);
+    EXPECT_EQ(war.LeftSeconds(game->scene().main->timeNow), left);
+}
+
+// The popup forecasts the war that starts: its army, ratio, total and outcome are those the war
+// then fixes, and the result says what the forecast said. Bonuses bought before count.
+TEST(WarQueries, TheRegionPopupForecastsTheWarThatStarts) {
+    const struct {
+        int soldiers;
+        int button;
+        int warLevels;    // levels of each of the first war upgrades
+        int medalLevels;  // levels of each medal upgrade
+        const char* outcome;  // as held, where it is
+    } cases[] = {{4, 0, 0, 0, "Victory!"}, {40, 0, 0, 0, "Victory!"}, {1, 15, 0, 0, "Defeat"},
+                 {40, 15, 3, 0, nullptr},   {40, 15, 0, 2, nullptr},  {400, 9, 5, 3, nullptr}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        auto game = MakeGame(dir.path());
+        game->Frame();
+        test::SkipTheOpening(*game);
+        const GameScene& s = game->scene();
+        War& war = *s.war;
+        s.main->EarnGold(1e12);
+        s.main->EarnMedal(1e9);
+        for (int level = 0; level < c.warLevels; ++level)
+            for (std::size_t i = 0; i < 6; ++i) EXPECT_TRUE(s.itemUpgrades[i]->Buy()) << i;
+        for (int level = 0; level < c.medalLevels; ++level)
+            for (SystemUpgrade* u : s.systemUpgrades) EXPECT_TRUE(u->Buy());
+        s.saw->Add(0, c.soldiers);
+        Press(*game, "Canvas/BottomPanel/Tabs/Map");
+        Press(*game, "Canvas/MapCanvas/Region" + std::to_string(c.button));
+        auto shown = [&](const char* line) { return game->engine().Find(std::string("Canvas/RegionInfo/") + line)->text->content; };
+        const std::string army = shown("Army"), ratio = shown("Ratio"), total = shown("Total"), outcome = shown("Forecast");
+        const Color colour = game->engine().Find("Canvas/RegionInfo/Forecast")->text->color;
+        if (c.outcome) {
+            EXPECT_EQ(outcome, c.outcome) << c.soldiers << " in " << c.button;
+        }
+
+        Press(*game, "Canvas/RegionInfo/StartWar");
+        ASSERT_TRUE(war.Running());
+        const std::string at = std::to_string(c.soldiers) + " soldiers in region " + std::to_string(c.button);
+        EXPECT_EQ(army, s.calculator->ChangeNumber(war.playerBasePow)) << at;
+        EXPECT_EQ(ratio, FormatF(war.adjustedAttackerRatio, 2)) << at;
+        EXPECT_EQ(total, s.calculator->ChangeNumber(war.playerBasePow * war.adjustedAttackerRatio)) << at;
+        war.Survive();
+        game->Frames(2);
+        const Text& result = *game->engine().Find("Canvas/WarResult/Victory")->text;
+        EXPECT_EQ(outcome, result.content) << at;
+        EXPECT_EQ(colour, result.color) << at;
+    }
+}
+
+// The end-now button is pressable exactly when a press ends the war, and a press pays the price
+// of that second and says so; short of diamonds nothing is spent and the war goes on.
+TEST(WarQueries, TheEndNowButtonIsOpenExactlyWhenAPressBuys) {
+    const struct {
+        double left;
+        int diamonds;
+    } cases[] = {{10.5, 0}, {10.5, 1}, {300.5, 1}, {300.5, 2}, {599.5, 2}, {600.5, 2}, {600.5, 3}, {600.5, 50}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        Recruits(dir.path());
+        auto game = MakeGame(dir.path());
+        game->Frame();
+        StartFirstWar(*game);
+        Main& m = *game->scene().main;
+        War& war = *game->scene().war;
+        EndWarNow& item = *game->scene().map->endWarNow;
+        std::vector<Purchase> bought;
+        const Subscription heard = game->scene().events->purchased.Connect([&](const Purchase& p) { bought.push_back(p); });
+        ASSERT_TRUE(war.Running());
+        war.battleTime = c.left + (game->engine().clock().Now() - war.startBattleTime);
+        m.diamond = c.diamonds;
+        game->Frames(2);
+        const int price = static_cast<int>(c.left) / 300 + 1;
+        const std::string at = std::to_string(c.diamonds) + " diamonds, " + std::to_string(c.left) + " s left";
+        EXPECT_EQ(item.Quote().price, price) << at;
+        EXPECT_EQ(game->engine().Find("Canvas/MapCanvas/DuringTheWar/EndNow/Cost")->text->content, std::to_string(price)) << at;
+        const bool open = game->engine().Find("Canvas/MapCanvas/DuringTheWar/EndNow")->button->enabled;
+        EXPECT_EQ(open, c.diamonds >= price) << at;
+        if (open)
+            Press(*game, "Canvas/MapCanvas/DuringTheWar/EndNow");
+        else
+            EXPECT_FALSE(item.Buy()) << at;
+        EXPECT_EQ(war.Running(), !open) << at;
+        EXPECT_EQ(m.diamond, open ? c.diamonds - price : c.diamonds) << at;
+        ASSERT_EQ(bought.size(), open ? 1u : 0u) << at;
+        if (open) {
+            EXPECT_EQ(bought[0].shop, Shop::EndWarNow);
+            EXPECT_EQ(bought[0].level, 0);  // the region of the war ended
+            EXPECT_EQ(keys::diamond.Get(game->prefs()), c.diamonds - price) << at;
+            EXPECT_TRUE(game->scene().map->region[0].independence) << at;
+            // With no war there is nothing to end: the offer is gone with the panel.
+            EXPECT_EQ(item.Quote().why, Offer::Why::NoOffer);
+            EXPECT_FALSE(item.Buy());
+            EXPECT_EQ(bought.size(), 1u);
+        }
     }
 }
 
