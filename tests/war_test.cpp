@@ -17,8 +17,8 @@
 #include "production/factory.h"
 #include "production/soldier_and_weapon.h"
 #include "run_game.h"
-#include "text/calculator.h"
 #include "test_support.h"
+#include "text/calculator.h"
 #include "ui/popup_manager.h"
 #include "upgrades/item_upgrade.h"
 #include "upgrades/system_upgrade.h"
@@ -109,7 +109,8 @@ TEST(Battle, LongWarsStopAtFifteenThousandSeconds) {
     rig.Prepare(5e8, 1.0, 1e-7);
     EXPECT_DOUBLE_EQ(rig.war.battleTime, 15000);
     EXPECT_DOUBLE_EQ(rig.war.timeMax, 15000 / rig.war.battleTime1);
-    EXPECT_NEAR(rig.war.Battle(rig.war.battleTime).defenderPow / 5e8, 0, 1e-9);  // still the end of the war, in model time
+    EXPECT_NEAR(rig.war.Battle(rig.war.battleTime).defenderPow / 5e8, 0,
+                1e-9);  // still the end of the war, in model time
 }
 
 TEST(Battle, SurvivorsRoundUpFromFourTenthsAndTheBestPromote) {
@@ -209,7 +210,8 @@ TEST(Battle, TheLastSecondOfAWarIsWhatItsSettlementWrites) {
             rig.Army(c.slot, c.count, c.pow);
         } else {
             war.popBefore.fill(c.count);
-            for (int slot = 0; slot < kPopulationSlots; ++slot) rig.saw.soldierPow[static_cast<std::size_t>(slot)] = c.pow;
+            for (int slot = 0; slot < kPopulationSlots; ++slot)
+                rig.saw.soldierPow[static_cast<std::size_t>(slot)] = c.pow;
         }
         rig.Prepare(c.enemy, c.r, c.k);
         const WarState end = war.Battle(war.battleTime);
@@ -227,7 +229,8 @@ TEST(Battle, TheLastSecondOfAWarIsWhatItsSettlementWrites) {
             const auto at = static_cast<std::size_t>(slot);
             const int target = War::PromotionTarget(slot);
             const int movedUp = target >= 0 && slot <= 17 ? war.popUpgrade[static_cast<std::size_t>(target)] : 0;
-            EXPECT_EQ(war.popAfter[at], sent[at] - end.lost[at] - movedUp + war.popUpgrade[at]) << c.name << ", slot " << slot;
+            EXPECT_EQ(war.popAfter[at], sent[at] - end.lost[at] - movedUp + war.popUpgrade[at])
+                << c.name << ", slot " << slot;
         }
     }
 }
@@ -541,7 +544,8 @@ TEST(WarQueries, AskingTheWarChangesNothing) {
     army[4] = 2;
     auto askEverything = [&] {
         for (const int r : {0, 1, 15, 103, 215}) {
-            EXPECT_EQ(war.Forecast(r, game->scene().saw->soldierPop), war.Forecast(r, game->scene().saw->soldierPop)) << r;
+            EXPECT_EQ(war.Forecast(r, game->scene().saw->soldierPop), war.Forecast(r, game->scene().saw->soldierPop))
+                << r;
             EXPECT_EQ(war.Forecast(r, army), war.Forecast(r, army)) << r;
         }
         for (const double t : {0.0, 1.0, war.battleTime / 2, war.battleTime, war.battleTime + 60})
@@ -572,11 +576,11 @@ TEST(WarQueries, TheRegionPopupForecastsTheWarThatStarts) {
     const struct {
         int soldiers;
         int button;
-        int warLevels;    // levels of each of the first war upgrades
-        int medalLevels;  // levels of each medal upgrade
+        int warLevels;        // levels of each of the first war upgrades
+        int medalLevels;      // levels of each medal upgrade
         const char* outcome;  // as held, where it is
     } cases[] = {{4, 0, 0, 0, "Victory!"}, {40, 0, 0, 0, "Victory!"}, {1, 15, 0, 0, "Defeat"},
-                 {40, 15, 3, 0, nullptr},   {40, 15, 0, 2, nullptr},  {400, 9, 5, 3, nullptr}};
+                 {40, 15, 3, 0, nullptr},  {40, 15, 0, 2, nullptr},   {400, 9, 5, 3, nullptr}};
     for (const auto& c : cases) {
         TempDir dir;
         auto game = MakeGame(dir.path());
@@ -593,8 +597,11 @@ TEST(WarQueries, TheRegionPopupForecastsTheWarThatStarts) {
         s.saw->Add(0, c.soldiers);
         Press(*game, "Canvas/BottomPanel/Tabs/Map");
         Press(*game, "Canvas/MapCanvas/Region" + std::to_string(c.button));
-        auto shown = [&](const char* line) { return game->engine().Find(std::string("Canvas/RegionInfo/") + line)->text->content; };
-        const std::string army = shown("Army"), ratio = shown("Ratio"), total = shown("Total"), outcome = shown("Forecast");
+        auto shown = [&](const char* line) {
+            return game->engine().Find(std::string("Canvas/RegionInfo/") + line)->text->content;
+        };
+        const std::string army = shown("Army"), ratio = shown("Ratio"), total = shown("Total"),
+                          outcome = shown("Forecast");
         const Color colour = game->engine().Find("Canvas/RegionInfo/Forecast")->text->color;
         if (c.outcome) {
             EXPECT_EQ(outcome, c.outcome) << c.soldiers << " in " << c.button;
@@ -631,7 +638,8 @@ TEST(WarQueries, TheEndNowButtonIsOpenExactlyWhenAPressBuys) {
         War& war = *game->scene().war;
         EndWarNow& item = *game->scene().map->endWarNow;
         std::vector<Purchase> bought;
-        const Subscription heard = game->scene().events->purchased.Connect([&](const Purchase& p) { bought.push_back(p); });
+        const Subscription heard =
+            game->scene().events->purchased.Connect([&](const Purchase& p) { bought.push_back(p); });
         ASSERT_TRUE(war.Running());
         war.battleTime = c.left + (game->engine().clock().Now() - war.startBattleTime);
         m.diamond = c.diamonds;
@@ -639,7 +647,9 @@ TEST(WarQueries, TheEndNowButtonIsOpenExactlyWhenAPressBuys) {
         const int price = static_cast<int>(c.left) / 300 + 1;
         const std::string at = std::to_string(c.diamonds) + " diamonds, " + std::to_string(c.left) + " s left";
         EXPECT_EQ(item.Quote().price, price) << at;
-        EXPECT_EQ(game->engine().Find("Canvas/MapCanvas/DuringTheWar/EndNow/Cost")->text->content, std::to_string(price)) << at;
+        EXPECT_EQ(game->engine().Find("Canvas/MapCanvas/DuringTheWar/EndNow/Cost")->text->content,
+                  std::to_string(price))
+            << at;
         const bool open = game->engine().Find("Canvas/MapCanvas/DuringTheWar/EndNow")->button->enabled;
         EXPECT_EQ(open, c.diamonds >= price) << at;
         if (open)

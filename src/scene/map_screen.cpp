@@ -92,8 +92,9 @@ void BuildDuringTheWar(Node& mapCanvas, GameScene& s, LanguageMng& lang) {
     Node& left = Label(panel, "TimeLeft", RectLayout::At({0.0f, 0.5f}, {296.0f, -16.0f}, {110.0f, 30.0f}, {0.0f, 0.5f}), "", 24,
                        true, palette::White, TextAlign::Left);
     left.AddComponent<TextMirror>().source = s.main->leftTimeText;
-    Node& endNow = TextButton(panel, "EndNow", RectLayout::At({1.0f, 0.5f}, {-10.0f, 0.0f}, {250.0f, 88.0f}, {1.0f, 0.5f}), "",
-                              role::Confirm, {}, 22);
+    Node& endNow =
+        TextButton(panel, "EndNow", RectLayout::At({1.0f, 0.5f}, {-10.0f, 0.0f}, {250.0f, 88.0f}, {1.0f, 0.5f}), "",
+                   role::Confirm, {}, 22);
     EndWarNow& item = endNow.AddComponent<EndWarNow>();
     BindShopItem(item, s, 0);
     item.war = s.war;
@@ -215,8 +216,8 @@ void BuildResult(Node& canvas, GameScene& s, LanguageMng& lang) {
                        palette::Ink, TextAlign::Left),
                  nameText);
         map.afterPop[static_cast<std::size_t>(slot)] =
-            &*Label(r, "Count", RectLayout::At({1.0f, 0.5f}, {-16.0f, 0.0f}, {200.0f, 32.0f}, {1.0f, 0.5f}), "0", 24, true,
-                    palette::Ink, TextAlign::Right)
+            &*Label(r, "Count", RectLayout::At({1.0f, 0.5f}, {-16.0f, 0.0f}, {200.0f, 32.0f}, {1.0f, 0.5f}), "0", 24,
+                    true, palette::Ink, TextAlign::Right)
                   .text;
         ++row;
     };

@@ -75,8 +75,10 @@ void Map::ShowWarPanels(bool running) {
 
 void Map::WarStarted(int regionIndex) {
     // A war started here is on the map already; one that came back with the save is shown.
-    if (regionIndex != RegionIndex(continent, regionNumber)) ShowWarRegion(regionIndex);
-    else SetActiveDuringWarInfo();
+    if (regionIndex != RegionIndex(continent, regionNumber))
+        ShowWarRegion(regionIndex);
+    else
+        SetActiveDuringWarInfo();
     if (endWarNow) endWarNow->CalculateCost();
     if (regionInformation && PopupManager::_checkTopStack(regionInformation))
         PopupManager::_stackPop();

@@ -2,7 +2,9 @@
 // The world map: 216 regions in 62 countries on 14 continents, shown a continent at a time with
 // eight country slots and sixteen region buttons. Choosing a region opens its information with
 // the forecast of a war; a won region is independent and pays its income; a continent whose
-// regions are all won opens the next one.
+// regions are all won opens the next one. The map also shows the war: the forecast, the panel of
+// the war in progress with its end-now, and the result, each read from the war's queries and
+// fields when the war's events say it started or ended.
 
 #include <array>
 #include <string>
@@ -23,7 +25,6 @@ class Main;
 class Node;
 class PrefsStore;
 class SoldierAndWeapon;
-struct WarSettled;
 struct Image;
 struct Text;
 struct Toggle;
@@ -119,7 +120,8 @@ public:
     // The names follow the language from the start.
     void Created() override;
     std::vector<std::string_view> Unwired() const override {
-        return Missing({{"cal", cal}, {"main", main}, {"war", war}, {"saw", saw}, {"mngLang", mngLang}, {"events", events}});
+        return Missing(
+            {{"cal", cal}, {"main", main}, {"war", war}, {"saw", saw}, {"mngLang", mngLang}, {"events", events}});
     }
     // The panels follow the war: its start (or its return with the save) and its settlement.
     void Listen(GameEvents& gameEvents);
@@ -138,7 +140,9 @@ public:
     void SetActiveResultInfo(int regionIndex);
     bool Locked(int continent) const;
     // The defenders of region `regionIndex` (0 to 215).
-    double EnemyStrength(int regionIndex) const { return region[static_cast<std::size_t>(regionIndex)].enemyDefensivePow; }
+    double EnemyStrength(int regionIndex) const {
+        return region[static_cast<std::size_t>(regionIndex)].enemyDefensivePow;
+    }
     // The result panel's four tabs: the army sent, the losses, the promotions, the survivors.
     void ResultBefore();
     void ResultDeath();

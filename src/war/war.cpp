@@ -95,8 +95,8 @@ War::Rates War::RatesFor(const Bonuses& b) const {
     r.attack = (1 + Sp) * attackSpeed *
                ((1 + Ac) * accuracy * (1 + Hp) * (1 + s0) * (1 + s2) * (pow * (1 + P) - def) * 1.1) /
                (1 + 0.1 * attackSpeed * (1 + Sp));
-    r.defensive = attackSpeed * accuracy * (pow - def * (5 - 8 / (Df + 2))) / (stamina * (1 + St)) / (1 + H) / (1 + Hp) /
-                  ((1 + s1) * (1 + s2));
+    r.defensive = attackSpeed * accuracy * (pow - def * (5 - 8 / (Df + 2))) / (stamina * (1 + St)) / (1 + H) /
+                  (1 + Hp) / ((1 + s1) * (1 + s2));
     r.rate = std::sqrt(r.attack * r.defensive);
     r.ratio = std::max(1.0, std::sqrt(r.attack / r.defensive));
     return r;
@@ -242,7 +242,8 @@ WarSlots War::Survivors(double attackerPow) const {
         const double pow1 = saw ? static_cast<double>(saw->soldierPow[s]) : 0.0;
         const double rest = a - pow1 * static_cast<double>(popBefore[s]);
         if (j > 0)
-            q = (q * static_cast<float>(a) - static_cast<float>(home[s]) * static_cast<float>(pow1)) / static_cast<float>(rest);
+            q = (q * static_cast<float>(a) - static_cast<float>(home[s]) * static_cast<float>(pow1)) /
+                static_cast<float>(rest);
         a = rest;
     }
     return home;

@@ -54,8 +54,8 @@ struct WarForecast {
 struct WarState {
     double attackerPow = 0, defenderPow = 0;
     double attackerLost = 0, defenderLost = 0;  // strength lost since the start
-    WarSlots lost{};     // soldiers lost so far, by slot, shared out as the settlement shares them
-    double share = 0;    // of the war's length gone, 0 to 1
+    WarSlots lost{};   // soldiers lost so far, by slot, shared out as the settlement shares them
+    double share = 0;  // of the war's length gone, 0 to 1
     bool operator==(const WarState&) const = default;
 };
 
@@ -105,7 +105,9 @@ public:
 
     Node* goSpace = nullptr;
 
-    std::vector<std::string_view> Unwired() const override { return Missing({{"saw", saw}, {"main", main}, {"map", map}, {"events", events}}); }
+    std::vector<std::string_view> Unwired() const override {
+        return Missing({{"saw", saw}, {"main", main}, {"map", map}, {"events", events}});
+    }
     bool Running() const override { return warOver == 1; }
     int LeftSeconds(double now) const override;
     double Progress(double now) const override;
