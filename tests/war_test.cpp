@@ -672,6 +672,34 @@ TEST(WarQueries, TheEndNowButtonIsOpenExactlyWhenAPressBuys) {
     }
 }
 
+// A rebirth in the middle of a war ends it with the run: the panel of the war, its timer and the
+// result of the war before are gone from the new run's screen.
+TEST(War, ARebirthDuringAWarClosesItsPanels) {
+    TempDir dir;
+    std::vector<std::pair<std::string, int>> save = {{"soldierPop0", 500}, {"timeNow", test::kLoadSecond}};
+    for (int r = 0; r < 16; ++r) save.emplace_back("independence" + std::to_string(r), 1);
+    test::SavedGame(dir.path(), save);
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    const GameScene& s = game->scene();
+    Press(*game, "Canvas/BottomPanel/Tabs/Map");
+    Press(*game, "Canvas/BottomPanel/Lists/Map/Content/Continents/Continent1");
+    Press(*game, "Canvas/MapCanvas/Region0");
+    Press(*game, "Canvas/RegionInfo/StartWar");
+    ASSERT_TRUE(s.war->Running());
+    EXPECT_EQ(s.war->region, 16);
+    s.map->objResult->SetActive(true);  // the last war's result, still open
+    game->Frame();
+    ASSERT_TRUE(game->engine().Find("Canvas/MapCanvas/DuringTheWar")->ActiveSelf());
+    ASSERT_TRUE(game->engine().Find("Canvas/WarTimer")->IsShown());
+    s.slr->RebirthCheck();
+    game->Frame();
+    Press(*game, "Canvas/ETCCanvas/Rebirth/YesOrNo/Confirm");
+    EXPECT_FALSE(s.war->Running());
+    for (const char* panel : {"Canvas/MapCanvas/DuringTheWar", "Canvas/WarTimer", "Canvas/WarResult", "Canvas/RegionInfo"})
+        EXPECT_FALSE(game->engine().Find(panel)->ActiveSelf()) << panel;
+}
+
 // The program as a player's script runs it: an army from the first barracks, the map, the
 // forecast, the war and its result, headless.
 TEST(War, AScriptPlaysTheFirstWarFromANewGame) {
