@@ -672,6 +672,37 @@ TEST(WarQueries, TheEndNowButtonIsOpenExactlyWhenAPressBuys) {
     }
 }
 
+// A war in progress comes back with the save on the map where it is fought: its continent and
+// region, the panel of the war with the price of ending it now, and the timer.
+TEST(War, ARestoredWarIsShownWhereItIsFought) {
+    TempDir dir;
+    std::vector<std::pair<std::string, int>> save = {{"soldierPop0", 500}, {"timeNow", test::kLoadSecond}};
+    for (int r = 0; r < 16; ++r) save.emplace_back("independence" + std::to_string(r), 1);
+    test::SavedGame(dir.path(), save);
+    {
+        auto game = MakeGame(dir.path());
+        game->Frame();
+        Press(*game, "Canvas/BottomPanel/Tabs/Map");
+        Press(*game, "Canvas/BottomPanel/Lists/Map/Content/Continents/Continent1");
+        Press(*game, "Canvas/MapCanvas/Region3");
+        Press(*game, "Canvas/RegionInfo/StartWar");
+        ASSERT_TRUE(game->scene().war->Running());
+    }
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    const GameScene& s = game->scene();
+    ASSERT_TRUE(s.war->Running());
+    EXPECT_EQ(s.war->region, 19);
+    EXPECT_EQ(s.map->continent, 1);
+    EXPECT_EQ(s.map->regionNumber, 3);
+    EXPECT_TRUE(game->engine().Find("Canvas/MapCanvas/DuringTheWar")->ActiveSelf());
+    EXPECT_TRUE(game->engine().Find("Canvas/WarTimer")->IsShown());
+    Press(*game, "Canvas/BottomPanel/Tabs/Map");
+    const int price = s.war->LeftSeconds(s.main->timeNow) / 300 + 1;
+    EXPECT_EQ(game->engine().Find("Canvas/MapCanvas/DuringTheWar/EndNow/Cost")->text->content, std::to_string(price));
+    EXPECT_EQ(s.map->endWarNow->Quote().price, price);
+}
+
 // A rebirth in the middle of a war ends it with the run: the panel of the war, its timer and the
 // result of the war before are gone from the new run's screen.
 TEST(War, ARebirthDuringAWarClosesItsPanels) {
