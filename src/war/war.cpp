@@ -103,8 +103,13 @@ War::Rates War::RatesFor(const Bonuses& b) const {
 }
 
 void War::Coefficient() {
-    const Rates r = RatesFor({playerIncreasePow, playerIncreaseAccuracy, playerIncreaseAttackSpeed, playerIncreaseDef,
-                              playerIncreaseStamina, healing, heroPow});
+    const Rates r = RatesFor({.pow = playerIncreasePow,
+                              .accuracy = playerIncreaseAccuracy,
+                              .attackSpeed = playerIncreaseAttackSpeed,
+                              .def = playerIncreaseDef,
+                              .stamina = playerIncreaseStamina,
+                              .healing = healing,
+                              .hero = heroPow});
     attackCoefficient = r.attack;
     defensiveCoefficient = r.defensive;
     constantTimeValue = r.rate;
