@@ -150,7 +150,7 @@ void StartWar(War& war, double now, double seconds) {
     war.warOver = 1;
     war.startBattleTime = now;
     war.battleTime = seconds;
-    war.ShowDuringTheWar();
+    war.events->warStarted.Publish(war.region);
 }
 
 TEST(MainFrame, WarEndsWhenItsTimeIsUpOnTheClock) {
@@ -300,10 +300,10 @@ TEST(MainState, BackKeyRules) {
 
     // On the map, the back key first hides the war result.
     m.objMapCanvas->SetActive(true);
-    game->scene().war->objResult->SetActive(true);
+    game->scene().map->objResult->SetActive(true);
     e.input.BackKey();
     game->Frame();
-    EXPECT_FALSE(game->scene().war->objResult->ActiveSelf());
+    EXPECT_FALSE(game->scene().map->objResult->ActiveSelf());
     EXPECT_EQ(PopupManager::_stackCount(), 0);
 }
 

@@ -34,13 +34,14 @@ enum class Shop {
     Premium,          // a paid unit of a premium buff
     HeroLevel,        // a level of the hero on a card of the hero shop
     HeroRenewal,      // the hero shop's cards drawn again for a diamond
+    EndWarNow,        // the war in progress ended at once
 };
 
 struct Purchase {
     Shop shop = Shop::Barracks;
     int itemNumber = 0;  // which item of its kind (for infrastructure: the panel; for a hero: the card)
     // The item's level after the purchase (for infrastructure: the item bought; for a hero: the
-    // hero's new level; for a renewal: 0).
+    // hero's new level; for a renewal: 0; for the war ended at once: its region).
     int level = 0;
     Currency currency = Currency::Gold;  // what was paid, and how much
     double price = 0.0;
@@ -107,7 +108,7 @@ public:
     Signal<> tapped;                           // one touch began on the play area
     Signal<const BatchTrained&> batchTrained;  // a barracks finished batches
     Signal<const SlotCounts&> promoted;        // the soldiers a war promoted, by the slot they reached
-    Signal<int> warStarted;                    // region
+    Signal<int> warStarted;                    // region; also a war in progress that comes back with the save
     Signal<const WarSettled&> warSettled;      // region and outcome, after the army came home
     Signal<int> regionFreed;                   // a won region
     Signal<int> continentCompleted;            // continent whose last region was won

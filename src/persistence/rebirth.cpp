@@ -77,6 +77,7 @@ void SaveLoadRebirth::Rebirth() {
 void SaveLoadRebirth::SceneInit() {
     if (movingArea) movingArea->DeleteSoldier();
     if (war) war->ClearForRebirth();
+    if (map) map->ClearForRebirth();
     PopupManager::_stackClear();
     for (Node* n : {rebirthWindow, etcCanvas})
         if (n) n->SetActive(false);

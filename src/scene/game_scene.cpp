@@ -52,7 +52,7 @@ void WireEvents(GameScene& s) {
     s.war->events = events;
     s.slr->events = events;
     s.heroStore->Listen(*events);
-    s.map->events = events;
+    s.map->Listen(*events);
     s.achieve->Listen(*events);
     s.story->Listen(*events);
     s.tutorial->Listen(*events);
@@ -193,7 +193,7 @@ GameScene BuildGameScene(Engine& engine) {
     slr.equipHero = s.heroStore->equipHero;
     slr.heroSkill = s.heroStore->heroSkill;
     m.keySources = &slr.sources;
-    m.objWarResult = s.war->objResult;
+    m.objWarResult = s.map->objResult;
     for (std::size_t i = 0; i < s.infrastructure.size(); ++i)
         s.infrastructure[i] = s.build->inf[i];
     BuildNewIcons(canvas, s);

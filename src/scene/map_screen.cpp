@@ -92,8 +92,14 @@ void BuildDuringTheWar(Node& mapCanvas, GameScene& s, LanguageMng& lang) {
     Node& left = Label(panel, "TimeLeft", RectLayout::At({0.0f, 0.5f}, {296.0f, -16.0f}, {110.0f, 30.0f}, {0.0f, 0.5f}), "", 24,
                        true, palette::White, TextAlign::Left);
     left.AddComponent<TextMirror>().source = s.main->leftTimeText;
-    Node& endNow = TextButton(panel, "EndNow", RectLayout::At({1.0f, 0.5f}, {-10.0f, 0.0f}, {250.0f, 88.0f}, {1.0f, 0.5f}), "",
-                              role::Confirm, [&map] { map.ImmediatelyEndWar(); }, 22);
+    Node& endNow =
+        TextButton(panel, "EndNow", RectLayout::At({1.0f, 0.5f}, {-10.0f, 0.0f}, {250.0f, 88.0f}, {1.0f, 0.5f}), "",
+                   role::Confirm, {}, 22);
+    EndWarNow& item = endNow.AddComponent<EndWarNow>();
+    BindShopItem(item, s, 0);
+    item.war = s.war;
+    endNow.button->onClick = [&item] { item.Buy(); };
+    map.endWarNow = &item;
     Node& endLabel = *endNow.Child("Label");
     endLabel.rect = RectLayout::At({0.0f, 0.5f}, {12.0f, 0.0f}, {130.0f, 40.0f}, {0.0f, 0.5f});
     Localise(lang, endLabel, text_id::EndNow, true);
@@ -101,10 +107,9 @@ void BuildDuringTheWar(Node& mapCanvas, GameScene& s, LanguageMng& lang) {
     Node& cost = Label(endNow, "Cost", RectLayout::At({1.0f, 0.5f}, {-12.0f, 0.0f}, {58.0f, 36.0f}, {1.0f, 0.5f}), "1", 26,
                        true, palette::White, TextAlign::Left);
     cost.text->outline = palette::Ink;
-    map.costText = &*cost.text;
-    endNow.AddComponent<ButtonFollows>().can = [&map] { return map.CanEndWarNow(); };
+    item.costText = &*cost.text;
     panel.SetActive(false);
-    s.war->duringTheWar = &panel;
+    map.duringTheWar = &panel;
 }
 
 void BuildRegionInfo(Node& canvas, GameScene& s, LanguageMng& lang) {
@@ -119,36 +124,34 @@ void BuildRegionInfo(Node& canvas, GameScene& s, LanguageMng& lang) {
     float y = -256.0f;
     map.selectCityPowText = &InfoLine(info, lang, "Enemy", text_id::EnemyStrength, y);
     map.economyText = &InfoLine(info, lang, "Income", text_id::RegionIncome, y -= 50.0f);
-    war.soldierPowerText = &InfoLine(info, lang, "Army", text_id::ArmyStrength, y -= 50.0f);
-    war.technicalPowerText = &InfoLine(info, lang, "Ratio", text_id::TechRatio, y -= 50.0f);
-    war.sumPowerText = &InfoLine(info, lang, "Total", text_id::TotalStrength, y -= 50.0f);
+    map.soldierPowerText = &InfoLine(info, lang, "Army", text_id::ArmyStrength, y -= 50.0f);
+    map.technicalPowerText = &InfoLine(info, lang, "Ratio", text_id::TechRatio, y -= 50.0f);
+    map.sumPowerText = &InfoLine(info, lang, "Total", text_id::TotalStrength, y -= 50.0f);
     y -= 56.0f;
     Text& forecast = InfoLine(info, lang, "Forecast", text_id::Forecast, y);
     forecast.fontSize = forecast.bestFitMax = 32;
     forecast.color = role::SuccessText;  // the forecast sets it with the outcome
-    war.deciderText = &forecast;
-    war.forecastLine = {info.Child("ForecastName"), info.Child("Forecast")};
+    map.deciderText = &forecast;
+    map.forecastLine = {info.Child("ForecastName"), info.Child("Forecast")};
     // Where the forecast stands, the reason a war cannot start: there is nobody to send.
     Node& noArmy = Label(info, "NoArmy", RectLayout::At({0.5f, 1.0f}, {0.0f, y}, {560.0f, 40.0f}, {0.5f, 1.0f}), "", kBody,
                          true, role::WarningText);
     Localise(lang, noArmy, text_id::NoArmy, true);
     noArmy.SetActive(false);
-    war.noArmyLine = &noArmy;
+    map.noArmyLine = &noArmy;
     Node& start = TextButton(info, "StartWar", RectLayout::At({0.5f, 0.0f}, {-130.0f, 36.0f}, {240.0f, 88.0f}, {0.5f, 0.0f}),
                              "", role::Confirm, [&war] { war.StartWar(); });
     Localise(lang, *start.Child("Label"), text_id::StartWar, true);
-    war.startWarButton = &start;
+    map.startWarButton = &start;
     Node& close = TextButton(info, "Close", RectLayout::At({0.5f, 0.0f}, {130.0f, 36.0f}, {240.0f, 88.0f}, {0.5f, 0.0f}), "",
                              role::Cancel, [] { PopupManager::_stackPop(); });
     Localise(lang, *close.Child("Label"), text_id::Close, true);
     info.SetActive(false);
     map.regionInformation = &info;
-    war.regionInfo = &info;
 }
 
 void BuildResult(Node& canvas, GameScene& s, LanguageMng& lang) {
     Map& map = *s.map;
-    War& war = *s.war;
     Node& result = Popup(canvas, "WarResult", {640.0f, 1040.0f});
     Localise(lang,
              Label(result, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, -20.0f}, {560.0f, 48.0f}, {0.5f, 1.0f}), "", kTitle, true),
@@ -158,21 +161,21 @@ void BuildResult(Node& canvas, GameScene& s, LanguageMng& lang) {
     map.resultCityNameText = &*Label(result, "Name", RectLayout::At({0.5f, 1.0f}, {90.0f, -90.0f}, {380.0f, 44.0f}, {0.5f, 1.0f}),
                                      "", 30, true)
                                    .text;
-    // Its colour follows the outcome (the war sets it with the text).
+    // Its colour follows the outcome (the map sets it with the text).
     Node& victory = Label(result, "Victory", RectLayout::At({0.5f, 1.0f}, {90.0f, -140.0f}, {380.0f, 50.0f}, {0.5f, 1.0f}), "",
                           40, true, role::SuccessText);
-    war.victoryText = &*victory.text;
+    map.victoryText = &*victory.text;
 
     Node& tabs = result.AddChild("Tabs");
     tabs.rect = RectLayout::At({0.5f, 1.0f}, {0.0f, -212.0f}, {600.0f, 72.0f}, {0.5f, 1.0f});
     const struct {
         const char* name;
         int text;
-        void (War::*show)();
-    } kTabs[] = {{"Sent", text_id::Sent, &War::ResultBefore},
-                 {"Losses", text_id::Lost, &War::ResultDeath},
-                 {"Promotions", text_id::Promoted, &War::ResultUpgrade},
-                 {"Survivors", text_id::Returned, &War::ResultAfter}};
+        void (Map::*show)();
+    } kTabs[] = {{"Sent", text_id::Sent, &Map::ResultBefore},
+                 {"Losses", text_id::Lost, &Map::ResultDeath},
+                 {"Promotions", text_id::Promoted, &Map::ResultUpgrade},
+                 {"Survivors", text_id::Returned, &Map::ResultAfter}};
     for (int i = 0; i < 4; ++i) {
         Node& tab = Panel(tabs, kTabs[i].name, RectLayout::At({0.0f, 0.5f}, {75.0f + 150.0f * i, 0.0f}, {144.0f, 72.0f}),
                           palette::White, 16.0f);
@@ -181,17 +184,17 @@ void BuildResult(Node& canvas, GameScene& s, LanguageMng& lang) {
         t.group = &tabs;
         t.isOn = i == 3;
         auto show = kTabs[i].show;
-        t.onValueChanged = [&war, show](bool on) {
-            if (on) (war.*show)();
+        t.onValueChanged = [&map, show](bool on) {
+            if (on) (map.*show)();
         };
-        // The war switches its result to the survivors by itself: the tab lit is the page shown.
+        // The map switches the result to the survivors by itself: the tab lit is the page shown.
         TabLight& light = tab.AddComponent<TabLight>();
         light.lit = palette::Gold;
         light.unlit = palette::White;
         if (i < 3)
-            war.etcToggle[static_cast<std::size_t>(i)] = &t;
+            map.etcToggle[static_cast<std::size_t>(i)] = &t;
         else
-            war.afterPopToggle = &t;
+            map.afterPopToggle = &t;
     }
 
     Node& list = Panel(result, "Slots", RectLayout::At({0.5f, 1.0f}, {0.0f, -296.0f}, {600.0f, 600.0f}, {0.5f, 1.0f}),
@@ -212,9 +215,9 @@ void BuildResult(Node& canvas, GameScene& s, LanguageMng& lang) {
                  Label(r, "Name", RectLayout::At({0.0f, 0.5f}, {54.0f, 0.0f}, {300.0f, 32.0f}, {0.0f, 0.5f}), "", 22, false,
                        palette::Ink, TextAlign::Left),
                  nameText);
-        war.afterPop[static_cast<std::size_t>(slot)] =
-            &*Label(r, "Count", RectLayout::At({1.0f, 0.5f}, {-16.0f, 0.0f}, {200.0f, 32.0f}, {1.0f, 0.5f}), "0", 24, true,
-                    palette::Ink, TextAlign::Right)
+        map.afterPop[static_cast<std::size_t>(slot)] =
+            &*Label(r, "Count", RectLayout::At({1.0f, 0.5f}, {-16.0f, 0.0f}, {200.0f, 32.0f}, {1.0f, 0.5f}), "0", 24,
+                    true, palette::Ink, TextAlign::Right)
                   .text;
         ++row;
     };
@@ -231,7 +234,7 @@ void BuildResult(Node& canvas, GameScene& s, LanguageMng& lang) {
                              role::Cancel, [&result] { result.SetActive(false); });
     Localise(lang, *close.Child("Label"), text_id::Close, true);
     result.SetActive(false);
-    war.objResult = &result;
+    map.objResult = &result;
 }
 
 }  // namespace
@@ -243,11 +246,10 @@ void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world) {
     map.cal = s.calculator;
     map.main = s.main;
     map.war = &war;
+    map.saw = s.saw;
     war.saw = s.saw;
     war.main = s.main;
     war.map = &map;
-    war.cal = s.calculator;
-    war.mngLang = s.language;
     war.factory = s.factories;
     war.pow = world.combat.pow;
     war.def = world.combat.def;
@@ -290,7 +292,7 @@ void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world) {
     lock.SetActive(false);
     map.lockImage = &lock;
     BuildDuringTheWar(mapCanvas, s, lang);
-    war.warTimer = canvas.Child("WarTimer");
+    map.warTimer = canvas.Child("WarTimer");
 
     // The continent tabs stand in the map tab's list; the map opens and closes with the tab.
     Node& list = *canvas.Find("BottomPanel/Lists/Map");

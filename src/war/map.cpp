@@ -4,15 +4,16 @@
 #include <cmath>
 
 #include "common/game_events.h"
+#include "common/number_format.h"
 #include "common/save_keys.h"
-#include "common/spend.h"
 #include "core/main.h"
 #include "platform/engine.h"
 #include "platform/node.h"
+#include "production/soldier_and_weapon.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
-#include "war/war.h"
+#include "ui/ui_kit.h"
 
 namespace idlefront {
 
@@ -21,6 +22,8 @@ namespace {
 // after other texts, so they continue further down.
 int CountryText(int c) { return c < 52 ? 225 + c : 385 + c; }
 int RegionText(int r) { return r < 104 ? 277 + r : 345 + r; }
+constexpr int kTextVictory = 141;
+constexpr int kTextDefeat = 144;
 // Diamonds to end a war at once: one for every started 300 seconds left.
 constexpr int kSecondsPerDiamond = 300;
 int EndNowPrice(int leftSeconds) { return std::max(leftSeconds, 0) / kSecondsPerDiamond + 1; }
@@ -59,10 +62,69 @@ void Map::Created() {
     SetCoutnry_Region_Name();
 }
 
-void Map::FixedUpdate() {
-    // The panel shows the price of this second, not the one the war started with, so a player
-    // who waits can end a long war for fewer diamonds.
-    if (war && war->Running() && war->duringTheWar && war->duringTheWar->IsShown()) CalculateCost();
+void Map::Listen(GameEvents& gameEvents) {
+    events = &gameEvents;
+    warStarted_ = events->warStarted.Connect([this](int r) { WarStarted(r); }, listen::kMap);
+    warSettled_ = events->warSettled.Connect([this](const WarSettled& w) { WarEnded(w); }, listen::kMap);
+}
+
+void Map::ShowWarPanels(bool running) {
+    Show(duringTheWar, running);
+    Show(warTimer, running);
+}
+
+void Map::WarStarted(int regionIndex) {
+    // A war started here is on the map already; one that came back with the save is shown.
+    if (regionIndex != RegionIndex(continent, regionNumber))
+        ShowWarRegion(regionIndex);
+    else
+        SetActiveDuringWarInfo();
+    if (endWarNow) endWarNow->CalculateCost();
+    if (regionInformation && PopupManager::_checkTopStack(regionInformation))
+        PopupManager::_stackPop();
+    else
+        Show(regionInformation, false);
+    ShowWarPanels(true);
+}
+
+void Map::WarEnded(const WarSettled& settled) {
+    SetActiveResultInfo(settled.region);
+    ShowWarPanels(false);
+    SelectContinent();
+    if (victoryText && mngLang) {
+        victoryText->font = mngLang->fontUsed;
+        victoryText->content = mngLang->GetText(settled.victory ? kTextVictory : kTextDefeat);
+        victoryText->color = settled.victory ? kit::role::SuccessText : kit::role::WarningText;
+    }
+    if (afterPopToggle) afterPopToggle->isOn = true;
+    for (Toggle* t : etcToggle)
+        if (t) t->isOn = false;
+    ResultAfter();
+    Show(objResult, true);
+}
+
+void Map::ClearForRebirth() {
+    ShowWarPanels(false);
+    Show(objResult, false);
+    Show(regionInformation, false);
+}
+
+void Map::ResultTexts(const WarSlots& values) {
+    for (std::size_t i = 0; i < kWarPopulationSlots; ++i)
+        if (afterPop[i]) afterPop[i]->content = FormatN0(values[i]);
+}
+
+void Map::ResultBefore() {
+    if (war) ResultTexts(war->popBefore);
+}
+void Map::ResultDeath() {
+    if (war) ResultTexts(war->popDeath);
+}
+void Map::ResultUpgrade() {
+    if (war) ResultTexts(war->popUpgrade);
+}
+void Map::ResultAfter() {
+    if (war) ResultTexts(war->popAfter);
 }
 
 void Map::LangInit() {
@@ -78,11 +140,8 @@ void Map::LangInit() {
             t->font = mngLang->fontUsed;
             t->bold = bold;
         }
-    for (Text* t : {selectCityPowText, economyText})
+    for (Text* t : {selectCityPowText, economyText, soldierPowerText, technicalPowerText, sumPowerText, deciderText})
         if (t) t->font = mngLang->fontUsed;
-    if (war)
-        for (Text* t : {war->soldierPowerText, war->technicalPowerText, war->sumPowerText, war->deciderText})
-            if (t) t->font = mngLang->fontUsed;
 }
 
 void Map::SetCoutnry_Region_Name() {
@@ -127,7 +186,7 @@ void Map::SelectContinent() {
         ContinentSetting(4);
     else
         SpaceSetting();
-    if (war && war->Running()) CalculateCost();
+    if (endWarNow && war && war->Running()) endWarNow->CalculateCost();
     if (titleText && mngLang) titleText->content = mngLang->GetText(ContinentNameText(continent));
     for (int c = 0; c < kContinentCount; ++c)
         if (Toggle* t = continentToggle[static_cast<std::size_t>(c)]) t->isOn = c == continent;
@@ -190,33 +249,23 @@ void Map::LandFlagName(int i, int a) {
     if (selectCityMapFrame[slot]) selectCityMapFrame[slot]->picture = mapFrame[static_cast<std::size_t>(won)];
 }
 
-void Map::CalculateCost() {
-    if (!main) return;
-    main->LeftTime();
-    cost = EndNowPrice(main->leftTime);
-    if (costText) costText->content = std::to_string(cost);
-}
-
-// Asks the clock rather than `cost`, so the button never waits a step for the price to be refreshed.
-bool Map::CanEndWarNow() const {
-    return main && war && war->Running() && CanAfford(main->diamond, EndNowPrice(war->LeftSeconds(main->timeNow)));
-}
-
-void Map::ImmediatelyEndWar() {
-    if (!main || !war || !war->Running()) return;
-    CalculateCost();
-    if (!main->SpendDiamond(cost)) return;
-    war->Survive();
-}
-
-void Map::ClickWarScene() {
-    if (!main || !war) return;
-    const auto now = static_cast<long long>(engine().clock().Now());
-    const auto start = static_cast<long long>(war->startBattleTime);
-    if (main->warOver)
-        war->Survive();
-    else
-        war->Battle(static_cast<double>(now - start));
+void Map::ShowForecast() {
+    if (!war || !saw) return;
+    const WarForecast f = war->Forecast(RegionIndex(continent, regionNumber), saw->soldierPop);
+    if (soldierPowerText && cal) soldierPowerText->content = cal->ChangeNumber(f.armyPow);
+    if (technicalPowerText) technicalPowerText->content = FormatF(f.ratio, 2);
+    if (sumPowerText && cal) sumPowerText->content = cal->ChangeNumber(f.totalPow);
+    if (deciderText && mngLang) {
+        deciderText->font = mngLang->fontUsed;
+        deciderText->content = mngLang->GetText(f.victory() ? kTextVictory : kTextDefeat);
+        deciderText->color = f.victory() ? kit::role::SuccessText : kit::role::WarningText;
+    }
+    // With nobody to send a forecast means nothing and the start does nothing: the popup says why.
+    const bool army = saw->Power() > 0.0;
+    for (Node* n : forecastLine) Show(n, army);
+    Show(noArmyLine, !army);
+    if (startWarButton && startWarButton->image)
+        startWarButton->image->color = army ? kit::role::Confirm : kit::role::Disabled;
 }
 
 void Map::SetActiveRegionInfo() {
@@ -224,7 +273,6 @@ void Map::SetActiveRegionInfo() {
     const int index = RegionIndex(continent, regionNumber);
     if (selectCountryNameText && regionNameText[b]) selectCountryNameText->content = regionNameText[b]->content;
     if (selectCityPowText && cal) selectCityPowText->content = cal->ChangeNumber(enemyDefensivePow[b]);
-    if (war) war->enemyDefensivePow = enemyDefensivePow[b];
     if (selectCityLand && land[b / 2]) selectCityLand->picture = land[b / 2]->picture;
     if (economyText && cal && index >= 0 && index < kRegionCount)
         economyText->content = cal->ChangeNumber(region[static_cast<std::size_t>(index)].economy);
@@ -247,9 +295,8 @@ void Map::SetActiveDuringWarInfo() {
     }
 }
 
-void Map::SetActiveResultInfo() {
-    if (!war) return;
-    const int r = std::clamp(war->region, 0, kRegionCount - 1);
+void Map::SetActiveResultInfo(int regionIndex) {
+    const int r = std::clamp(regionIndex, 0, kRegionCount - 1);
     const int c = ContinentOf(r);
     const Country& record = country[static_cast<std::size_t>(CountryOf(c, ButtonOf(r) / 2))];
     if (resultCityNameText) {
@@ -324,10 +371,34 @@ void ContinentToggle::ClickContinentToggle(bool on) {
 
 void WarButton::SelectCity() {
     if (!map || !war) return;
-    if (war->Running() || (war->duringTheWar && war->duringTheWar->IsShown())) return;
+    if (war->Running() || (map->duringTheWar && map->duringTheWar->IsShown())) return;
     map->regionNumber = region;
-    war->Expect();
+    map->ShowForecast();
     map->SetActiveRegionInfo();
+}
+
+Offer EndWarNow::Quote(int) const {
+    if (!war || !war->Running() || !main) return {0.0, Currency::Diamond, Offer::Why::NoOffer};
+    return PriceOffer(EndNowPrice(war->LeftSeconds(main->timeNow)), Currency::Diamond);
+}
+
+void EndWarNow::CalculateCost() {
+    if (!main) return;
+    main->LeftTime();
+    cost = EndNowPrice(main->leftTime);
+    if (costText) costText->content = std::to_string(cost);
+}
+
+void EndWarNow::FixedUpdate() {
+    // The panel shows the price of this second, not the one the war started with.
+    if (war && war->Running()) CalculateCost();
+    FollowQuote(&node());
+}
+
+int EndWarNow::Apply(int) {
+    // Settled exactly as if its time had run out.
+    war->Survive();
+    return war->region;
 }
 
 }  // namespace idlefront

@@ -2,24 +2,29 @@
 // The world map: 216 regions in 62 countries on 14 continents, shown a continent at a time with
 // eight country slots and sixteen region buttons. Choosing a region opens its information with
 // the forecast of a war; a won region is independent and pays its income; a continent whose
-// regions are all won opens the next one.
+// regions are all won opens the next one. The map also shows the war: the forecast, the panel of
+// the war in progress with its end-now, and the result, each read from the war's queries and
+// fields when the war's events say it started or ended.
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "core/shop_item.h"
 #include "core/world.h"
 #include "platform/component.h"
+#include "war/war.h"
 
 namespace idlefront {
 
 class Calculator;
+class EndWarNow;
 class GameEvents;
 class LanguageMng;
 class Main;
 class Node;
 class PrefsStore;
-class War;
+class SoldierAndWeapon;
 struct Image;
 struct Text;
 struct Toggle;
@@ -50,8 +55,9 @@ public:
     Calculator* cal = nullptr;
     Main* main = nullptr;
     War* war = nullptr;
+    const SoldierAndWeapon* saw = nullptr;  // the army the forecast sends
     LanguageMng* mngLang = nullptr;
-    GameEvents* events = nullptr;  // told when an open continent is shown
+    GameEvents* events = nullptr;  // told when an open continent is shown; tells when a war starts and ends
     std::array<Node*, kRegionButtons> warButton{};
     std::array<Image*, kCountrySlots> land{};
     std::array<Image*, kCountrySlots> flag{};
@@ -78,8 +84,25 @@ public:
     std::array<std::string, 3> mapFrame{};  // slot frame for 0, 1 and 2 won regions
     std::vector<double> infraCost = std::vector<double>(kRegionCount);
     std::vector<bool> infrastructure = std::vector<bool>(kRegionCount * kInfrastructurePerRegion);
-    Text* costText = nullptr;
-    int cost = 0;
+    EndWarNow* endWarNow = nullptr;  // the end-now of the during-the-war panel
+    // The forecast in the information popup: army strength, ratio, total and outcome; the line
+    // that stands in the forecast's place when there is no army to send, and the start button,
+    // which looks unavailable meanwhile.
+    Text* soldierPowerText = nullptr;
+    Text* technicalPowerText = nullptr;
+    Text* sumPowerText = nullptr;
+    Text* deciderText = nullptr;
+    std::array<Node*, 2> forecastLine{};
+    Node* noArmyLine = nullptr;
+    Node* startWarButton = nullptr;
+    Node* duringTheWar = nullptr;  // the during-the-war panel
+    Node* warTimer = nullptr;      // the war's timer on the main screen
+    // The result panel: its outcome line, its 21 slot numbers and its four tabs.
+    Node* objResult = nullptr;
+    Text* victoryText = nullptr;
+    std::array<Text*, kWarPopulationSlots> afterPop{};
+    Toggle* afterPopToggle = nullptr;
+    std::array<Toggle*, 3> etcToggle{};
     // The continent tabs, by continent; and the objects the space stage swaps in.
     std::array<Toggle*, kContinentCount> continentToggle{};
     Image* background = nullptr;
@@ -97,10 +120,11 @@ public:
     // The names follow the language from the start.
     void Created() override;
     std::vector<std::string_view> Unwired() const override {
-        return Missing({{"cal", cal}, {"main", main}, {"war", war}, {"mngLang", mngLang}});
+        return Missing(
+            {{"cal", cal}, {"main", main}, {"war", war}, {"saw", saw}, {"mngLang", mngLang}, {"events", events}});
     }
-    // While a war runs, the price of ending it now falls with the time left.
-    void FixedUpdate() override;
+    // The panels follow the war: its start (or its return with the save) and its settlement.
+    void Listen(GameEvents& gameEvents);
     void LangInit();
     // Takes every country and region name from the active language, then shows the continent.
     void SetCoutnry_Region_Name();
@@ -109,14 +133,23 @@ public:
     void ContinentSetting(int n);
     void SpaceSetting();
     void LandFlagName(int i, int a);
-    void CalculateCost();
-    bool CanEndWarNow() const;
-    void ImmediatelyEndWar();
-    void ClickWarScene();
+    // The forecast of a war for the chosen region and the army at home, in the popup.
+    void ShowForecast();
     void SetActiveRegionInfo();
     void SetActiveDuringWarInfo();
-    void SetActiveResultInfo();
+    void SetActiveResultInfo(int regionIndex);
     bool Locked(int continent) const;
+    // The defenders of region `regionIndex` (0 to 215).
+    double EnemyStrength(int regionIndex) const {
+        return region[static_cast<std::size_t>(regionIndex)].enemyDefensivePow;
+    }
+    // The result panel's four tabs: the army sent, the losses, the promotions, the survivors.
+    void ResultBefore();
+    void ResultDeath();
+    void ResultUpgrade();
+    void ResultAfter();
+    // The rebirth closes the war's panels.
+    void ClearForRebirth();
 
     // The one income formula: every independent region's economy, plus a tenth of it times
     // (k + 1) for each bought item k of any region; everything up to the last region of the
@@ -137,6 +170,35 @@ public:
 
 private:
     void SetButtons(int first, int count);
+    void ShowWarPanels(bool running);
+    void WarStarted(int regionIndex);
+    void WarEnded(const WarSettled& settled);
+    void ResultTexts(const WarSlots& values);
+
+    Subscription warStarted_, warSettled_;
+};
+
+// Ending the war in progress at once for diamonds: one for every started 300 seconds left. The
+// panel's price follows the time left, so a player who waits pays less.
+class EndWarNow : public ShopItem {
+public:
+    War* war = nullptr;
+    Text* costText = nullptr;
+    int cost = 0;  // the price shown
+
+    Offer Quote(int option = 1) const override;
+    std::vector<std::string_view> Unwired() const override {
+        auto out = ShopItem::Unwired();
+        if (!war) out.push_back("war");
+        return out;
+    }
+    void FixedUpdate() override;
+    // Works out the time left and shows the price of this second.
+    void CalculateCost();
+
+protected:
+    int Apply(int option) override;
+    Shop Kind() const override { return Shop::EndWarNow; }
 };
 
 // A continent tab: switched on, it shows its continent.

@@ -13,18 +13,12 @@
 #include "platform/prefs_store.h"
 #include "production/factory.h"
 #include "production/soldier_and_weapon.h"
-#include "text/calculator.h"
-#include "text/language_mng.h"
-#include "ui/popup_manager.h"
-#include "ui/ui_kit.h"
 #include "war/map.h"
 
 namespace idlefront {
 
 namespace {
 
-constexpr int kTextVictory = 141;
-constexpr int kTextDefeat = 144;
 constexpr double kDrawBand = 0.0001;
 constexpr double kMaxBattleSeconds = 15000.0;
 // The northern polar regions (winning them all switches the factories to automatic production)
@@ -54,102 +48,150 @@ void War::SetRegionFromMap() {
     if (map) region = Map::RegionIndex(map->continent, map->regionNumber);
 }
 
-void War::CalculatePow() {
-    playerBasePow = 0.0;
-    if (!saw) return;
+double War::ArmyPow(const WarSlots& army) const {
+    double a0 = 0.0;
+    if (!saw) return a0;
     for (std::size_t i = 0; i < kWarPopulationSlots; ++i)
-        playerBasePow += static_cast<double>(popBefore[i]) * static_cast<double>(saw->soldierPow[i]);
+        a0 += static_cast<double>(army[i]) * static_cast<double>(saw->soldierPow[i]);
+    return a0;
+}
+
+double War::EnemyPow(int regionIndex) const {
+    return map && regionIndex >= 0 && regionIndex < kRegionCount ? map->EnemyStrength(regionIndex) : enemyDefensivePow;
+}
+
+void War::CalculatePow() { playerBasePow = ArmyPow(popBefore); }
+
+War::Bonuses War::BonusesNow() const {
+    const auto& e = itemEffect;
+    Bonuses b;
+    b.hero = heroAttack;
+    b.pow = e[0] * e[7] * e[10] - 1.0;
+    b.accuracy = e[1] * e[8] * e[11] - 1.0;
+    b.attackSpeed = e[2] * e[9] * e[12] - 1.0;
+    b.def = e[3] - 1.0;
+    b.stamina = e[4] - 1.0;
+    b.healing = 1.0 / ((1.0 - e[5]) * (1.0 - e[6]) * (1.0 - heroHealing)) - 1.0;
+    return b;
 }
 
 void War::CalculateItemEffect() {
-    const auto& e = itemEffect;
-    heroPow = heroAttack;
-    playerIncreasePow = e[0] * e[7] * e[10] - 1.0;
-    playerIncreaseAccuracy = e[1] * e[8] * e[11] - 1.0;
-    playerIncreaseAttackSpeed = e[2] * e[9] * e[12] - 1.0;
-    playerIncreaseDef = e[3] - 1.0;
-    playerIncreaseStamina = e[4] - 1.0;
+    const Bonuses b = BonusesNow();
+    heroPow = b.hero;
+    playerIncreasePow = b.pow;
+    playerIncreaseAccuracy = b.accuracy;
+    playerIncreaseAttackSpeed = b.attackSpeed;
+    playerIncreaseDef = b.def;
+    playerIncreaseStamina = b.stamina;
     itemEffect[13] = heroHealing;
-    healing = 1.0 / ((1.0 - e[5]) * (1.0 - e[6]) * (1.0 - itemEffect[13])) - 1.0;
+    healing = b.healing;
+}
+
+War::Rates War::RatesFor(const Bonuses& b) const {
+    const double P = b.pow, Ac = b.accuracy, Sp = b.attackSpeed;
+    const double Df = b.def, St = b.stamina, H = b.healing, Hp = b.hero;
+    const double s0 = systemInducedPow[0], s1 = systemInducedPow[1], s2 = systemInducedPow[2];
+    Rates r;
+    r.attack = (1 + Sp) * attackSpeed *
+               ((1 + Ac) * accuracy * (1 + Hp) * (1 + s0) * (1 + s2) * (pow * (1 + P) - def) * 1.1) /
+               (1 + 0.1 * attackSpeed * (1 + Sp));
+    r.defensive = attackSpeed * accuracy * (pow - def * (5 - 8 / (Df + 2))) / (stamina * (1 + St)) / (1 + H) /
+                  (1 + Hp) / ((1 + s1) * (1 + s2));
+    r.rate = std::sqrt(r.attack * r.defensive);
+    r.ratio = std::max(1.0, std::sqrt(r.attack / r.defensive));
+    return r;
 }
 
 void War::Coefficient() {
-    const double P = playerIncreasePow, Ac = playerIncreaseAccuracy, Sp = playerIncreaseAttackSpeed;
-    const double Df = playerIncreaseDef, St = playerIncreaseStamina, H = healing, Hp = heroPow;
-    const double s0 = systemInducedPow[0], s1 = systemInducedPow[1], s2 = systemInducedPow[2];
-    attackCoefficient = (1 + Sp) * attackSpeed *
-                        ((1 + Ac) * accuracy * (1 + Hp) * (1 + s0) * (1 + s2) * (pow * (1 + P) - def) * 1.1) /
-                        (1 + 0.1 * attackSpeed * (1 + Sp));
-    defensiveCoefficient = attackSpeed * accuracy * (pow - def * (5 - 8 / (Df + 2))) / (stamina * (1 + St)) / (1 + H) /
-                           (1 + Hp) / ((1 + s1) * (1 + s2));
-    constantTimeValue = std::sqrt(attackCoefficient * defensiveCoefficient);
-    adjustedAttackerRatio = std::max(1.0, std::sqrt(attackCoefficient / defensiveCoefficient));
+    const Rates r = RatesFor({.pow = playerIncreasePow,
+                              .accuracy = playerIncreaseAccuracy,
+                              .attackSpeed = playerIncreaseAttackSpeed,
+                              .def = playerIncreaseDef,
+                              .stamina = playerIncreaseStamina,
+                              .healing = healing,
+                              .hero = heroPow});
+    attackCoefficient = r.attack;
+    defensiveCoefficient = r.defensive;
+    constantTimeValue = r.rate;
+    adjustedAttackerRatio = r.ratio;
 }
 
-void War::CalculateConstant() {
-    const double r = adjustedAttackerRatio;
-    const double k = constantTimeValue;
-    const double A0 = playerBasePow;
-    enemyDefensivePow = map && region >= 0 && region < kRegionCount ? map->region[static_cast<std::size_t>(region)].enemyDefensivePow
-                                                                     : enemyDefensivePow;
-    x = std::min(A0, 2.0 * enemyDefensivePow / r);
+WarCourse War::Course(double armyPow, double enemyPow, double ratio, double rate) {
+    const double r = ratio;
+    const double k = rate;
+    const double A0 = armyPow;
+    WarCourse c;
+    c.enemyPow = enemyPow;
+    c.x = std::min(A0, 2.0 * enemyPow / r);
     for (;;) {
-        const double D0 = enemyDefensivePow;
-        constant1 = (A0 - D0 / r) / 2.0;
-        constant2 = (A0 + D0 / r) / 2.0;
-        decider = A0 * r / D0 - 1.0;
-        if (decider >= kDrawBand) {
-            victory = true;
-            battleTime1 = std::log(constant2 / constant1) / (2.0 * k);
+        const double D0 = c.enemyPow;
+        c.constant1 = (A0 - D0 / r) / 2.0;
+        c.constant2 = (A0 + D0 / r) / 2.0;
+        c.decider = A0 * r / D0 - 1.0;
+        if (c.decider >= kDrawBand) {
+            c.victory = true;
+            c.battleTime1 = std::log(c.constant2 / c.constant1) / (2.0 * k);
             break;
         }
-        if (decider <= -kDrawBand) {
-            victory = false;
-            battleTime1 = std::log(-constant2 / constant1) / (2.0 * k);
+        if (c.decider <= -kDrawBand) {
+            c.victory = false;
+            c.battleTime1 = std::log(-c.constant2 / c.constant1) / (2.0 * k);
             break;
         }
         // Too close to call: the defenders give way a little and the war is a narrow win.
-        enemyDefensivePow = A0 * r / 1.001;
+        c.enemyPow = A0 * r / 1.001;
     }
-    const double f = 0.5 * std::pow(0.025 * x, 0.7);
-    timeMax = f;
-    battleTime = f * battleTime1;
-    if (battleTime > kMaxBattleSeconds) {
-        battleTime = kMaxBattleSeconds;
-        timeMax = kMaxBattleSeconds / battleTime1;
+    const double f = 0.5 * std::pow(0.025 * c.x, 0.7);
+    c.timeMax = f;
+    c.battleTime = f * c.battleTime1;
+    if (c.battleTime > kMaxBattleSeconds) {
+        c.battleTime = kMaxBattleSeconds;
+        c.timeMax = kMaxBattleSeconds / c.battleTime1;
     }
+    return c;
 }
 
-void War::Battle(double seconds) {
+void War::CalculateConstant() {
+    const WarCourse c = Course(playerBasePow, EnemyPow(region), adjustedAttackerRatio, constantTimeValue);
+    enemyDefensivePow = c.enemyPow;
+    x = c.x;
+    constant1 = c.constant1;
+    constant2 = c.constant2;
+    decider = c.decider;
+    victory = c.victory;
+    battleTime1 = c.battleTime1;
+    timeMax = c.timeMax;
+    battleTime = c.battleTime;
+}
+
+WarForecast War::Forecast(int regionIndex, const WarSlots& army) const {
+    WarForecast f;
+    const Rates rates = RatesFor(BonusesNow());
+    f.armyPow = ArmyPow(army);
+    f.ratio = rates.ratio;
+    f.totalPow = f.armyPow * f.ratio;
+    f.enemyPow = EnemyPow(regionIndex);
+    f.course = Course(f.armyPow, f.enemyPow, rates.ratio, rates.rate);
+    return f;
+}
+
+WarState War::Battle(double seconds) const {
     const double u = seconds / timeMax;
     const double k = constantTimeValue;
     const double r = adjustedAttackerRatio;
-    attackerPow = constant1 * std::exp(k * u) + constant2 * std::exp(-k * u);
-    defenderPow = -r * (constant1 * std::exp(k * u) - constant2 * std::exp(-k * u));
-}
-
-void War::Expect() {
-    SetRegionFromMap();
-    if (saw) popBefore = saw->soldierPop;
-    CalculatePow();
-    CalculateItemEffect();
-    Coefficient();
-    CalculateConstant();
-    if (soldierPowerText && cal) soldierPowerText->content = cal->ChangeNumber(playerBasePow);
-    if (technicalPowerText) technicalPowerText->content = FormatF(adjustedAttackerRatio, 2);
-    if (sumPowerText && cal) sumPowerText->content = cal->ChangeNumber(playerBasePow * adjustedAttackerRatio);
-    if (deciderText && mngLang) {
-        deciderText->font = mngLang->fontUsed;
-        deciderText->content = mngLang->GetText(victory ? kTextVictory : kTextDefeat);
-        deciderText->color = victory ? kit::role::SuccessText : kit::role::WarningText;
+    WarState s;
+    s.attackerPow = constant1 * std::exp(k * u) + constant2 * std::exp(-k * u);
+    s.defenderPow = -r * (constant1 * std::exp(k * u) - constant2 * std::exp(-k * u));
+    s.attackerLost = playerBasePow - s.attackerPow;
+    s.defenderLost = enemyDefensivePow - s.defenderPow;
+    if (playerBasePow > 0.0) {
+        const WarSlots home = Survivors(s.attackerPow);
+        for (std::size_t i = 0; i < kWarPopulationSlots; ++i) s.lost[i] = popBefore[i] - home[i];
+    } else {
+        s.lost = popBefore;
     }
-    // With nobody to send a forecast means nothing and the start does nothing: the popup says why.
-    const bool army = saw && saw->Power() > 0.0;
-    for (Node* n : forecastLine)
-        if (n) n->SetActive(army);
-    if (noArmyLine) noArmyLine->SetActive(!army);
-    if (startWarButton && startWarButton->image)
-        startWarButton->image->color = army ? kit::role::Confirm : kit::role::Disabled;
+    s.share = battleTime > 0.0 ? std::clamp(seconds / battleTime, 0.0, 1.0) : 1.0;
+    return s;
 }
 
 void War::DisplaySoldier() {
@@ -173,15 +215,6 @@ void War::StartWar() {
     Coefficient();
     CalculateConstant();
     main->LeftTime();
-    if (map) {
-        map->CalculateCost();
-        map->SetActiveDuringWarInfo();
-    }
-    if (regionInfo && PopupManager::_checkTopStack(regionInfo))
-        PopupManager::_stackPop();
-    else if (regionInfo)
-        regionInfo->SetActive(false);
-    ShowDuringTheWar();
     if (PrefsStore* prefs = engine().prefs) {
         keys::adjustedAttackerRatio.Set(*prefs, static_cast<float>(adjustedAttackerRatio));
         keys::warRegion.Set(*prefs, region);
@@ -199,9 +232,10 @@ int War::PromotionTarget(int slot) {
     return -1;
 }
 
-void War::SettleLosses() {
+WarSlots War::Survivors(double attackerPow) const {
     // The surviving share of the strength goes back slot by slot from the top, each rounded up
     // from four tenths; what the rounding gave or took is carried down to the lower slots.
+    WarSlots home{};
     float q = static_cast<float>(attackerPow / playerBasePow);
     double a = playerBasePow;
     for (int j = kWarPopulationSlots - 1; j >= 0; --j) {
@@ -209,15 +243,15 @@ void War::SettleLosses() {
         const float survivors = q * static_cast<float>(popBefore[s]) + 0.6f;
         long long kept = std::isfinite(survivors) ? static_cast<long long>(std::clamp(survivors, 0.0f, 4.0e9f)) : 0;
         kept = std::clamp<long long>(kept, 0, popBefore[s]);
-        popAfter[s] = static_cast<std::int32_t>(kept);
-        popDeath[s] = popBefore[s] - popAfter[s];
+        home[s] = static_cast<std::int32_t>(kept);
         const double pow1 = saw ? static_cast<double>(saw->soldierPow[s]) : 0.0;
         const double rest = a - pow1 * static_cast<double>(popBefore[s]);
         if (j > 0)
-            q = (q * static_cast<float>(a) - static_cast<float>(popAfter[s]) * static_cast<float>(pow1)) /
+            q = (q * static_cast<float>(a) - static_cast<float>(home[s]) * static_cast<float>(pow1)) /
                 static_cast<float>(rest);
         a = rest;
     }
+    return home;
 }
 
 void War::SettlePromotions() {
@@ -245,37 +279,25 @@ void War::SettlePromotions() {
 }
 
 void War::Survive() {
-    const double duration = battleTime;
+    // The losses are those of the war's last second, as the running war showed them.
+    const WarState end = Battle(battleTime);
     battleTime = 0.0;
     startBattleTime = 0.0;
     PrefsStore* prefs = engine().prefs;
     if (prefs) keys::startBattleTime.Set(*prefs, 0);
-    if (map) map->SetActiveResultInfo();
-    if (duringTheWar) duringTheWar->SetActive(false);
-    Battle(duration);  // the strengths at the end of the war
-    if (playerBasePow > 0.0) {
-        SettleLosses();
+    popDeath = end.lost;
+    for (std::size_t i = 0; i < kWarPopulationSlots; ++i) popAfter[i] = popBefore[i] - popDeath[i];
+    if (playerBasePow > 0.0)
         SettlePromotions();
-    } else {
-        popAfter.fill(0);
-        popDeath = popBefore;
+    else
         popUpgrade.fill(0);
-    }
     // The army comes home.
     if (saw)
         for (int k = 0; k < kWarPopulationSlots; ++k) saw->Add(k, popAfter[static_cast<std::size_t>(k)]);
     warOver = 0;
     if (prefs) keys::warOver.Set(*prefs, 0);
     const bool onTheMap = region >= 0 && region < kRegionCount;
-    if (map && onTheMap) {
-        map->SetIndependence(region, victory);
-        map->SelectContinent();
-    }
-    if (victoryText && mngLang) {
-        victoryText->font = mngLang->fontUsed;
-        victoryText->content = mngLang->GetText(victory ? kTextVictory : kTextDefeat);
-        victoryText->color = victory ? kit::role::SuccessText : kit::role::WarningText;
-    }
+    if (map && onTheMap) map->SetIndependence(region, victory);
     if (events) {
         bool anyPromoted = false;
         for (const std::int32_t p : popUpgrade) anyPromoted = anyPromoted || p > 0;
@@ -286,12 +308,6 @@ void War::Survive() {
         }
         events->warSettled.Publish(WarSettled{region, victory});
     }
-    if (afterPopToggle) afterPopToggle->isOn = true;
-    for (Toggle* t : etcToggle)
-        if (t) t->isOn = false;
-    ResultAfter();
-    ShowDuringTheWar();
-    if (objResult) objResult->SetActive(true);
     if (main && main->space == 0)
         ChangeNorthPole();
     else if (main && main->space == 1 && region >= kFirstSouth && region <= kLastSouth)
@@ -326,20 +342,6 @@ void War::CheckNorthSouthPole() {
     if (goSpace) goSpace->SetActive(true);
 }
 
-void War::ChangeSpace() {
-    if (region >= kFirstSouth && region <= kLastSouth) CheckNorthSouthPole();
-}
-
-void War::ResultTexts(const std::array<std::int32_t, kWarPopulationSlots>& values) {
-    for (std::size_t i = 0; i < kWarPopulationSlots; ++i)
-        if (afterPop[i]) afterPop[i]->content = FormatN0(values[i]);
-}
-
-void War::ResultBefore() { ResultTexts(popBefore); }
-void War::ResultDeath() { ResultTexts(popDeath); }
-void War::ResultUpgrade() { ResultTexts(popUpgrade); }
-void War::ResultAfter() { ResultTexts(popAfter); }
-
 void War::EndSooner(double seconds) {
     if (!Running() || !(seconds > 0.0)) return;
     startBattleTime -= seconds;
@@ -356,22 +358,20 @@ void War::LoadStart(const PrefsStore& prefs, double now) {
 }
 
 void War::LoadWarInProgress(const PrefsStore& prefs) {
-    if (Running()) {
-        region = std::clamp(keys::warRegion.Get(prefs), 0, kRegionCount - 1);
-        adjustedAttackerRatio = std::max(1.0, static_cast<double>(keys::adjustedAttackerRatio.Get(prefs)));
-        constantTimeValue = keys::constantTimeValue.Get(prefs);
-        if (!(constantTimeValue > 0.0) || !std::isfinite(constantTimeValue)) {
-            // A save without the war's rate could never end its war: it is worked out again.
-            CalculateItemEffect();
-            Coefficient();
-        }
-        if (map) map->ShowWarRegion(region);
-        // The bonuses are not asked again: the war goes on with the ratio and the rate it began
-        // with, rebuilt from the army it sent.
-        CalculatePow();
-        CalculateConstant();
+    if (!Running()) return;
+    region = std::clamp(keys::warRegion.Get(prefs), 0, kRegionCount - 1);
+    adjustedAttackerRatio = std::max(1.0, static_cast<double>(keys::adjustedAttackerRatio.Get(prefs)));
+    constantTimeValue = keys::constantTimeValue.Get(prefs);
+    if (!(constantTimeValue > 0.0) || !std::isfinite(constantTimeValue)) {
+        // A save without the war's rate could never end its war: it is worked out again.
+        CalculateItemEffect();
+        Coefficient();
     }
-    ShowDuringTheWar();
+    // The bonuses are not asked again: the war goes on with the ratio and the rate it began
+    // with, rebuilt from the army it sent.
+    CalculatePow();
+    CalculateConstant();
+    if (events) events->warStarted.Publish(region);
 }
 
 void War::LoadPopBefore(const PrefsStore& prefs, int& marker) {
@@ -382,15 +382,8 @@ void War::LoadPopBefore(const PrefsStore& prefs, int& marker) {
 }
 
 void War::ClearForRebirth() {
-    for (Node* n : {duringTheWar, objResult, regionInfo, goSpace})
-        if (n) n->SetActive(false);
+    if (goSpace) goSpace->SetActive(false);
     warOver = 0;
-    ShowDuringTheWar();
-}
-
-void War::ShowDuringTheWar() {
-    if (duringTheWar) duringTheWar->SetActive(Running());
-    if (warTimer) warTimer->SetActive(Running());
 }
 
 }  // namespace idlefront

@@ -13,38 +13,69 @@
 
 namespace idlefront {
 
-class Calculator;
 class Factory;
 class GameEvents;
-class LanguageMng;
 class Main;
 class Map;
 class Node;
 class PrefsStore;
 class SoldierAndWeapon;
-struct Text;
-struct Toggle;
 
 inline constexpr int kWarPopulationSlots = 21;
+using WarSlots = std::array<std::int32_t, kWarPopulationSlots>;
 
-// What a settled war changes beyond the army, the region and the result panel (the income, the
-// infrastructure list, the walkers, and later the achievements and the story) listens to the
-// war's events.
+// The course of a war between an army of strength `A0` and defenders of strength `D0`, worked
+// out in closed form: who wins, how long it lasts, and the constants of its time course.
+struct WarCourse {
+    double enemyPow = 0;  // D0 as the war is fought: a draw lowers it to a narrow win
+    double x = 0;         // the size of the battle, which scales its length
+    double constant1 = 0, constant2 = 0;
+    double decider = 0;
+    bool victory = false;
+    double battleTime1 = 0;  // T, in model time
+    double timeMax = 1;      // seconds per unit of model time
+    double battleTime = 0;   // the length in seconds of the game clock
+    bool operator==(const WarCourse&) const = default;
+};
+
+// What the region popup shows before anything is committed.
+struct WarForecast {
+    double armyPow = 0;   // A0, the army's base strength
+    double ratio = 1;     // r, the technical ratio
+    double totalPow = 0;  // A0 × r, the army's strength adjusted by the ratio
+    double enemyPow = 0;  // the region's defenders
+    WarCourse course;     // the war it would be
+    bool victory() const { return course.victory; }
+    bool operator==(const WarForecast&) const = default;
+};
+
+// The running war at one second since its start. Near the end of a lost war the army's strength
+// may dip just below 0; a screen shows it as 0.
+struct WarState {
+    double attackerPow = 0, defenderPow = 0;
+    double attackerLost = 0, defenderLost = 0;  // strength lost since the start
+    WarSlots lost{};   // soldiers lost so far, by slot, shared out as the settlement shares them
+    double share = 0;  // of the war's length gone, 0 to 1
+    bool operator==(const WarState&) const = default;
+};
+
+// What a settled war changes beyond the army and the region (the income, the infrastructure
+// list, the walkers, the map's panels, and later the achievements and the story) listens to the
+// war's events. The screens read the war through its queries, which change nothing: `Forecast`
+// before a war, `Battle` while one runs.
 class War : public Component, public WarClock {
 public:
     SoldierAndWeapon* saw = nullptr;
     Main* main = nullptr;
     Map* map = nullptr;
-    Calculator* cal = nullptr;
-    LanguageMng* mngLang = nullptr;
     GameEvents* events = nullptr;
     std::array<Factory*, 3> factory{};
 
     // Per slot: the army sent, the army returning, the soldiers promoted into it, the losses.
-    std::array<std::int32_t, kWarPopulationSlots> popBefore{};
-    std::array<std::int32_t, kWarPopulationSlots> popAfter{};
-    std::array<std::int32_t, kWarPopulationSlots> popUpgrade{};
-    std::array<std::int32_t, kWarPopulationSlots> popDeath{};
+    WarSlots popBefore{};
+    WarSlots popAfter{};
+    WarSlots popUpgrade{};
+    WarSlots popDeath{};
     // The base combat constants, the same for both sides.
     double pow = 10, def = 1, accuracy = 1, attackSpeed = 1, stamina = 1;
     double healing = 0;
@@ -67,76 +98,70 @@ public:
     double timeMax = 1;      // seconds per unit of model time
     double constantTimeValue = 0;      // k
     double adjustedAttackerRatio = 0;  // r, at least 1 once worked out
-    double attackerPow = 0, defenderPow = 0;
     int region = 0;
     int warOver = 0;  // 1 while a war runs
     double x = 0;     // the size of the battle, which scales its length
     double startBattleTime = 0;  // clock second at which the war in progress began
 
-    Toggle* afterPopToggle = nullptr;
-    std::array<Toggle*, 3> etcToggle{};
-    Text* victoryText = nullptr;
-    std::array<Text*, kWarPopulationSlots> afterPop{};
-    Text* sumPowerText = nullptr;
-    Text* technicalPowerText = nullptr;
-    Text* soldierPowerText = nullptr;
-    Text* deciderText = nullptr;
-    // The forecast's name and outcome, and the line that stands in their place when there is no
-    // army to send; the start button looks unavailable meanwhile.
-    std::array<Node*, 2> forecastLine{};
-    Node* noArmyLine = nullptr;
-    Node* startWarButton = nullptr;
-    Node* duringTheWar = nullptr;  // the map's during-the-war panel
-    Node* warTimer = nullptr;      // the timer on the main screen
-    Node* objResult = nullptr;
-    Node* regionInfo = nullptr;
     Node* goSpace = nullptr;
 
-    std::vector<std::string_view> Unwired() const override { return Missing({{"saw", saw}, {"main", main}, {"map", map}, {"cal", cal}, {"mngLang", mngLang}, {"events", events}}); }
+    std::vector<std::string_view> Unwired() const override {
+        return Missing({{"saw", saw}, {"main", main}, {"map", map}, {"events", events}});
+    }
     bool Running() const override { return warOver == 1; }
     int LeftSeconds(double now) const override;
     double Progress(double now) const override;
     bool TimeUp(double now) const override { return Running() && !(now - startBattleTime < battleTime); }
 
-    void Expect();
+    // The war `army` would fight for region `regionIndex` with the bonuses of this moment.
+    WarForecast Forecast(int regionIndex, const WarSlots& army) const;
+    // The war in progress `seconds` after its start (its last second is `battleTime`).
+    WarState Battle(double seconds) const;
+    // The closed-form course of a war with ratio r and rate k (the model's constants, on their own).
+    static WarCourse Course(double armyPow, double enemyPow, double ratio, double rate);
+
     void StartWar();
-    void Battle(double seconds);
     void Survive() override;
     void CalculatePow();
     void CalculateItemEffect();
     void Coefficient();
     void CalculateConstant();
     void DisplaySoldier();
-    void ResultBefore();
-    void ResultDeath();
-    void ResultUpgrade();
-    void ResultAfter();
     void ChangeNorthPole();
     void CheckNorthSouthPole();
-    void ChangeSpace();
 
     // The promotion target of a slot, or -1 for a slot that promotes nobody.
     static int PromotionTarget(int slot);
 
-    // Restoring a saved war (the load): its flags, and the clock second it began, never later
-    // than `now` (a clock moved back must not stretch the war).
     // The war in progress ends `seconds` sooner (a hero's skill); its start is saved at once.
     void EndSooner(double seconds);
+    // Restoring a saved war (the load): its flags, and the clock second it began, never later
+    // than `now` (a clock moved back must not stretch the war).
     void LoadStartAndFlag(const PrefsStore& prefs, double now);
     // The start alone (the offline catch-up).
     void LoadStart(const PrefsStore& prefs, double now);
+    // A war the save holds goes on: its course is rebuilt and the screens hear `warStarted`.
     void LoadWarInProgress(const PrefsStore& prefs);
     // The army a war in progress took along.
     void LoadPopBefore(const PrefsStore& prefs, int& marker);
-    // The rebirth ends the run's war and closes its panels (the save is reset by the table).
+    // The rebirth ends the run's war (the save is reset by the table; the map closes its panels).
     void ClearForRebirth();
-    // Shows or hides what the screen shows during a war, as the flag says.
-    void ShowDuringTheWar();
 
 private:
+    // The bonuses P, Ac, Sp, Df, St, H and Hp, and the rates alpha, beta, k and r they give.
+    struct Bonuses {
+        double pow = 0, accuracy = 0, attackSpeed = 0, def = 0, stamina = 0, healing = 0, hero = 0;
+    };
+    struct Rates {
+        double attack = 0, defensive = 0, rate = 0, ratio = 1;
+    };
+    Bonuses BonusesNow() const;
+    Rates RatesFor(const Bonuses& b) const;
+    double ArmyPow(const WarSlots& army) const;
+    double EnemyPow(int regionIndex) const;
+    // The soldiers of `popBefore` that a surviving strength of `attackerPow` brings home, by slot.
+    WarSlots Survivors(double attackerPow) const;
     void SetRegionFromMap();
-    void ResultTexts(const std::array<std::int32_t, kWarPopulationSlots>& values);
-    void SettleLosses();
     void SettlePromotions();
     // The continent whose last region `regionIndex` was, or −1 while one of its regions is open.
     int CompletedContinent(int regionIndex) const;
