@@ -9,7 +9,6 @@
 // running (a hero skill, a premium buff: it came on at some point and goes again). A running
 // factor says how it counts while the game is away: until the second it ends, or not at all.
 
-#include <array>
 #include <functional>
 #include <limits>
 #include <string>
@@ -66,13 +65,12 @@ private:
     std::function<void()> changed_;
 };
 
-// The lasting factors an owner reads by name, because the formula of its rate fixes where each
-// stands. Running factors are named by their sources ("buff.training", "skill.hero7").
+// The lasting factor of the equipped heroes, 1 + their summed ability (training, economy), which
+// the training speeds and the income read by name because their formulas fix where it stands.
+// Running factors are named by their sources ("buff.training", "skill.hero7"); the other names an
+// owner reads stand with it.
 namespace factor {
-// The equipped heroes' sum, 1 + the ability (training or economy).
 inline constexpr std::string_view kHeroes = "heroes";
-// The medal upgrades 2 to 6, one income factor each.
-inline constexpr std::array<std::string_view, 5> kMedalEconomy{"medal2", "medal3", "medal4", "medal5", "medal6"};
 }  // namespace factor
 
 }  // namespace idlefront

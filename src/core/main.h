@@ -27,6 +27,11 @@ class Node;
 class PrefsStore;
 class WarClock;
 
+namespace factor {
+// The medal upgrades 2 to 6, one income factor each, in the order the income multiplies them.
+inline constexpr std::array<std::string_view, 5> kMedalEconomy{"medal2", "medal3", "medal4", "medal5", "medal6"};
+}  // namespace factor
+
 class Main : public Component {
 public:
     // What raises the idle income: the heroes (`factor::kHeroes`), the medal upgrades

@@ -185,8 +185,8 @@ void HeroStore::UpdateAbilityText() {
     for (FactoryAdd* a : factoryAdd)
         if (a) a->trainingSpeed.Set(factor::kHeroes, training + 1.0);
     if (war) {
-        war->heroAttack = attack;
-        war->heroHealing = healing;
+        war->battleFactors.Set(factor::kHeroAttack, 1.0 + attack);
+        war->battleFactors.Set(factor::kHeroHealing, 1.0 - healing);
     }
     if (abilityText && mngLang)
         abilityText->content = fmt::format("{} : {:.1f}%   {} : {:.1f}%\n{} : {:.1f}%   {} : {:.1f}%",

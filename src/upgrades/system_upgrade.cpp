@@ -114,7 +114,7 @@ void SystemUpgrade::UpdateItemEffect() {
     }
 
     if (IsBattleItem(itemNumber)) {
-        if (war) war->systemInducedPow[BattleSlot(itemNumber)] = static_cast<double>(value) - 1.0;
+        if (war) war->battleFactors.Set(factor::kMedalBattle[BattleSlot(itemNumber)], static_cast<double>(value));
     } else if (main && itemNumber >= 2 && itemNumber <= 6) {
         main->incomeFactors.Set(factor::kMedalEconomy[static_cast<std::size_t>(itemNumber - 2)], value);
     }
