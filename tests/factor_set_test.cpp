@@ -1,12 +1,12 @@
 // The factor set the training speeds, the income and the battle read: sources that come and go
 // in any order, and what the welcome back asks of it.
 
+#include "common/factor_set.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
-
-#include "common/factor_set.h"
 
 namespace idlefront {
 namespace {
@@ -62,7 +62,9 @@ TEST(FactorSet, TheAbsenceIsPaidEachRunningFactorForTheShareOfTheCountedSecondsI
         {"a buff for a quarter of the window", {{2.0, {.endsAt = kFrom + 900.0}}}, 3600.0, 2.0 / 1.25},
         {"a buff that ended before the window", {{2.0, {.endsAt = kFrom - 5.0}}}, 3600.0, 2.0},
         {"a skill not counted away", {{3.0, {.counted = false}}}, 3600.0, 3.0},
-        {"a skill and a buff for half", {{3.0, {.counted = false}}, {2.0, {.endsAt = kFrom + 1800.0}}}, 3600.0,
+        {"a skill and a buff for half",
+         {{3.0, {.counted = false}}, {2.0, {.endsAt = kFrom + 1800.0}}},
+         3600.0,
          3.0 * (2.0 / 1.5)},
         // 6 for the first quarter, 3 up to three quarters, then 1: a mean of 3.25.
         {"two ends", {{2.0, {.endsAt = kFrom + 900.0}}, {3.0, {.endsAt = kFrom + 2700.0}}}, 3600.0, 6.0 / 3.25},

@@ -62,8 +62,7 @@ double FactorSet::AwayExcess(double from, double seconds) const {
         const double share = seconds > 0.0 ? std::clamp((f.away.endsAt - from) / seconds, 0.0, 1.0) : 1.0;
         counted.emplace_back(share, f.value);
     }
-    std::stable_sort(counted.begin(), counted.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // Up to the first end all of them ran, then all but the first, and so on: the mean over the
     // seconds is 1 plus, for each end, its share times what the factors still running lost there.
     std::vector<double> still(counted.size() + 1, 1.0);

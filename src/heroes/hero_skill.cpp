@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "common/factor_set.h"
 #include "core/main.h"
 #include "heroes/hero_store.h"
 #include "platform/node.h"

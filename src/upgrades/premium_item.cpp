@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "common/factor_set.h"
 #include "common/number_format.h"
 #include "common/save_keys.h"
 #include "core/main.h"
