@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -477,6 +479,75 @@ TEST(PremiumBuffs, AnAbsenceLongerThanTheBuffPaysTheDoubledIncomeOnlyWhileTheBuf
         ASSERT_LT(buffTime, kAway);
         EXPECT_NEAR(withBuff, ordinary * (kAway + buffTime) / kAway, ordinary * 1e-3);
     }
+}
+
+// What the welcome back pays with a buff bought just before leaving: it counts all of a short
+// absence and the first six hours of a long one, and the buff pays doubled for the share of
+// those seconds it ran, whether the game was in the background or closed and started again.
+TEST(PremiumBuffs, TheWelcomeBackPaysABuffForTheShareOfTheCountedSecondsItRan) {
+    constexpr double kHour = 3600.0, kSixHours = 21600.0;
+    constexpr int kLevel = 5;  // the first barracks: five recruits a batch of three seconds
+    const struct {
+        double away;
+        int units;  // of 600 seconds
+        const char* what;
+    } cases[] = {
+        {3 * kHour, 1, "one unit"},           {3 * kHour, 37, "six hours and ten minutes"},
+        {3 * kHour, 70, "still running"},     {10 * kHour, 1, "one unit"},
+        {10 * kHour, 37, "six hours and ten minutes"}, {10 * kHour, 70, "still running"},
+    };
+    for (const auto& c : cases)
+        for (const bool restart : {false, true})
+            for (const int item : {0, 1}) {
+                SCOPED_TRACE(fmt::format("{} h away, {}, {}, {}", c.away / kHour, c.what,
+                                         restart ? "closed and started again" : "in the background",
+                                         item == 0 ? "training buff" : "income buff"));
+                TempDir dir;
+                test::SavedGame(dir.path(), {{"diamond", 100000},
+                                             {"independence0", 1},
+                                             {"barrackItemCount0", kLevel},
+                                             {"timeNow", kLoadSecond}});
+                auto game = MakeGame(dir.path());
+                game->Frame();
+                PopupManager::_stackClear();
+                ASSERT_EQ(game->scene().main->autoGold, 1.0) << "the first region pays a gold a second";
+                ASSERT_EQ(game->scene().barracks[0]->trainingPoint_Max, 3.0f);
+                for (int u = 0; u < c.units; ++u) game->scene().premium[static_cast<std::size_t>(item)]->StartSkill();
+                const PremiumItem& bought = *game->scene().premium[static_cast<std::size_t>(item)];
+                ASSERT_EQ(bought.count, c.units);
+                ASSERT_EQ(bought.buffTime, 600.0);
+                // The save holds the start in whole seconds: a restart counts from there.
+                const double endsAt = restart ? static_cast<double>(ClockSecond(bought.startBuffTime)) + 600.0 * c.units
+                                              : bought.EndsAt();
+                if (restart) {
+                    const double later = game->engine().clock().Now() - test::kTestClockStart + c.away;
+                    game.reset();
+                    game = GameAt(dir.path(), later);
+                    game->Frame();
+                } else {
+                    game->engine().Pause();
+                    game->engine().clock().Advance(c.away);
+                    game->engine().Resume();
+                }
+                const SaveLoadRebirth& slr = *game->scene().slr;
+                const double d = slr.timeNow - slr.time;
+                ASSERT_NEAR(d, c.away, 1.0);
+                const double counted = std::min(d, kSixHours);
+                const double ran = std::clamp((endsAt - slr.time) / counted, 0.0, 1.0);
+                // At the ordinary rates: a third of a gold and five recruits every nine seconds.
+                const double gold = counted / 3.0 * (item == 1 ? 1.0 + ran : 1.0);
+                const double recruits = kLevel * std::trunc(counted / 9.0) * (item == 0 ? 1.0 + ran : 1.0);
+                EXPECT_NEAR(slr.douGold, gold, gold * 1e-12);
+                // Whole batches at either rate: at most one batch apart.
+                EXPECT_NEAR(game->scene().saw->soldierPop[0], recruits, 2.0 * kLevel);
+                if (c.units == 37 && c.away > kSixHours) {
+                    // The six counted hours all had the buff.
+                    EXPECT_EQ(ran, 1.0);
+                    if (item == 1) {
+                        EXPECT_EQ(slr.douGold, 7200.0 * 2);
+                    }
+                }
+            }
 }
 
 }  // namespace

@@ -171,6 +171,16 @@ void Main::SetPower(double armyPower) {
     if (powerDisplay && calculator) powerDisplay->content = calculator->ChangeNumber(power);
 }
 
+Main::Main() {
+    incomeFactors.OnChange([this] {
+        heroSkillEffect = incomeFactors.Running();
+        heroEconomy = incomeFactors.Value(factor::kHeroes);
+        for (std::size_t i = 0; i < factor::kMedalEconomy.size() && i < systemEconomy.size(); ++i)
+            systemEconomy[i] = static_cast<float>(incomeFactors.Value(factor::kMedalEconomy[i]));
+        AutoGoldCalculator_SystemHero();
+    });
+}
+
 void Main::AutoGoldCalculator_Base() { autoGold_Base = income ? income->BaseIncome(continentAchieve) : 0.0; }
 
 void Main::AutoGoldCalculator_SystemHero() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/factor_set.h"
 #include "common/game_events.h"
 #include "core/shop_item.h"
 #include "platform/audio.h"
@@ -26,8 +27,18 @@ class Node;
 class PrefsStore;
 class WarClock;
 
+namespace factor {
+// The medal upgrades 2 to 6, one income factor each, in the order the income multiplies them.
+inline constexpr std::array<std::string_view, 5> kMedalEconomy{"medal2", "medal3", "medal4", "medal5", "medal6"};
+}  // namespace factor
+
 class Main : public Component {
 public:
+    // What raises the idle income: the heroes (`factor::kHeroes`), the medal upgrades
+    // (`factor::kMedalEconomy`), the running skills and the income buff. `heroEconomy`,
+    // `systemEconomy` and `heroSkillEffect` are read from it at every change, and the income
+    // worked out again.
+    FactorSet incomeFactors;
     std::vector<float> systemEconomy = std::vector<float>(5, 1.0f);
     Calculator* calculator = nullptr;
     GameEvents* events = nullptr;
@@ -74,6 +85,7 @@ public:
     int space = 0;
     LanguageMng* mngLang = nullptr;
 
+    Main();
     void Created() override;
     void Start() override;
     void Update() override;

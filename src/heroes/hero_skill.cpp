@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "common/factor_set.h"
 #include "core/main.h"
 #include "heroes/hero_store.h"
 #include "platform/node.h"
@@ -104,45 +107,39 @@ void HeroSkill::CommonEnd() {
     skillRoutine = false;
 }
 
-void HeroSkill::ApplyTraining(double n) {
-    const auto f = static_cast<float>(n);
-    for (Barracks* b : bar)
-        if (b) {
-            b->heroSkillEffect *= f;
-            b->UpdateItemEffect();
-        }
-    for (FactoryAdd* a : factoryAdd)
-        if (a) {
-            a->heroSkillEffect *= f;
-            a->UpdateItemEffect();
-        }
-}
-
-void HeroSkill::ApplyIncome(double n) {
-    if (!main) return;
-    main->heroSkillEffect *= n;
-    main->AutoGoldCalculator_SystemHero();
+void HeroSkill::Apply(bool training, double n) {
+    Undo();
+    // Named after the hero, who is equipped in one slot at most. The absence is paid at the
+    // ordinary rates: a skill still acting at the return has its factor left out.
+    applied_ = Applied{training, fmt::format("skill.hero{}", heroCode)};
+    const FactorSet::Away away{.counted = false};
+    if (training) {
+        for (Barracks* b : bar)
+            if (b) b->trainingSpeed.Run(applied_->name, n, away);
+        for (FactoryAdd* a : factoryAdd)
+            if (a) a->trainingSpeed.Run(applied_->name, n, away);
+    } else if (main) {
+        main->incomeFactors.Run(applied_->name, n, away);
+    }
 }
 
 void HeroSkill::Undo() {
     if (!applied_) return;
     const Applied a = *applied_;
     applied_.reset();
-    // The exact inverse of the start, whatever else changed the same factors meanwhile.
-    if (a.training)
-        ApplyTraining(a.n);
-    else
-        ApplyIncome(1.0 / a.n);
+    if (a.training) {
+        for (Barracks* b : bar)
+            if (b) b->trainingSpeed.Remove(a.name);
+        for (FactoryAdd* f : factoryAdd)
+            if (f) f->trainingSpeed.Remove(a.name);
+    } else if (main) {
+        main->incomeFactors.Remove(a.name);
+    }
 }
-
-double HeroSkill::TrainingSpeed() const { return applied_ && applied_->training ? applied_->n : 1.0; }
-
-double HeroSkill::IncomeFactor() const { return applied_ && !applied_->training ? applied_->n : 1.0; }
 
 Routine HeroSkill::Skill0(float n) {
     CommonStart();
-    applied_ = Applied{true, static_cast<double>(n)};
-    ApplyTraining(1.0 / static_cast<double>(n));
+    Apply(true, static_cast<double>(n));
     co_await Seconds{buffTime};
     Undo();
     CommonEnd();
@@ -161,8 +158,7 @@ Routine HeroSkill::Skill1() {
 
 Routine HeroSkill::Skill2(float n) {
     CommonStart();
-    applied_ = Applied{false, static_cast<double>(n)};
-    ApplyIncome(static_cast<double>(n));
+    Apply(false, static_cast<double>(n));
     co_await Seconds{buffTime};
     Undo();
     CommonEnd();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/component.h"
@@ -77,17 +78,14 @@ public:
     void StartCoolTime();
     void StopCoolTime();
 
-    // How many times as fast the running skill trains, and how many times the income it pays
-    // (1: it changes neither).
-    double TrainingSpeed() const;
-    double IncomeFactor() const;
     bool Active() const { return skillRoutine; }
 
 private:
-    // A change that lasts, recorded at the start so that exactly it is undone, once.
+    // The factor the running skill put into the training speeds or the income, taken out again
+    // at its end, once.
     struct Applied {
-        bool training = false;  // the six training factors; else the income
-        double n = 1.0;
+        bool training = false;  // the six training speeds; else the income
+        std::string name;
     };
     Routine Skill0(float n);
     Routine Skill1();
@@ -100,8 +98,7 @@ private:
     Routine CoolTime();
     void CommonStart();
     void CommonEnd();
-    void ApplyTraining(double n);
-    void ApplyIncome(double n);
+    void Apply(bool training, double n);
     void Undo();
 
     std::optional<Applied> applied_;

@@ -189,23 +189,14 @@ void HeroStore::ChangeAbilityName() {
 }
 
 void HeroStore::UpdateAbilityText() {
-    if (main) {
-        main->heroEconomy = economy + 1.0;
-        main->AutoGoldCalculator_SystemHero();
-    }
+    if (main) main->incomeFactors.Set(factor::kHeroes, economy + 1.0);
     for (Barracks* b : bar)
-        if (b) {
-            b->heroTraining = training;
-            b->UpdateItemEffect();
-        }
+        if (b) b->trainingSpeed.Set(factor::kHeroes, training + 1.0);
     for (FactoryAdd* a : factoryAdd)
-        if (a) {
-            a->heroTraining = training;
-            a->UpdateItemEffect();
-        }
+        if (a) a->trainingSpeed.Set(factor::kHeroes, training + 1.0);
     if (war) {
-        war->heroAttack = attack;
-        war->heroHealing = healing;
+        war->battleFactors.Set(factor::kHeroAttack, 1.0 + attack);
+        war->battleFactors.Set(factor::kHeroHealing, 1.0 - healing);
     }
     if (abilityText && mngLang)
         abilityText->content = fmt::format("{} : {:.1f}%   {} : {:.1f}%\n{} : {:.1f}%   {} : {:.1f}%",

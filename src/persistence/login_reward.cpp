@@ -6,10 +6,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "common/factor_set.h"
 #include "common/number_format.h"
 #include "common/save_keys.h"
 #include "core/main.h"
-#include "heroes/hero_skill.h"
 #include "heroes/hero_store.h"
 #include "persistence/save_load_rebirth.h"
 #include "platform/engine.h"
@@ -23,7 +23,6 @@
 #include "text/calculator.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
-#include "upgrades/premium_item.h"
 #include "war/war.h"
 
 namespace idlefront {
@@ -112,23 +111,10 @@ void SaveLoadRebirth::LoginReward() {
         soldierPop.fill(0);
         gold = 0.0;
         const bool automatic = main->space > 0;
-        // A skill still acting when the game went away has put its speed-up into the rates: the
-        // absence is paid at the ordinary rates.
-        double trainingSpeed = 1.0, incomeFactor = 1.0;
-        for (const HeroSkill* skill : heroSkill)
-            if (skill && skill->Active()) {
-                trainingSpeed *= skill->TrainingSpeed();
-                incomeFactor *= skill->IncomeFactor();
-            }
-        // A buff on at the return has put its factor into the rates as well, but it ran only
-        // until its last unit ended: the absence is paid at its rate for that part alone.
-        for (const PremiumItem* buff : premium)
-            if (buff && buff->EffectApplied()) {
-                const double share = std::clamp((buff->EndsAt() - time) / d, 0.0, 1.0);
-                const auto unpaid = [share](double factor) { return factor / (1.0 + share * (factor - 1.0)); };
-                trainingSpeed *= unpaid(buff->TrainingSpeed());
-                incomeFactor *= unpaid(buff->IncomeFactor());
-            }
+        // The rates hold the factors running now; the seconds the reward counts (all of a short
+        // absence, the first six hours of a long one) earned them only as far as they ran then.
+        const double counted = d < kLongAbsence ? d : kLongAbsencePays * kAwayShare;
+        const auto awayExcess = [this, counted](const FactorSet& factors) { return factors.AwayExcess(time, counted); };
         for (int b = 0; b < 3; ++b) {
             const auto at = static_cast<std::size_t>(b);
             const BarrackItem* item = barrackItem[at];
@@ -138,6 +124,7 @@ void SaveLoadRebirth::LoginReward() {
                                        ? std::trunc(d / static_cast<double>(bar_->trainingPoint_Max * 3.0f))
                                        : std::trunc(static_cast<float>(kLongAbsencePays) / bar_->trainingPoint_Max);
             soldierPop[4 * at] = static_cast<int>(std::min(2e9, static_cast<double>(item->count) * batches));
+            const double trainingSpeed = awayExcess(bar_->trainingSpeed);
             if (trainingSpeed > 1.0) soldierPop[4 * at] = static_cast<int>(soldierPop[4 * at] / trainingSpeed);
         }
         if (automatic)
@@ -149,11 +136,12 @@ void SaveLoadRebirth::LoginReward() {
                 if (!(f->trainingPoint_Max > 0.0)) continue;
                 const double made = d < kLongAbsence ? std::trunc(d / (f->trainingPoint_Max * 3.0))
                                                      : std::trunc(kLongAbsencePays / f->trainingPoint_Max);
+                const double trainingSpeed = factoryAdd[at] ? awayExcess(factoryAdd[at]->trainingSpeed) : 1.0;
                 factoryPop[at] = static_cast<int>(std::min(2e9, std::trunc(made / trainingSpeed)));
                 saw->Add(f->weaponType, factoryPop[at]);
             }
         gold = d < kLongAbsence ? d * main->autoGold / kAwayShare : main->autoGold * kLongAbsencePays;
-        gold /= incomeFactor;
+        gold /= awayExcess(main->incomeFactors);
 
         // Training continued with the grade upgrade: part of each line's gain went up the ranks.
         const int u = iub[0] ? iub[0]->count : 0;

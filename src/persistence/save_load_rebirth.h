@@ -26,7 +26,6 @@ class FactoryAdd;
 class FactoryItem;
 class EquipHero;
 class HeroItem;
-class HeroSkill;
 class HeroStore;
 class ItemUpgrade;
 class ItemUpgradeBarracks;
@@ -78,7 +77,6 @@ public:
     HeroStore* heroStore = nullptr;
     std::array<HeroItem*, 3> heroItem{};
     std::array<EquipHero*, 4> equipHero{};
-    std::array<HeroSkill*, 4> heroSkill{};
     War* war = nullptr;
     Map* map = nullptr;
     Build* build = nullptr;

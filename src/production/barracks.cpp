@@ -9,6 +9,14 @@
 
 namespace idlefront {
 
+Barracks::Barracks() {
+    trainingSpeed.OnChange([this] {
+        heroTraining = trainingSpeed.Value(factor::kHeroes) - 1.0;
+        heroSkillEffect = static_cast<float>(1.0 / trainingSpeed.Running());
+        UpdateItemEffect();
+    });
+}
+
 void Barracks::Listen(GameEvents& gameEvents) {
     events = &gameEvents;
     // The rank keeps the barracks in their order, so every touch reaches them one after another.

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "common/factor_set.h"
 #include "common/signal.h"
 #include "platform/component.h"
 #include "platform/routine.h"
@@ -25,11 +26,14 @@ public:
     GameEvents* events = nullptr;
     SoldierAndWeapon* saw = nullptr;
     ItemUpgradeBarracks* iub = nullptr;  // the training-speed upgrade
-    // The equipped heroes' training bonus, as a fraction (0.1 trains 10 % faster); the hero
-    // shop pushes it whenever the equipment changes.
+    // What makes the training faster: the equipped heroes (`factor::kHeroes`), a running skill,
+    // the training buff. `heroTraining` and `heroSkillEffect` are read from it at every change.
+    FactorSet trainingSpeed;
+    // The equipped heroes' training bonus, as a fraction (0.1 trains 10 % faster).
     double heroTraining = 0.0;
     float rate = 0.0f;  // chance of each upper grade band per batch
     float baseRate = 0.0f;
+    // The running skills and buffs: the time per batch is multiplied by it (0.5 trains twice as fast).
     float heroSkillEffect = 1.0f;
     float trainingPoint = 0.0f;
     float trainingPoint_Max = 1.0f;
@@ -45,6 +49,7 @@ public:
     std::array<std::string, 4> gradeSprite{};
     ProgressBar* trainingProgress = nullptr;
 
+    Barracks();
     void OnEnable() override;
     // Wires the game's events and connects the barracks to the taps.
     void Listen(GameEvents& gameEvents);

@@ -309,6 +309,14 @@ void FactoryItem::LangInit() {
 
 // ---- FactoryAdd ----------------------------------------------------------------------------
 
+FactoryAdd::FactoryAdd() {
+    trainingSpeed.OnChange([this] {
+        heroTraining = trainingSpeed.Value(factor::kHeroes) - 1.0;
+        heroSkillEffect = static_cast<float>(1.0 / trainingSpeed.Running());
+        UpdateItemEffect();
+    });
+}
+
 void FactoryAdd::Created() {
     if (mngLang) mngLang->AddObserver(this, [this] { LangInit(); });
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/factor_set.h"
 #include "core/shop_item.h"
 #include "platform/routine.h"
 
@@ -163,16 +164,20 @@ public:
     FactoryItem* factoryItem = nullptr;
     Factory* factory = nullptr;
     ItemUpgradeBarracks* iub = nullptr;
-    double heroTraining = 0.0;  // the equipped heroes' training bonus, pushed by the hero shop
+    // What makes the automatic factory faster, read into `heroTraining` and `heroSkillEffect` at
+    // every change, as for the barracks.
+    FactorSet trainingSpeed;
+    double heroTraining = 0.0;  // the equipped heroes' training bonus, as a fraction
     int factoryNumber = 0;
     std::vector<double> cost;
-    float heroSkillEffect = 1.0f;
+    float heroSkillEffect = 1.0f;  // the running skills and buffs, on the time per weapon
     Text* txtName = nullptr;
     Text* costText = nullptr;
     Text* countText = nullptr;
     Text* effectText = nullptr;
     Node* purchasedButton = nullptr;
 
+    FactoryAdd();
     void Created() override;
     void Start() override;
     void FixedUpdate() override { InteractableButton_Barracks(); }

@@ -191,7 +191,6 @@ GameScene BuildGameScene(Engine& engine) {
     slr.heroStore = s.heroStore;
     slr.heroItem = s.heroStore->heroItem;
     slr.equipHero = s.heroStore->equipHero;
-    slr.heroSkill = s.heroStore->heroSkill;
     m.keySources = &slr.sources;
     m.objWarResult = s.map->objResult;
     for (std::size_t i = 0; i < s.infrastructure.size(); ++i)

@@ -28,8 +28,11 @@ void ItemUpgrade::UpdateEffect() {
     LevelTexts();
     // The sum of the levels, even where they compound: what the player reads is what he bought.
     if (effectText) effectText->content = fmt::format("+{}%", FormatGeneral15(effectPerLevel * count * 100));
-    if (war && itemNumber >= 0 && itemNumber < kItemUpgrades)
-        war->itemEffect[static_cast<std::size_t>(itemNumber)] = Effect(itemNumber, effectPerLevel, count);
+    if (war && itemNumber >= 0 && itemNumber < kItemUpgrades) {
+        const auto item = static_cast<std::size_t>(itemNumber);
+        const double effect = Effect(itemNumber, effectPerLevel, count);
+        war->battleFactors.Set(factor::kWarUpgrade[item], factor::HealsLosses(item) ? 1.0 - effect : effect);
+    }
 }
 
 const keys::IntKeys& ItemUpgrade::LevelKey() const { return keys::itemUpgradeCount; }

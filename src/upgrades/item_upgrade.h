@@ -1,6 +1,6 @@
 #pragma once
 // A war upgrade: one of thirteen gold items, each raising one battle quantity of the army by
-// writing its effect into the war's `itemEffect`.
+// giving its effect to the war's battle factors, which the war reads as `itemEffect`.
 
 #include "core/bulk_upgrade.h"
 

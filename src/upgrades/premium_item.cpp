@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "common/factor_set.h"
 #include "common/number_format.h"
 #include "common/save_keys.h"
 #include "core/grant.h"
@@ -29,9 +30,7 @@ constexpr int kTextPerUnit = 653;  // "{0} a purchase"
 constexpr int kTraining = 0;
 constexpr int kIncome = 1;
 constexpr int kAutoTraining = 2;
-// Halving and doubling are exact in binary floating point: a hero skill scaling the same
-// factor in between still finds its own value again when it ends.
-constexpr float kFasterTraining = 0.5f;
+constexpr double kFasterTraining = 2.0;
 constexpr double kMoreIncome = 2.0;
 // What the automatic training gives each built barracks at every 0.2-second step: four taps.
 constexpr float kAutoPoints = 0.4f;
@@ -119,6 +118,7 @@ int PremiumItem::Apply(int) {
         SaveState();
         StartBuffRoutine();
     } else {
+        MoveEnd();
         // A unit more on a running buff shows at once, not at the routine's next step.
         ShowTime(Remaining());
     }
@@ -137,6 +137,7 @@ void PremiumItem::StartSkill1Min() {
             keys::premiumItemStartBuffTime.Set(*prefs, itemNumber, ClockSecond(startBuffTime));
         StartBuffRoutine();
     } else {
+        MoveEnd();
         ShowTime(Remaining());
     }
 }
@@ -188,12 +189,6 @@ double PremiumItem::QueuedLength() const {
            (countFree > 0 ? std::floor(buffFreeTime * (countFree - 1)) : 0.0);
 }
 
-double PremiumItem::TrainingSpeed() const {
-    return applied_ && itemNumber == kTraining ? 1.0 / static_cast<double>(kFasterTraining) : 1.0;
-}
-
-double PremiumItem::IncomeFactor() const { return applied_ && itemNumber == kIncome ? kMoreIncome : 1.0; }
-
 double PremiumItem::Remaining() const { return RunningLength() - Now() + startBuffTime + QueuedLength(); }
 
 Routine PremiumItem::Buff() {
@@ -238,23 +233,36 @@ Routine PremiumItem::Buff() {
     }
 }
 
+std::string_view PremiumItem::FactorName() const { return itemNumber == kTraining ? "buff.training" : "buff.income"; }
+
 void PremiumItem::ApplyEffect() {
-    if (applied_) return;
+    if (applied_) {
+        // A restart of the running buff may have begun a new unit: its end is counted anew.
+        MoveEnd();
+        return;
+    }
     applied_ = true;
+    // The buff counts in the welcome back until its last unit ends.
+    const FactorSet::Away away{.endsAt = EndsAt()};
     if (itemNumber == kTraining) {
         for (Barracks* b : bar)
-            if (b) {
-                b->heroSkillEffect *= kFasterTraining;
-                b->UpdateItemEffect();
-            }
+            if (b) b->trainingSpeed.Run(FactorName(), kFasterTraining, away);
         for (FactoryAdd* f : factoryAdd)
-            if (f) {
-                f->heroSkillEffect *= kFasterTraining;
-                f->UpdateItemEffect();
-            }
+            if (f) f->trainingSpeed.Run(FactorName(), kFasterTraining, away);
     } else if (itemNumber == kIncome && main) {
-        main->heroSkillEffect *= kMoreIncome;
-        main->AutoGoldCalculator_SystemHero();
+        main->incomeFactors.Run(FactorName(), kMoreIncome, away);
+    }
+}
+
+void PremiumItem::MoveEnd() {
+    if (!applied_) return;
+    if (itemNumber == kTraining) {
+        for (Barracks* b : bar)
+            if (b) b->trainingSpeed.Until(FactorName(), EndsAt());
+        for (FactoryAdd* f : factoryAdd)
+            if (f) f->trainingSpeed.Until(FactorName(), EndsAt());
+    } else if (itemNumber == kIncome && main) {
+        main->incomeFactors.Until(FactorName(), EndsAt());
     }
 }
 
@@ -263,18 +271,11 @@ void PremiumItem::RemoveEffect() {
     applied_ = false;
     if (itemNumber == kTraining) {
         for (Barracks* b : bar)
-            if (b) {
-                b->heroSkillEffect /= kFasterTraining;
-                b->UpdateItemEffect();
-            }
+            if (b) b->trainingSpeed.Remove(FactorName());
         for (FactoryAdd* f : factoryAdd)
-            if (f) {
-                f->heroSkillEffect /= kFasterTraining;
-                f->UpdateItemEffect();
-            }
+            if (f) f->trainingSpeed.Remove(FactorName());
     } else if (itemNumber == kIncome && main) {
-        main->heroSkillEffect /= kMoreIncome;
-        main->AutoGoldCalculator_SystemHero();
+        main->incomeFactors.Remove(FactorName());
     }
 }
 

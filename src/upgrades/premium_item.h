@@ -11,6 +11,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/shop_item.h"
@@ -72,10 +73,6 @@ public:
     bool Running() const { return count > 0 || countFree > 0; }
     // The game-clock second at which the last unit counted now ends.
     double EndsAt() const { return startBuffTime + RunningLength() + QueuedLength(); }
-    // How much faster the buff trains and how much more it earns while its effect is on; 1 when
-    // it is off or does neither.
-    double TrainingSpeed() const;
-    double IncomeFactor() const;
     // Seconds as the buff shows them: whole seconds below a minute, whole minutes above.
     std::string TimeText(double seconds) const;
 
@@ -91,7 +88,11 @@ private:
     double QueuedLength() const;
     double Remaining() const;
     Routine Buff();
+    // The buff's factor in the training speeds or the income: put in, its end moved (units
+    // bought while it runs), taken out.
+    std::string_view FactorName() const;
     void ApplyEffect();
+    void MoveEnd();
     void RemoveEffect();
     void ShowTime(double secondsLeft);
     void ShowIdle();

@@ -114,11 +114,9 @@ void SystemUpgrade::UpdateItemEffect() {
     }
 
     if (IsBattleItem(itemNumber)) {
-        if (war) war->systemInducedPow[BattleSlot(itemNumber)] = static_cast<double>(value) - 1.0;
+        if (war) war->battleFactors.Set(factor::kMedalBattle[BattleSlot(itemNumber)], static_cast<double>(value));
     } else if (main && itemNumber >= 2 && itemNumber <= 6) {
-        const auto slot = static_cast<std::size_t>(itemNumber - 2);
-        if (slot < main->systemEconomy.size()) main->systemEconomy[slot] = value;
-        main->AutoGoldCalculator_SystemHero();
+        main->incomeFactors.Set(factor::kMedalEconomy[static_cast<std::size_t>(itemNumber - 2)], value);
     }
 }
 

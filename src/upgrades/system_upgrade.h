@@ -1,8 +1,9 @@
 #pragma once
 // A medal upgrade: one of eight permanent items bought with the medals of the rebirths, which
-// survive every rebirth. Items 0, 1 and 7 strengthen the army in battle (the war's
-// `systemInducedPow`), items 2 to 6 multiply the idle income (`Main.systemEconomy`). Each item
-// has its own table of effect values by level.
+// survive every rebirth. Items 0, 1 and 7 strengthen the army in battle (their factor in the war's
+// battle factors, read as `systemInducedPow`), items 2 to 6 multiply the idle income (their factor
+// in `Main.incomeFactors`, read as `systemEconomy`). Each item has its own table of effect values
+// by level.
 
 #include <vector>
 

@@ -32,6 +32,19 @@ std::int32_t ClampPop(long long v) {
 
 }  // namespace
 
+War::War() {
+    battleFactors.OnChange([this] {
+        heroAttack = battleFactors.Value(factor::kHeroAttack) - 1.0;
+        heroHealing = 1.0 - battleFactors.Value(factor::kHeroHealing);
+        for (std::size_t k = 0; k < systemInducedPow.size(); ++k)
+            systemInducedPow[k] = battleFactors.Value(factor::kMedalBattle[k]) - 1.0;
+        for (std::size_t i = 0; i < factor::kWarUpgrade.size(); ++i) {
+            const double f = battleFactors.Value(factor::kWarUpgrade[i]);
+            itemEffect[i] = factor::HealsLosses(i) ? 1.0 - f : f;
+        }
+    });
+}
+
 int War::LeftSeconds(double now) const {
     const double left = battleTime - (now - startBattleTime);
     if (std::isnan(left)) return 0;

@@ -6,8 +6,11 @@
 // screen only shows what this holds.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
+#include "common/factor_set.h"
 #include "core/world.h"
 #include "platform/component.h"
 
@@ -23,6 +26,20 @@ class SoldierAndWeapon;
 
 inline constexpr int kWarPopulationSlots = 21;
 using WarSlots = std::array<std::int32_t, kWarPopulationSlots>;
+
+namespace factor {
+// What the others give the battle, each as the factor it puts into the battle's formula: the
+// heroes' attack (1 + the sum) and healing (the share of the losses it leaves, 1 - the sum), the
+// three battle medals (their level's value) and the thirteen war upgrades (their effect; the two
+// healing upgrades, 5 and 6, as the share of the losses they leave).
+inline constexpr std::string_view kHeroAttack = "heroes.attack";
+inline constexpr std::string_view kHeroHealing = "heroes.healing";
+inline constexpr std::array<std::string_view, 3> kMedalBattle{"medal0", "medal1", "medal7"};
+inline constexpr std::array<std::string_view, 13> kWarUpgrade{
+    "item0", "item1", "item2", "item3", "item4", "item5", "item6", "item7", "item8", "item9", "item10", "item11", "item12"};
+// The war upgrades that heal: they take a share off the losses instead of raising a strength.
+constexpr bool HealsLosses(std::size_t item) { return item == 5 || item == 6; }
+}  // namespace factor
 
 // The course of a war between an army of strength `A0` and defenders of strength `D0`, worked
 // out in closed form: who wins, how long it lasts, and the constants of its time course.
@@ -79,6 +96,9 @@ public:
     // The base combat constants, the same for both sides.
     double pow = 10, def = 1, accuracy = 1, attackSpeed = 1, stamina = 1;
     double healing = 0;
+    // What the heroes, the medal upgrades and the war upgrades give the battle (`factor::`); the
+    // fields below are read from it at every change.
+    FactorSet battleFactors;
     // The war upgrades' effects (0 to 12) and the heroes' healing (13).
     std::array<double, 14> itemEffect{};
     double playerIncreasePow = 0, playerIncreaseDef = 0, playerIncreaseAccuracy = 0, playerIncreaseAttackSpeed = 0,
@@ -87,7 +107,7 @@ public:
     double playerBasePow = 0;      // A0
     double enemyDefensivePow = 0;  // D0
     double heroPow = 0;
-    // The equipped heroes' attack and healing bonuses (fractions), pushed by the hero shop.
+    // The equipped heroes' attack and healing bonuses (fractions).
     double heroAttack = 0, heroHealing = 0;
     double attackCoefficient = 0, defensiveCoefficient = 0;  // alpha, beta
     double constant1 = 0, constant2 = 0;
@@ -105,6 +125,7 @@ public:
 
     Node* goSpace = nullptr;
 
+    War();
     std::vector<std::string_view> Unwired() const override {
         return Missing({{"saw", saw}, {"main", main}, {"map", map}, {"events", events}});
     }
