@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/game_events.h"
+#include "common/persistent.h"
 #include "core/shop_item.h"
 #include "platform/audio.h"
 #include "platform/component.h"
@@ -26,7 +27,7 @@ class Node;
 class PrefsStore;
 class WarClock;
 
-class Main : public Component {
+class Main : public Component, public Persistent {
 public:
     std::vector<float> systemEconomy = std::vector<float>(5, 1.0f);
     Calculator* calculator = nullptr;
@@ -126,6 +127,13 @@ public:
     void LoadStage(const PrefsStore& prefs, double loadTime);
     // Writes the four keys the frame tick keeps; the new game and the rebirth write them too.
     void WriteFastKeys();
+
+    // The resources, the income worked out from what the load brought back, the world stage
+    // and the load's clock; the rebirth takes the world back to its first stage.
+    std::vector<Rank> LoadRanks() const override;
+    void Load(const LoadPass& pass, int& marker) override;
+    void Reset(Fresh fresh) override;
+    std::vector<keys::Entry> SavedKeys() const override;
 
 private:
     Routine Display();

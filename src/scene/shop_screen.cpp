@@ -214,8 +214,6 @@ void BuildNewIcons(Node& canvas, GameScene& s) {
     s.nih2 = &nih2;
 
     s.slr->premium = s.premium;
-    s.slr->nih = &nih;
-    s.slr->nih2 = &nih2;
 }
 
 }  // namespace idlefront::scene

@@ -31,6 +31,7 @@ void Option::Start() {
 }
 
 void Option::LangInit() {
+    ShowLanguageEntries();
     if (soundState && mngLang) soundState->content = mngLang->GetText(volume == 0 ? kTextOff : kTextOn);
 }
 

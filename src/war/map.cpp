@@ -330,4 +330,23 @@ void WarButton::SelectCity() {
     map->SetActiveRegionInfo();
 }
 
+
+void Map::Load(const LoadPass& pass, int& marker) {
+    LoadIndependence(pass.prefs, marker);
+    if (pass.step != LoadStep::Army) return;
+    LoadInfrastructure(pass.prefs, marker);
+    // The map was drawn before the conquests came back: draw it again.
+    SelectContinent();
+}
+
+void Map::Reset(Fresh fresh) {
+    if (fresh != Fresh::NewGame) ShowContinent(0);
+}
+
+std::vector<keys::Entry> Map::SavedKeys() const {
+    std::vector<keys::Entry> out = EveryIndex(keys::independence.info);
+    for (const keys::Entry& e : EveryIndex(keys::infrastructure.info)) out.push_back(e);
+    return out;
+}
+
 }  // namespace idlefront

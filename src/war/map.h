@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/persistent.h"
 #include "core/world.h"
 #include "platform/component.h"
 
@@ -45,7 +46,7 @@ struct Country {
     std::string flag;
 };
 
-class Map : public Component, public IncomeSource {
+class Map : public Component, public IncomeSource, public Persistent {
 public:
     Calculator* cal = nullptr;
     Main* main = nullptr;
@@ -134,6 +135,13 @@ public:
     // Restoring the conquests from the save (the load); `marker` follows the region being read.
     void LoadIndependence(const PrefsStore& prefs, int& marker);
     void LoadInfrastructure(const PrefsStore& prefs, int& marker);
+
+    // The conquests load early (the achievements count them) and again with the infrastructure,
+    // after which the map is drawn anew; the rebirth shows the first continent again.
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Conquests}, {LoadStep::Army, 4}}; }
+    void Load(const LoadPass& pass, int& marker) override;
+    void Reset(Fresh fresh) override;
+    std::vector<keys::Entry> SavedKeys() const override;
 
 private:
     void SetButtons(int first, int count);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/persistent.h"
 #include "core/world.h"
 #include "platform/component.h"
 
@@ -30,7 +31,7 @@ inline constexpr int kWarPopulationSlots = 21;
 // What a settled war changes beyond the army, the region and the result panel (the income, the
 // infrastructure list, the walkers, and later the achievements and the story) listens to the
 // war's events.
-class War : public Component, public WarClock {
+class War : public Component, public WarClock, public Persistent {
 public:
     SoldierAndWeapon* saw = nullptr;
     Main* main = nullptr;
@@ -130,6 +131,17 @@ public:
     void LoadPopBefore(const PrefsStore& prefs, int& marker);
     // The rebirth ends the run's war and closes its panels (the save is reset by the table).
     void ClearForRebirth();
+
+    // The war's part of the save: the army it sent, its start and flag, the war in progress; the
+    // start kept to the present after an absence, and the way into space shown again.
+    std::vector<Rank> LoadRanks() const override {
+        return {{LoadStep::Army, 3}, {LoadStep::Timers, 0}, {LoadStep::WarInProgress, 0}};
+    }
+    void Load(const LoadPass& pass, int& marker) override;
+    void Reset(Fresh fresh) override;
+    std::vector<AwayRank> AwayRanks() const override { return {{AwayPart::Timers, 0}, {AwayPart::Stage, 0}}; }
+    void CatchUp(const Absence& away, AwayEarnings& earned, int& marker) override;
+    std::vector<keys::Entry> SavedKeys() const override;
     // Shows or hides what the screen shows during a war, as the flag says.
     void ShowDuringTheWar();
 
