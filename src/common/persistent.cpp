@@ -78,10 +78,6 @@ void PersistentRegistry::Load(LoadStep step, const LoadPass& pass, int& marker) 
         if (p.step == static_cast<int>(step)) p.owner->Load(pass, marker);
 }
 
-bool PersistentRegistry::HasOwners(LoadStep step) const {
-    return std::any_of(load_.begin(), load_.end(), [step](const Place& p) { return p.step == static_cast<int>(step); });
-}
-
 void PersistentRegistry::Reset(Fresh fresh) const {
     for (const Place& p : reset_) p.owner->Reset(fresh);
 }

@@ -11,7 +11,6 @@
 //   std::vector<keys::Entry> BarrackItem::SavedKeys() const { return {{&keys::barrackItemCount.info, itemNumber}}; }
 
 #include <array>
-#include <functional>
 #include <vector>
 
 #include "common/save_keys.h"
@@ -56,8 +55,7 @@ struct Rank {
 // What a load step hands its owners.
 struct LoadPass {
     LoadStep step;
-    PrefsStore& prefs;  // the hero codes are put right in the save as they load
-    double time = 0.0;     // "timeNow" as stored: the clock second the game last ran
+    PrefsStore& prefs;     // the hero codes are put right in the save as they load
     double timeNow = 0.0;  // the clock when the load began
     bool rebirth = false;  // the reload after a rebirth: the slots and the buffs stay as they run
 };
@@ -93,9 +91,9 @@ struct Absence {
     const PrefsStore& prefs;
     double time = 0.0;     // the clock second the game last ran
     double timeNow = 0.0;  // the clock at the return
-    // The running speed-ups the rates still hold, which the absence is paid without.
+    // The running speed-ups the training rates still hold, which the absence is paid without
+    // (the earnings only).
     double trainingSpeed = 1.0;
-    double incomeFactor = 1.0;
 
     double Seconds() const { return timeNow - time; }
 };
@@ -155,7 +153,6 @@ public:
 
     // The owners of one load step, in their order.
     void Load(LoadStep step, const LoadPass& pass, int& marker) const;
-    bool HasOwners(LoadStep step) const;
     // Every owner, in the order of its first load rank (owners without one last, as they joined).
     void Reset(Fresh fresh) const;
     // The owners of one part of the catch-up, in their order.

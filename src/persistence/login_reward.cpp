@@ -92,7 +92,6 @@ void SaveLoadRebirth::LoginReward() {
     }
     if (rewardCap) rewardCap->SetActive(d >= kLongAbsence);
     if (d > kNoReward && main && saw) {
-        gold = 0.0;
         // A skill still acting when the game went away has put its speed-up into the rates: the
         // absence is paid at the ordinary rates.
         double trainingSpeed = 1.0, incomeFactor = 1.0;
@@ -117,8 +116,7 @@ void SaveLoadRebirth::LoginReward() {
                         .prefs = p,
                         .time = time,
                         .timeNow = timeNow,
-                        .trainingSpeed = trainingSpeed,
-                        .incomeFactor = incomeFactor},
+                        .trainingSpeed = trainingSpeed},
                        earned, marker);
         soldierPop = earned.soldiers;
         factoryPop = earned.weapons;

@@ -230,7 +230,7 @@ void SaveLoadRebirth::Enqueue(const std::string& text) { engine().Log(text); }
 const std::deque<std::string>& SaveLoadRebirth::queueLog() const { return engine().log().Lines(); }
 
 LoadPass SaveLoadRebirth::Pass(LoadStep step) {
-    return {.step = step, .prefs = prefs(), .time = time, .timeNow = timeNow, .rebirth = rebirth};
+    return {.step = step, .prefs = prefs(), .timeNow = timeNow, .rebirth = rebirth};
 }
 
 void SaveLoadRebirth::MakeLoadSteps() {

@@ -1,8 +1,10 @@
 #pragma once
 // Saving and loading. A new game writes the whole first save; a saved game comes back through
-// twenty load steps, each restoring one group of keys into the component that owns them and
-// guarded on its own: a step that fails is reported on screen and tried again on the next
-// frames, while the others carry on.
+// twenty load steps, each running the owners of its step (the registry of persistent owners)
+// and guarded on its own: a step that fails is reported on screen and tried again on the next
+// frames, while the others carry on. The new-game decision, the welcome back's screen and the
+// rebirth's screen are this component's own; what the owners keep, they restore, reset and
+// catch up themselves.
 
 #include <array>
 #include <deque>
