@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "common/number_format.h"
+#include "common/persistent.h"
 #include "common/save_keys.h"
 #include "core/main.h"
-#include "common/persistent.h"
 #include "heroes/hero_skill.h"
 #include "persistence/save_load_rebirth.h"
 #include "platform/engine.h"

@@ -7,15 +7,12 @@
 #include <stdexcept>
 #include <variant>
 
-#include "common/game_events.h"
 #include "common/number_format.h"
 #include "common/save_keys.h"
-#include "core/main.h"
 #include "persistence/layout_migration.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/prefs_store.h"
-#include "production/soldier_and_weapon.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
 
