@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "common/persistent.h"
 #include "core/shop_item.h"
 #include "platform/routine.h"
 
@@ -19,7 +20,7 @@ namespace keys {
 class IntKeys;
 }
 
-class BulkUpgrade : public ShopItem {
+class BulkUpgrade : public ShopItem, public Persistent {
 public:
     Calculator* calculator = nullptr;
     LanguageMng* mngLang = nullptr;
@@ -68,6 +69,14 @@ public:
     virtual void UpdateEffect() = 0;
     // Restores the level from the save and applies it (the load).
     void LoadLevel(const PrefsStore& prefs, int& marker);
+
+    // The level is the upgrade's key; a new game applies its level 0 from the first moment,
+    // whether or not its tab has been opened yet (a war upgrade at 0 is a factor of 1).
+    void Load(const LoadPass& pass, int& marker) override { LoadLevel(pass.prefs, marker); }
+    void Reset(Fresh fresh) override {
+        if (fresh == Fresh::NewGame) UpdateEffect();
+    }
+    std::vector<keys::Entry> SavedKeys() const override { return {{&LevelKey().info, itemNumber}}; }
 
 protected:
     virtual const keys::IntKeys& LevelKey() const = 0;

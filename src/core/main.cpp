@@ -321,4 +321,29 @@ void Main::LoadStage(const PrefsStore& prefs, double loadTime) {
     space = keys::space.Get(prefs);
 }
 
+std::vector<Rank> Main::LoadRanks() const {
+    return {{LoadStep::Resources, 1}, {LoadStep::Income}, {LoadStep::Stage, 1}};
+}
+
+void Main::Load(const LoadPass& pass, int& marker) {
+    switch (pass.step) {
+        case LoadStep::Resources: LoadResources(pass.prefs, marker); break;
+        case LoadStep::Income:
+            AutoGoldCalculator_Base();
+            AutoGoldCalculator_SystemHero();
+            break;
+        case LoadStep::Stage: LoadStage(pass.prefs, pass.timeNow); break;
+        default: break;
+    }
+}
+
+void Main::Reset(Fresh fresh) {
+    if (fresh == Fresh::Rebirth) SetStage(0);
+}
+
+std::vector<keys::Entry> Main::SavedKeys() const {
+    return {{&keys::timeNow.info, -1}, {&keys::gold.info, -1}, {&keys::medal.info, -1}, {&keys::diamond.info, -1},
+            {&keys::space.info, -1}};
+}
+
 }  // namespace idlefront

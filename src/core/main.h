@@ -9,6 +9,7 @@
 
 #include "common/factor_set.h"
 #include "common/game_events.h"
+#include "common/persistent.h"
 #include "core/shop_item.h"
 #include "platform/audio.h"
 #include "platform/component.h"
@@ -32,7 +33,7 @@ namespace factor {
 inline constexpr std::array<std::string_view, 5> kMedalEconomy{"medal2", "medal3", "medal4", "medal5", "medal6"};
 }  // namespace factor
 
-class Main : public Component {
+class Main : public Component, public Persistent {
 public:
     // What raises the idle income: the heroes (`factor::kHeroes`), the medal upgrades
     // (`factor::kMedalEconomy`), the running skills and the income buff. `heroEconomy`,
@@ -138,6 +139,13 @@ public:
     void LoadStage(const PrefsStore& prefs, double loadTime);
     // Writes the four keys the frame tick keeps; the new game and the rebirth write them too.
     void WriteFastKeys();
+
+    // The resources, the income worked out from what the load brought back, the world stage
+    // and the load's clock; the rebirth takes the world back to its first stage.
+    std::vector<Rank> LoadRanks() const override;
+    void Load(const LoadPass& pass, int& marker) override;
+    void Reset(Fresh fresh) override;
+    std::vector<keys::Entry> SavedKeys() const override;
 
 private:
     Routine Display();

@@ -619,6 +619,63 @@ void HeroStore::LoadEquipment(const PrefsStore& prefs, int& marker, bool rebirth
     }
 }
 
+namespace {
+
+// Hero codes are 0 to 24, −1 for none: anything else is put right in the save as none.
+bool IsHeroCode(int code) { return code >= -1 && code < balance::kHeroCount; }
+
+}  // namespace
+
+std::vector<Rank> HeroStore::LoadRanks() const {
+    return {{LoadStep::HeroLevels}, {LoadStep::HeroInfo}, {LoadStep::Levels, 2},
+            {LoadStep::Equipment},  {LoadStep::Timers, 1}, {LoadStep::WarInProgress, 1}};
+}
+
+void HeroStore::Load(const LoadPass& pass, int& marker) {
+    PrefsStore& p = pass.prefs;
+    switch (pass.step) {
+        case LoadStep::HeroLevels: LoadLevels(p, marker); break;
+        case LoadStep::HeroInfo: UpdateHeroInfo(); break;
+        case LoadStep::Levels:
+            for (int i = 0; i < keys::heroItemCode.info.count; ++i) {
+                marker = 100 + i;
+                if (!IsHeroCode(keys::heroItemCode.Get(p, i))) keys::heroItemCode.Set(p, i, -1);
+            }
+            for (HeroItem* card : heroItem)
+                if (card) card->LoadCard(p, marker);
+            break;
+        case LoadStep::Equipment:
+            for (int s = 0; s < keys::equipHeroCode.info.count; ++s) {
+                marker = 100 + s;
+                if (!IsHeroCode(keys::equipHeroCode.Get(p, s))) keys::equipHeroCode.Set(p, s, -1);
+            }
+            LoadEquipment(p, marker, pass.rebirth);
+            break;
+        case LoadStep::Timers: LoadRenewal(p, pass.timeNow); break;
+        case LoadStep::WarInProgress: LockSlots(AtWar()); break;
+        default: break;
+    }
+}
+
+void HeroStore::Reset(Fresh fresh) {
+    // The heroes' prices and factors of level 0, before the first card is shown.
+    if (fresh == Fresh::NewGame) UpdateHeroInfo();
+}
+
+void HeroStore::CatchUp(const Absence& away, AwayEarnings&, int& marker) {
+    if (away.part != AwayPart::Timers) return;
+    marker = 1;
+    LoadRenewal(away.prefs, away.timeNow);
+}
+
+std::vector<keys::Entry> HeroStore::SavedKeys() const {
+    std::vector<keys::Entry> out;
+    for (const keys::Info* info : {&keys::heroItemCode.info, &keys::heroItemSoldOut.info, &keys::equipHeroCode.info,
+                                   &keys::heroLevel.info, &keys::renewalCount.info, &keys::renewalStartTime.info})
+        for (const keys::Entry& e : EveryIndex(*info)) out.push_back(e);
+    return out;
+}
+
 void HeroStore::LockSlots(bool duringWar) {
     for (EquipHero* slot : equipHero) {
         if (!slot) continue;

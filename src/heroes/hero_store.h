@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/persistent.h"
 #include "common/signal.h"
 #include "heroes/hero.h"
 #include "platform/component.h"
@@ -47,7 +48,7 @@ inline constexpr int Owned = 3;      // a hero of the list that is owned: equip 
 inline constexpr int FromSlot = 4;   // an equipment slot: unequip
 }  // namespace cost_type
 
-class HeroStore : public Component {
+class HeroStore : public Component, public Persistent {
 public:
     War* war = nullptr;
     std::vector<Hero> hero;
@@ -172,6 +173,15 @@ public:
     void LoadRenewal(const PrefsStore& prefs, double now);
     void LoadEquipment(const PrefsStore& prefs, int& marker, bool rebirth);
     void LockSlots(bool duringWar);
+
+    // The heroes' part of the save: levels, prices, the shop's cards, the slots, the renewals and
+    // the war's lock, each in its step.
+    std::vector<Rank> LoadRanks() const override;
+    void Load(const LoadPass& pass, int& marker) override;
+    void Reset(Fresh fresh) override;
+    std::vector<AwayRank> AwayRanks() const override { return {{AwayPart::Timers, 1}}; }
+    void CatchUp(const Absence& away, AwayEarnings& earned, int& marker) override;
+    std::vector<keys::Entry> SavedKeys() const override;
 
 private:
     Routine RenewalCharge();

@@ -12,13 +12,9 @@
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/prefs_store.h"
-#include "production/factory.h"
-#include "production/moving_area.h"
-#include "production/soldier_and_weapon.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
 #include "war/map.h"
-#include "war/war.h"
 
 namespace idlefront {
 
@@ -62,27 +58,18 @@ void SaveLoadRebirth::Rebirth() {
     // The confirm button only shows with an offer; anything else is no rebirth.
     if (!main || !rebirth || !yesOrNo || !yesOrNo->IsShown()) return;
     main->EarnMedal(rebirthMedal);
-    // The factories are torn down in memory as well as in the save: the reload does not read
-    // their build state, and a factory left standing with its keys zeroed would be lost at the
-    // next start.
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (Factory* f = factory[i]) f->TearDown();
-        if (FactoryItem* item = factoryItem[i]) item->TearDown();
-        if (FactoryAdd* add = factoryAdd[i]) add->count = 0;
-    }
+    // What the reload does not read is taken down in memory by its owners (the factories, the
+    // walkers, the war's panels, the world stage, the map's continent): a factory left standing
+    // with its keys zeroed would be lost at the next start.
+    owners.Reset(Fresh::Rebirth);
     keys::WriteRebirth(prefs(), sources);
     SceneInit();
 }
 
 void SaveLoadRebirth::SceneInit() {
-    if (movingArea) movingArea->DeleteSoldier();
-    if (war) war->ClearForRebirth();
-    if (map) map->ClearForRebirth();
     PopupManager::_stackClear();
     for (Node* n : {rebirthWindow, etcCanvas})
         if (n) n->SetActive(false);
-    if (main) main->SetStage(0);
-    if (map) map->ShowContinent(0);
     Load();
 }
 

@@ -5,40 +5,25 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <variant>
 
-#include "common/game_events.h"
 #include "common/number_format.h"
 #include "common/save_keys.h"
-#include "core/main.h"
-#include "heroes/hero_item.h"
-#include "heroes/hero_store.h"
 #include "persistence/layout_migration.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/prefs_store.h"
-#include "production/barrack_item.h"
-#include "production/barracks.h"
-#include "production/factory.h"
-#include "production/item_upgrade_barracks.h"
-#include "production/soldier_and_weapon.h"
-#include "progression/achieve.h"
-#include "progression/story.h"
-#include "services/option.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
-#include "upgrades/build.h"
-#include "upgrades/item_upgrade.h"
-#include "upgrades/new_icon_handle.h"
-#include "upgrades/premium_item.h"
-#include "upgrades/system_upgrade.h"
-#include "war/map.h"
-#include "war/war.h"
 
 namespace idlefront {
 
 namespace {
 
-constexpr int kTextAuto = 575;
+template <class... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
 
 }  // namespace
 
@@ -61,15 +46,9 @@ void SaveLoadRebirth::Start() {
 }
 
 void SaveLoadRebirth::LangInit() {
-    if (option) option->ShowLanguageEntries();
     if (!mngLang) return;
     if (canvasETC && canvasETC->txtError && canvasETC->txtError->text)
         canvasETC->txtError->text->font = mngLang->fontUsed;
-    for (Factory* f : factory)
-        if (f && f->txtAuto) {
-            f->txtAuto->font = mngLang->fontUsed;
-            f->txtAuto->content = mngLang->GetText(kTextAuto);
-        }
 }
 
 namespace {
@@ -109,23 +88,12 @@ void SaveLoadRebirth::FirstCheck() {
         if (!p.Entries().empty()) KeepAsideForNewGame();
         isFirst = true;
         keys::season2.Set(p, 1);
-        // The upgrades' effects hold from the first moment, whether or not their tab has been
-        // opened yet: a war upgrade at level 0 is a factor of 1 for the battle.
-        for (ItemUpgrade* u : itemUpgrade)
-            if (u) u->UpdateEffect();
-        for (ItemUpgradeBarracks* u : iub)
-            if (u) u->UpdateItemEffect();
-        for (SystemUpgrade* u : systemUpgrade)
-            if (u) u->UpdateItemEffect();
-        if (story) story->Story0();
-        // The heroes' prices and factors of level 0, before the first card is shown.
-        if (heroStore) heroStore->UpdateHeroInfo();
+        // What a new game holds takes effect in every owner (the story opens, the upgrades'
+        // factors of level 0 hold, the achievements start) before the first save is written.
+        owners.Reset(Fresh::NewGame);
         Save();
-        if (achieve) achieve->StartAchieve();
     }
     keys::FirstGame.Set(p, 1);
-    if (nih) nih->StartNewIcon();
-    if (nih2) nih2->StartNewIcon();
 }
 
 void SaveLoadRebirth::KeepAsideForNewGame() {
@@ -165,6 +133,28 @@ void SaveLoadRebirth::Load() {
     LoadStart();
 }
 
+void SaveLoadRebirth::LoadKeySet(const std::map<std::string, PrefsStore::Value, std::less<>>& keySet) {
+    PrefsStore& p = prefs();
+    std::vector<std::string> gone;
+    for (const auto& [name, value] : p.Entries())
+        if (!keySet.contains(name)) gone.push_back(name);
+    for (const std::string& name : gone) p.DeleteKey(name);
+    for (const auto& [name, value] : keySet)
+        std::visit(Overloaded{[&p, &name](std::int32_t v) { p.SetInt(name, v); },
+                              [&p, &name](float v) { p.SetFloat(name, v); },
+                              [&p, &name](const std::string& v) { p.SetString(name, v); }},
+                   value);
+    owners.Reset(Fresh::Replaced);
+    PopupManager::_stackClear();
+    for (Node* n : {rebirthWindow, loginReward, etcCanvas})
+        if (n) n->SetActive(false);
+    firstGame = 1;
+    rebirth = false;
+    // The key set comes in as at a start: its absence is caught up once more.
+    isFirst = false;
+    Load();
+}
+
 void SaveLoadRebirth::RepairStoredValues() {
     const std::vector<keys::Fix> fixes = keys::Check(prefs());
     if (fixes.empty()) return;
@@ -201,7 +191,7 @@ Routine SaveLoadRebirth::DataLoadRoutine() {
 
 void SaveLoadRebirth::DataLoad(int nStep) {
     if (nStep < 0 || nStep >= static_cast<int>(loadSteps.size())) return;
-    const LoadStep& step = loadSteps[static_cast<std::size_t>(nStep)];
+    const LoadStepRun& step = loadSteps[static_cast<std::size_t>(nStep)];
     nErrIdx = 0;
     try {
         if (step.run) step.run(nErrIdx);
@@ -236,148 +226,54 @@ void SaveLoadRebirth::Enqueue(const std::string& text) { engine().Log(text); }
 
 const std::deque<std::string>& SaveLoadRebirth::queueLog() const { return engine().log().Lines(); }
 
-void SaveLoadRebirth::ClickStory1() { Enqueue("EventTutorialBegin"); }
-
-void SaveLoadRebirth::ValidateShopCodes(PrefsStore& p, int& marker) const {
-    for (int i = 0; i < keys::heroItemCode.info.count; ++i) {
-        marker = 100 + i;
-        if (!IsHeroCode(keys::heroItemCode.Get(p, i))) keys::heroItemCode.Set(p, i, -1);
-    }
-}
-
-void SaveLoadRebirth::ValidateEquipmentCodes(PrefsStore& p, int& marker) const {
-    for (int s = 0; s < keys::equipHeroCode.info.count; ++s) {
-        marker = 100 + s;
-        if (!IsHeroCode(keys::equipHeroCode.Get(p, s))) keys::equipHeroCode.Set(p, s, -1);
-    }
+LoadPass SaveLoadRebirth::Pass(LoadStep step) {
+    return {.step = step, .prefs = prefs(), .timeNow = timeNow, .rebirth = rebirth};
 }
 
 void SaveLoadRebirth::MakeLoadSteps() {
-    loadSteps = {
-        {"Load Error 0 : ", true,
-         [this](int&) {
-             time = keys::timeNow.Get(prefs());
-             timeNow = engine().clock().Now();
-         }},
-        {"Load Error 0_1 : ", true,
-         [this](int& marker) {
-             if (story) story->LoadStory(prefs(), marker);
-             if (main) main->LoadResources(prefs(), marker);
-         }},
-        {"Load Error 1 : ", true,
-         [this](int& marker) {
-             if (map) map->LoadIndependence(prefs(), marker);
-         }},
-        {"Load Error 2 : ", true,
-         [this](int& marker) {
-             if (achieve) achieve->LoadCounters(prefs(), marker);
-         }},
-        {"Load Error 3 : ", true,
-         [this](int& marker) {
-             if (heroStore) heroStore->LoadLevels(prefs(), marker);
-         }},
-        {"Load Error 4 : ", false,
-         [this](int&) {
-             if (heroStore) heroStore->UpdateHeroInfo();
-         }},
-        {"Load Error 5 : ", true,
-         [this](int& marker) {
-             for (std::size_t i = 0; i < 3; ++i) {
-                 if (FactoryItem* f = factoryItem[i]) f->LoadLevel(prefs(), marker);
-                 if (BarrackItem* b = barrackItem[i]) b->LoadLevel(prefs(), marker);
-             }
-             ValidateShopCodes(prefs(), marker);
-             for (HeroItem* card : heroItem)
-                 if (card) card->LoadCard(prefs(), marker);
-         }},
-        {"Load Error 6 : ", true,
-         [this](int& marker) {
-             ValidateEquipmentCodes(prefs(), marker);
-             if (heroStore) heroStore->LoadEquipment(prefs(), marker, rebirth);
-         }},
-        {"Load Error 7 : ", true,
-         [this](int& marker) {
-             for (ItemUpgrade* u : itemUpgrade)
-                 if (u) u->LoadLevel(prefs(), marker);
-         }},
-        {"Load Error 8 : ", true,
-         [this](int& marker) {
-             for (ItemUpgradeBarracks* u : iub)
-                 if (u) u->LoadLevel(prefs(), marker);
-             for (SystemUpgrade* u : systemUpgrade)
-                 if (u) u->LoadLevel(prefs(), marker);
-             if (saw) saw->LoadPopulation(prefs(), marker);
-             if (war) war->LoadPopBefore(prefs(), marker);
-             if (map) {
-                 map->LoadIndependence(prefs(), marker);
-                 map->LoadInfrastructure(prefs(), marker);
-                 // The map was drawn before the conquests came back: draw it again.
-                 map->SelectContinent();
-             }
-         }},
-        {"Load Error 9 : ", true,
-         [this](int&) {
-             if (!main) return;
-             main->AutoGoldCalculator_Base();
-             main->AutoGoldCalculator_SystemHero();
-             if (build) build->AddInfrastructure();
-         }},
-        {"Load Error 10 : ", true,
-         [this](int&) {
-             if (war) war->LoadStartAndFlag(prefs(), timeNow);
-             if (heroStore) heroStore->LoadRenewal(prefs(), timeNow);
-         }},
-        {"Load Error 11 : ", true,
-         [this](int& marker) {
-             // The badges look at the levels just loaded: a rebirth has set them all back.
-             if (nih) nih->CheckMinCost();
-             if (nih2) nih2->CheckMinCost();
-             // The buffs keep running through a rebirth: restoring them would count their
-             // units again from the save.
-             if (rebirth) return;
-             for (PremiumItem* p : premium)
-                 if (p) p->LoadBuff(prefs(), marker);
-         }},
-        {"Load Error 12 : ", true,
-         [this](int& marker) {
-             if (option) option->LoadOptions(prefs(), marker);
-         }},
-        {"Load Error 13 : ", true, [](int&) {}},
-        {"Load Error 14 : ", true,
-         [this](int&) {
-             if (war) war->LoadWarInProgress(prefs());
-             if (heroStore && war) heroStore->LockSlots(war->Running());
-         }},
-        {"Load Error 15 : ", true,
-         [this](int&) {
-             rebirth = false;
-             if (main) main->LoadStage(prefs(), timeNow);
-         }},
-        {"Load Error 16 : ", true,
-         [this](int& marker) {
-             for (FactoryAdd* f : factoryAdd)
-                 if (f) f->LoadCount(prefs(), marker);
-             if (!isFirst) UsualLogin();
-         }},
-        {"Load Error 17 : ", true,
-         [this](int& marker) {
-             if (main && main->space > 0)
-                 for (int i = 0; i < 3; ++i) {
-                     marker = i;
-                     if (Factory* f = factory[static_cast<std::size_t>(i)]) f->StartTrainingSpaceWeapon();
-                 }
-             if (saw) saw->DisplaySoldier();
-             keys::timeNow.Set(prefs(), ClockSecond(timeNow));
-         }},
-        {"Load Error 18 : ", true,
-         [this](int&) {
-             keys::season2.Set(prefs(), 1);
-             if (achieve) {
-                 achieve->StopButtonInteractable();
-                 achieve->StartAchieve();
-             }
-         }},
-    };
+    // The prefix of each step's error text, in the order of the steps; the hero shop's step
+    // reports without the marker.
+    static constexpr std::array<std::string_view, kLoadSteps> kPrefixes = {
+        "Load Error 0 : ",  "Load Error 0_1 : ", "Load Error 1 : ",  "Load Error 2 : ",  "Load Error 3 : ",
+        "Load Error 4 : ",  "Load Error 5 : ",   "Load Error 6 : ",  "Load Error 7 : ",  "Load Error 8 : ",
+        "Load Error 9 : ",  "Load Error 10 : ",  "Load Error 11 : ", "Load Error 12 : ", "Load Error 13 : ",
+        "Load Error 14 : ", "Load Error 15 : ",  "Load Error 16 : ", "Load Error 17 : ", "Load Error 18 : "};
+    loadSteps.clear();
+    for (int i = 0; i < kLoadSteps; ++i) {
+        const auto step = static_cast<LoadStep>(i);
+        loadSteps.push_back({kPrefixes[static_cast<std::size_t>(i)], step != LoadStep::HeroInfo,
+                             [this, step](int& marker) { owners.Load(step, Pass(step), marker); }});
+    }
+}
+
+std::vector<Rank> SaveLoadRebirth::LoadRanks() const {
+    return {{LoadStep::Clock},
+            {LoadStep::Stage, 0},
+            {LoadStep::AdditionalFactories, 1},
+            {LoadStep::Production, 2},
+            {LoadStep::Finish, 0}};
+}
+
+void SaveLoadRebirth::Load(const LoadPass& pass, int&) {
+    switch (pass.step) {
+        case LoadStep::Clock:
+            time = keys::timeNow.Get(pass.prefs);
+            timeNow = engine().clock().Now();
+            break;
+        case LoadStep::Stage: rebirth = false; break;
+        // The absence is caught up once the additional factories are back: they set the pace
+        // of the automatic production it pays.
+        case LoadStep::AdditionalFactories:
+            if (!isFirst) UsualLogin();
+            break;
+        case LoadStep::Production: keys::timeNow.Set(pass.prefs, ClockSecond(timeNow)); break;
+        case LoadStep::Finish: keys::season2.Set(pass.prefs, 1); break;
+        default: break;
+    }
+}
+
+std::vector<keys::Entry> SaveLoadRebirth::SavedKeys() const {
+    return {{&keys::FirstGame.info, -1}, {&keys::season2.info, -1}};
 }
 
 }  // namespace idlefront

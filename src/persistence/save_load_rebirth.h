@@ -1,92 +1,56 @@
 #pragma once
 // Saving and loading. A new game writes the whole first save; a saved game comes back through
-// twenty load steps, each restoring one group of keys into the component that owns them and
-// guarded on its own: a step that fails is reported on screen and tried again on the next
-// frames, while the others carry on.
+// twenty load steps, each running the owners of its step (the registry of persistent owners)
+// and guarded on its own: a step that fails is reported on screen and tried again on the next
+// frames, while the others carry on. The new-game decision, the welcome back's screen and the
+// rebirth's screen are this component's own; what the owners keep, they restore, reset and
+// catch up themselves.
 
 #include <array>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/persistent.h"
 #include "common/save_keys.h"
 #include "platform/component.h"
+#include "platform/prefs_store.h"
 
 namespace idlefront {
 
-class Achieve;
-class BarrackItem;
-class Build;
-class Barracks;
-class Factory;
-class FactoryAdd;
-class FactoryItem;
-class EquipHero;
-class HeroItem;
-class HeroStore;
-class ItemUpgrade;
-class ItemUpgradeBarracks;
 class Calculator;
 class ETCCanvas;
 class GameEvents;
 class LanguageMng;
 class Main;
 class Map;
-class NewIconHandle;
-class NewIconHandle2;
-class Option;
-class PremiumItem;
-class MovingArea;
 class Node;
-class PrefsStore;
 class SoldierAndWeapon;
-class Story;
-class SystemUpgrade;
-class War;
 struct Text;
 
-inline constexpr int kLoadSteps = 20;
-
-class SaveLoadRebirth : public Component {
+class SaveLoadRebirth : public Component, public Persistent {
 public:
     // One load step: the prefix of its error text, whether the text carries the progress marker,
-    // and the work, which restores keys into the components that own them.
-    struct LoadStep {
+    // and the work: the step's owners restore their keys.
+    struct LoadStepRun {
         std::string_view prefix;
         bool marked = true;
         std::function<void(int& marker)> run;
     };
 
     ETCCanvas* canvasETC = nullptr;
-    std::array<Barracks*, 3> bar{};
-    std::array<BarrackItem*, 3> barrackItem{};
-    std::array<ItemUpgradeBarracks*, 2> iub{};
-    std::array<ItemUpgrade*, 13> itemUpgrade{};
-    std::array<SystemUpgrade*, 8> systemUpgrade{};
-    std::array<Factory*, 3> factory{};
-    std::array<FactoryItem*, 3> factoryItem{};
-    std::array<FactoryAdd*, 3> factoryAdd{};
-    std::array<PremiumItem*, 3> premium{};
-    NewIconHandle* nih = nullptr;
-    NewIconHandle2* nih2 = nullptr;
-    Option* option = nullptr;
-    SoldierAndWeapon* saw = nullptr;
-    HeroStore* heroStore = nullptr;
-    std::array<HeroItem*, 3> heroItem{};
-    std::array<EquipHero*, 4> equipHero{};
-    War* war = nullptr;
-    Map* map = nullptr;
-    Build* build = nullptr;
     Main* main = nullptr;
-    MovingArea* movingArea = nullptr;
-    Achieve* achieve = nullptr;
-    Story* story = nullptr;
+    Map* map = nullptr;                // the conquests the rebirth's offer is worked out from
+    SoldierAndWeapon* saw = nullptr;   // the army the welcome back's soldiers join
     Calculator* cal = nullptr;
     LanguageMng* mngLang = nullptr;
     GameEvents* events = nullptr;
+    // Every owner of saved keys, in its ranks: the load's steps, the resets and the catch-up run it.
+    PersistentRegistry owners;
     Node* etcCanvas = nullptr;  // pushed before an overlay
     // The values of the keys the whole-save writers take from memory, provided by their owners.
     keys::Sources sources;
@@ -116,28 +80,19 @@ public:
     int nLoadCount = 0;  // load errors since the last Load()
     int nErrIdx = 0;     // progress marker of the running step, part of the error text
     double time = 0.0;   // "timeNow" as stored: the clock second the game last ran
-    // The load steps in order. Made at creation from the wired components.
-    std::vector<LoadStep> loadSteps;
+    // The load steps in order, each running the owners of its step.
+    std::vector<LoadStepRun> loadSteps;
 
     void Created() override;
     std::vector<std::string_view> Unwired() const override {
         return Missing({{"canvasETC", canvasETC},
-                        {"saw", saw},
-                        {"heroStore", heroStore},
-                        {"war", war},
-                        {"map", map},
-                        {"build", build},
                         {"main", main},
-                        {"movingArea", movingArea},
-                        {"achieve", achieve},
-                        {"story", story},
+                        {"map", map},
+                        {"saw", saw},
                         {"cal", cal},
                         {"mngLang", mngLang},
                         {"events", events},
-                        {"etcCanvas", etcCanvas},
-                        {"nih", nih},
-                        {"nih2", nih2},
-                        {"option", option}});
+                        {"etcCanvas", etcCanvas}});
     }
     void Start() override;
     // The app goes to the background and comes back, or quits.
@@ -155,7 +110,6 @@ public:
     void DataLoad(int nStep);
     void ErrLog(const std::string& text);
     void Enqueue(const std::string& text);
-    void ClickStory1();
     // The offline catch-up; runs at most once per load, and on every resume of a saved game.
     void UsualLogin();
     // What the army and the regions earned while the game was away, and its popup.
@@ -165,6 +119,16 @@ public:
     void RebirthCheck();
     void Rebirth();
     void SceneInit();
+    // Another whole key set comes into the running game (the cloud load): it replaces the save,
+    // the owners go back to what a start holds before its load, and the game loads it as a start
+    // would, the catch-up of its absence included.
+    void LoadKeySet(const std::map<std::string, PrefsStore::Value, std::less<>>& keySet);
+
+    // The load's own part of the save: the clock of the load, the rebirth's flag, the catch-up
+    // after the factories, the load's second and the layout flag.
+    std::vector<Rank> LoadRanks() const override;
+    void Load(const LoadPass& pass, int& marker) override;
+    std::vector<keys::Entry> SavedKeys() const override;
     // S of the medal formula: the base income of the conquests, without the continent bonus.
     double ConquestIncome() const;
     static double MedalsFor(double income);
@@ -183,8 +147,7 @@ private:
     void RepairStoredValues();
     // A new game over a save that held no game: the old file goes aside first.
     void KeepAsideForNewGame();
-    void ValidateShopCodes(PrefsStore& prefs, int& marker) const;
-    void ValidateEquipmentCodes(PrefsStore& prefs, int& marker) const;
+    LoadPass Pass(LoadStep step);
     PrefsStore& prefs() const;
 
     std::string lastError_;  // the latest error shown, so a step failing on every retry is shown once

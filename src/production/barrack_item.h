@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/persistent.h"
 #include "core/shop_item.h"
 
 namespace idlefront {
@@ -15,7 +16,7 @@ class Node;
 class PrefsStore;
 struct Text;
 
-class BarrackItem : public ShopItem {
+class BarrackItem : public ShopItem, public Persistent {
 public:
     Calculator* cal = nullptr;
     LanguageMng* mngLang = nullptr;
@@ -42,6 +43,10 @@ public:
     void LangInit();
     // Restores the level from the save and shows it (the load).
     void LoadLevel(const PrefsStore& prefs, int& marker);
+
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Levels, 1}}; }
+    void Load(const LoadPass& pass, int& marker) override { LoadLevel(pass.prefs, marker); }
+    std::vector<keys::Entry> SavedKeys() const override { return {{&keys::barrackItemCount.info, itemNumber}}; }
 
 protected:
     int Apply(int levels) override;

@@ -1,5 +1,8 @@
 #include "production/barracks.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/game_events.h"
 #include "common/random_number.h"
 #include "platform/engine.h"
@@ -105,6 +108,26 @@ void Barracks::TrainingSoldier() {
     if (numberText) numberText->content = numberTextBuilder;
     trainingPoint -= trainingPoint_Max * static_cast<float>(k);
     DecideGrade();
+}
+
+void Barracks::CatchUp(const Absence& away, AwayEarnings& earned, int&) {
+    if (away.part != AwayPart::Earnings || !(trainingPoint_Max > 0.0f)) return;
+    const double d = away.Seconds();
+    const double batches = d < Absence::kLong ? std::trunc(d / static_cast<double>(trainingPoint_Max * 3.0f))
+                                              : std::trunc(static_cast<float>(Absence::kLongPays) / trainingPoint_Max);
+    auto& line = earned.soldiers;
+    const auto base = static_cast<std::size_t>(Slot(0));
+    line[base] = static_cast<int>(std::min(2e9, static_cast<double>(count) * batches));
+    // The running factors are in the rate: the absence pays them only for the share it ran.
+    if (const double speed = trainingSpeed.AwayExcess(away.time, away.Counted()); speed > 1.0)
+        line[base] = static_cast<int>(line[base] / speed);
+    // Training went on with the grade upgrade: part of the line's gain went up the ranks.
+    const int level = iub ? iub->count : 0;
+    const int grades = barrackType == 2 ? 2 : 3;
+    const double perLevel = barrackType == 2 ? 0.0033 : 0.0025;
+    const auto promoted = static_cast<int>(std::trunc(static_cast<double>(line[base]) * level * perLevel + 0.5));
+    for (int g = 1; g <= grades; ++g) line[base + static_cast<std::size_t>(g)] = promoted;
+    line[base] -= grades * promoted;
 }
 
 }  // namespace idlefront

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/factor_set.h"
+#include "common/persistent.h"
 #include "common/signal.h"
 #include "platform/component.h"
 #include "platform/routine.h"
@@ -21,7 +22,7 @@ class SoldierAndWeapon;
 struct Image;
 struct Text;
 
-class Barracks : public Component {
+class Barracks : public Component, public Persistent {
 public:
     GameEvents* events = nullptr;
     SoldierAndWeapon* saw = nullptr;
@@ -64,6 +65,14 @@ public:
     void UpdateItemEffect();
     // One touch on the play area: a tenth of a point for a built barracks.
     void Tap();
+
+    // The barracks keeps no key of its own (its level is its shop item's); it pays the soldiers
+    // it trained while the game was away, part of them promoted by the grade upgrade.
+    std::vector<Rank> LoadRanks() const override { return {}; }
+    void Load(const LoadPass&, int&) override {}
+    std::vector<AwayRank> AwayRanks() const override { return {{AwayPart::Earnings, 0}}; }
+    void CatchUp(const Absence& away, AwayEarnings& earned, int& marker) override;
+    std::vector<keys::Entry> SavedKeys() const override { return {}; }
 
     // The population slot a batch of `grade` goes to.
     int Slot(int grade) const { return barrackType * 4 + grade; }

@@ -24,6 +24,7 @@ namespace {
 constexpr int kTextWorksAfterNorth = 406;
 constexpr int kTextFactoryName = 407;
 constexpr int kTextSecondsPerWeapon = 410;
+constexpr int kTextAutomatic = 575;
 
 void SetShown(Node* n, bool shown) {
     if (n) n->SetActive(shown);
@@ -40,7 +41,15 @@ PrefsStore* Prefs(Engine& e) { return e.prefs; }
 // ---- Factory -------------------------------------------------------------------------------
 
 void Factory::Created() {
-    if (mngLang) mngLang->AddObserver(this, [this] { ShowPrice(); });
+    if (mngLang) mngLang->AddObserver(this, [this] { LangInit(); });
+}
+
+void Factory::LangInit() {
+    ShowPrice();
+    if (txtAuto && mngLang) {
+        txtAuto->font = mngLang->fontUsed;
+        txtAuto->content = mngLang->GetText(kTextAutomatic);
+    }
 }
 
 void Factory::ShowPrice() {
@@ -160,6 +169,38 @@ void Factory::LoadQueue(const PrefsStore& prefs, double now) {
     waiting = keys::factoryWaiting.Get(prefs, itemNumber);
 }
 
+void Factory::Load(const LoadPass&, int& marker) {
+    if (main && main->space > 0) {
+        marker = itemNumber;
+        StartTrainingSpaceWeapon();
+    }
+}
+
+void Factory::Reset(Fresh fresh) {
+    if (fresh != Fresh::NewGame) TearDown();
+}
+
+void Factory::CatchUp(const Absence& away, AwayEarnings& earned, int&) {
+    if (away.part == AwayPart::Stage) {
+        if (main && main->space > 0) StartTrainingSpaceWeapon();
+        return;
+    }
+    if (away.part != AwayPart::Earnings || !Automatic() || count <= 0) return;
+    if (factoryAdd) factoryAdd->UpdateItemEffect();
+    if (!(trainingPoint_Max > 0.0)) return;
+    const double d = away.Seconds();
+    const double made = d < Absence::kLong ? std::trunc(d / (trainingPoint_Max * 3.0))
+                                           : std::trunc(Absence::kLongPays / trainingPoint_Max);
+    int& weapons = earned.weapons[static_cast<std::size_t>(itemNumber)];
+    const double speed = factoryAdd ? factoryAdd->trainingSpeed.AwayExcess(away.time, away.Counted()) : 1.0;
+    weapons = static_cast<int>(std::min(2e9, std::trunc(made / speed)));
+    if (saw) saw->Add(weaponType, weapons);
+}
+
+std::vector<keys::Entry> Factory::SavedKeys() const {
+    return {{&keys::factoryWaiting.info, itemNumber}, {&keys::factoryStartTrainingTime.info, itemNumber}};
+}
+
 void Factory::StartTrainingSpaceWeapon() {
     if (count <= 0) return;
     SetShown(lockImage, false);
@@ -245,6 +286,22 @@ void FactoryItem::LoadLevel(const PrefsStore& prefs, int& marker) {
 void FactoryItem::TearDown() {
     count = 0;
     UpdateEffect();
+}
+
+void FactoryItem::Reset(Fresh fresh) {
+    if (fresh != Fresh::NewGame) TearDown();
+}
+
+void FactoryItem::CatchUp(const Absence& away, AwayEarnings& earned, int& marker) {
+    if (away.part != AwayPart::Timers || !fac) return;
+    marker = 10 + itemNumber;
+    fac->LoadQueue(away.prefs, away.timeNow);
+    LoadBuild(away.prefs);
+    earned.weapons[static_cast<std::size_t>(itemNumber)] = fac->waiting > 0 ? fac->RestartGameTrainingWeapon() : 0;
+}
+
+std::vector<keys::Entry> FactoryItem::SavedKeys() const {
+    return {{&keys::factoryItemCount.info, itemNumber}, {&keys::factoryItemLevel.info, itemNumber}};
 }
 
 void FactoryItem::LoadBuild(const PrefsStore& prefs) {
@@ -346,6 +403,10 @@ int FactoryAdd::Apply(int) {
 void FactoryAdd::LoadCount(const PrefsStore& prefs, int& marker) {
     marker = factoryNumber;
     count = LoadedLevel(keys::FactoryAddCount, prefs);
+}
+
+void FactoryAdd::Reset(Fresh fresh) {
+    if (fresh != Fresh::NewGame) count = 0;
 }
 
 void FactoryAdd::UpdateItemEffect() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/factor_set.h"
+#include "common/persistent.h"
 #include "core/shop_item.h"
 #include "platform/routine.h"
 
@@ -33,7 +34,7 @@ inline constexpr int kFactoryQueue = 5;
 
 // The factory's shop item is the weapon order: one weapon queued for gold; its `count` is 1 once
 // the factory is built.
-class Factory : public ShopItem {
+class Factory : public ShopItem, public Persistent {
 public:
     SoldierAndWeapon* saw = nullptr;
     Calculator* cal = nullptr;
@@ -61,7 +62,7 @@ public:
     Text* costText = nullptr;  // the price of a queued weapon, on the order button
 
     void Created() override;
-    void Start() override { ShowPrice(); }
+    void Start() override { LangInit(); }
     void FixedUpdate() override { ButtonInteractable(); }
     std::vector<std::string_view> Unwired() const override {
         auto out = ShopItem::Unwired();
@@ -87,6 +88,17 @@ public:
     void LoadQueue(const PrefsStore& prefs, double now);
     // The queue's production jumps `seconds` ahead (a hero's skill); the start is saved with it.
     void AdvanceQueue(double seconds);
+    void LangInit();
+
+    // The queue is the factory's part of the save (its build is its shop item's): automatic
+    // production starts again at the end of the load and after an absence, and pays what it
+    // made while away; the rebirth, or another key set, takes the factory down.
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Production, 0}}; }
+    void Load(const LoadPass& pass, int& marker) override;
+    void Reset(Fresh fresh) override;
+    std::vector<AwayRank> AwayRanks() const override { return {{AwayPart::Stage, 1}, {AwayPart::Earnings, 1}}; }
+    void CatchUp(const Absence& away, AwayEarnings& earned, int& marker) override;
+    std::vector<keys::Entry> SavedKeys() const override;
 
 protected:
     int Apply(int weapons) override;
@@ -105,7 +117,7 @@ private:
 };
 
 // Two purchases in one row: building the factory (gold), then its two weapon levels (diamonds).
-class FactoryItem : public ShopItem {
+class FactoryItem : public ShopItem, public Persistent {
 public:
     SoldierAndWeapon* saw = nullptr;
     Calculator* cal = nullptr;
@@ -152,12 +164,21 @@ public:
     // The rebirth takes the factory down; its weapon level stays.
     void TearDown();
 
+    // The weapon level loads with the levels; the build comes back with the factory's queue in
+    // the catch-up, which delivers what the queue made meanwhile.
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Levels, 0}}; }
+    void Load(const LoadPass& pass, int& marker) override { LoadLevel(pass.prefs, marker); }
+    void Reset(Fresh fresh) override;
+    std::vector<AwayRank> AwayRanks() const override { return {{AwayPart::Timers, 2}}; }
+    void CatchUp(const Absence& away, AwayEarnings& earned, int& marker) override;
+    std::vector<keys::Entry> SavedKeys() const override;
+
 protected:
     int Apply(int option) override;
     Shop Kind() const override { return count == 0 ? Shop::Factory : Shop::FactoryLevel; }
 };
 
-class FactoryAdd : public ShopItem {
+class FactoryAdd : public ShopItem, public Persistent {
 public:
     Calculator* cal = nullptr;
     LanguageMng* mngLang = nullptr;
@@ -202,6 +223,11 @@ public:
     void LangInit();
     // Restores the count from the save (the load).
     void LoadCount(const PrefsStore& prefs, int& marker);
+
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::AdditionalFactories, 0}}; }
+    void Load(const LoadPass& pass, int& marker) override { LoadCount(pass.prefs, marker); }
+    void Reset(Fresh fresh) override;
+    std::vector<keys::Entry> SavedKeys() const override { return {{&keys::FactoryAddCount.info, factoryNumber}}; }
 
 protected:
     int Apply(int option) override;

@@ -18,6 +18,7 @@ public:
 
     void UpdateEffect() override { UpdateItemEffect(); }
     void UpdateItemEffect();
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Army, 0}}; }
 
 protected:
     const keys::IntKeys& LevelKey() const override;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/persistent.h"
 #include "common/signal.h"
 #include "platform/component.h"
 #include "platform/geometry.h"
@@ -41,7 +42,7 @@ private:
     Routine Walk();
 };
 
-class MovingArea : public Component {
+class MovingArea : public Component, public Persistent {
 public:
     SoldierAndWeapon* saw = nullptr;
     GameEvents* events = nullptr;
@@ -61,6 +62,15 @@ public:
     void SelectSoldier();
     void DeleteSoldier();
     void SoldierSetting(int n, int gr);
+
+    // No key of its own: the walkers go when the army is taken away or replaced, and the army
+    // that comes back fills the places again.
+    std::vector<Rank> LoadRanks() const override { return {}; }
+    void Load(const LoadPass&, int&) override {}
+    void Reset(Fresh fresh) override {
+        if (fresh != Fresh::NewGame) DeleteSoldier();
+    }
+    std::vector<keys::Entry> SavedKeys() const override { return {}; }
 
 private:
     Subscription warSettled_;

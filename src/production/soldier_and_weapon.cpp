@@ -93,4 +93,12 @@ void SoldierAndWeapon::LoadPopulation(const PrefsStore& prefs, int& marker) {
     }
 }
 
+
+void SoldierAndWeapon::Load(const LoadPass& pass, int& marker) {
+    if (pass.step == LoadStep::Army)
+        LoadPopulation(pass.prefs, marker);
+    else if (pass.step == LoadStep::Production)
+        DisplaySoldier();
+}
+
 }  // namespace idlefront

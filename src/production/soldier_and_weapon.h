@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/persistent.h"
 #include "platform/component.h"
 #include "platform/ui.h"
 
@@ -27,7 +28,7 @@ constexpr int RankOfSlot(int slot) { return slot < 14 ? slot : slot < 18 ? slot 
 // The one owner of the population and of the army's power: everything that trains, delivers,
 // sends or brings back soldiers goes through `Add` and `TakeAll`, and the power shown is always
 // the sum over the slots.
-class SoldierAndWeapon : public Component {
+class SoldierAndWeapon : public Component, public Persistent {
 public:
     Calculator* calculator = nullptr;
     Main* main = nullptr;  // shows the power
@@ -68,6 +69,12 @@ public:
 
     // Restoring the army from the save (the load); `marker` follows the slot being read.
     void LoadPopulation(const PrefsStore& prefs, int& marker);
+
+    // The population loads with the army; its texts and the power are shown again once the
+    // factories have delivered what they owe.
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Army, 2}, {LoadStep::Production, 1}}; }
+    void Load(const LoadPass& pass, int& marker) override;
+    std::vector<keys::Entry> SavedKeys() const override { return EveryIndex(keys::soldierPop.info); }
 };
 
 }  // namespace idlefront

@@ -484,4 +484,21 @@ void Achieve::LoadCounters(const PrefsStore& p, int& marker) {
     independenceCity = std::max(0, keys::achieveIndependenceCity.Get(p));
 }
 
+
+void Achieve::Load(const LoadPass& pass, int& marker) {
+    if (pass.step == LoadStep::Achievements) {
+        LoadCounters(pass.prefs, marker);
+    } else if (pass.step == LoadStep::Finish) {
+        StopButtonInteractable();
+        StartAchieve();
+    }
+}
+
+std::vector<keys::Entry> Achieve::SavedKeys() const {
+    std::vector<keys::Entry> out;
+    for (const keys::Info* info : keys::kProgressionKeys)
+        if (info != &keys::storyCount.info) out.push_back({info, -1});
+    return out;
+}
+
 }  // namespace idlefront

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/game_events.h"
+#include "common/persistent.h"
 #include "platform/component.h"
 #include "platform/routine.h"
 #include "progression/achieve_balance.h"
@@ -43,7 +44,7 @@ inline constexpr int kIndependence = 5;
 inline constexpr int kContinent = 6;
 }  // namespace achieve_line
 
-class Achieve : public Component {
+class Achieve : public Component, public Persistent {
 public:
     Story* story = nullptr;
     Map* map = nullptr;
@@ -120,6 +121,15 @@ public:
     void StopButtonInteractable();
     // The counters and steps from the save (the load).
     void LoadCounters(const PrefsStore& prefs, int& marker);
+
+    // The counters load early; the lines start once everything they look at is back, and from
+    // the first moment of a new game.
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Achievements}, {LoadStep::Finish, 1}}; }
+    void Load(const LoadPass& pass, int& marker) override;
+    void Reset(Fresh fresh) override {
+        if (fresh == Fresh::NewGame) StartAchieve();
+    }
+    std::vector<keys::Entry> SavedKeys() const override;
 
     // Whether every region of continent step `k` is independent, and how many of them are.
     bool ContinentComplete(int k) const;

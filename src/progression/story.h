@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/game_events.h"
+#include "common/persistent.h"
 #include "platform/component.h"
 #include "platform/routine.h"
 
@@ -26,7 +27,7 @@ struct ScrollView;
 struct Text;
 struct Toggle;
 
-class Story : public Component {
+class Story : public Component, public Persistent {
 public:
     LanguageMng* mngLang = nullptr;
     GameEvents* events = nullptr;
@@ -79,6 +80,14 @@ public:
     void Skip();
 
     void LoadStory(const PrefsStore& prefs, int& marker);
+
+    // The progress loads first; a new game opens with the first screen of the story.
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Resources, 0}}; }
+    void Load(const LoadPass& pass, int& marker) override { LoadStory(pass.prefs, marker); }
+    void Reset(Fresh fresh) override {
+        if (fresh == Fresh::NewGame) Story0();
+    }
+    std::vector<keys::Entry> SavedKeys() const override { return {{&keys::storyCount.info, -1}}; }
 
     // The bubble's places: high over the base, and low on the map.
     static constexpr float kBubbleHigh = -142.0f;

@@ -29,6 +29,7 @@
 #include "upgrades/infrastructure.h"
 #include "upgrades/item_upgrade.h"
 #include "upgrades/medal_balance.h"
+#include "upgrades/new_icon_handle.h"
 #include "upgrades/premium_balance.h"
 #include "upgrades/premium_item.h"
 #include "upgrades/system_upgrade.h"
@@ -88,8 +89,36 @@ void WireProgression(GameScene& s) {
     t.war = s.war;
     t.map = s.map;
     t.mngLang = s.language;
-    s.slr->achieve = s.achieve;
-    s.slr->story = s.story;
+}
+
+// Every owner of saved keys joins the load, the resets and the catch-up with the ranks it names;
+// owners of one rank run in the order they join here, so the arrays go in index order.
+void JoinTheSave(GameScene& s) {
+    PersistentRegistry& owners = s.slr->owners;
+    owners.Join(*s.slr);
+    owners.Join(*s.main);
+    owners.Join(*s.story);
+    owners.Join(*s.map);
+    owners.Join(*s.achieve);
+    owners.Join(*s.heroStore);
+    for (std::size_t i = 0; i < 3; ++i) {
+        owners.Join(*s.factoryItems[i]);
+        owners.Join(*s.barrackItems[i]);
+    }
+    for (ItemUpgrade* u : s.itemUpgrades) owners.Join(*u);
+    for (ItemUpgradeBarracks* u : s.iub) owners.Join(*u);
+    for (SystemUpgrade* u : s.systemUpgrades) owners.Join(*u);
+    owners.Join(*s.saw);
+    owners.Join(*s.war);
+    owners.Join(*s.build);
+    owners.Join(*s.nih);
+    owners.Join(*s.nih2);
+    for (PremiumItem* p : s.premium) owners.Join(*p);
+    owners.Join(*s.option);
+    for (FactoryAdd* f : s.factoryAdds) owners.Join(*f);
+    for (Factory* f : s.factories) owners.Join(*f);
+    for (Barracks* b : s.barracks) owners.Join(*b);
+    owners.Join(*s.movingArea);
 }
 
 }  // namespace
@@ -174,23 +203,9 @@ GameScene BuildGameScene(Engine& engine) {
 
     SaveLoadRebirth& slr = *s.slr;
     slr.canvasETC = s.etc;
-    slr.bar = s.barracks;
-    slr.barrackItem = s.barrackItems;
-    slr.iub = s.iub;
-    slr.itemUpgrade = s.itemUpgrades;
-    slr.systemUpgrade = s.systemUpgrades;
-    slr.factory = s.factories;
-    slr.factoryItem = s.factoryItems;
-    slr.factoryAdd = s.factoryAdds;
     slr.saw = s.saw;
-    slr.war = s.war;
     slr.map = s.map;
-    slr.build = s.build;
     slr.main = s.main;
-    slr.movingArea = s.movingArea;
-    slr.heroStore = s.heroStore;
-    slr.heroItem = s.heroStore->heroItem;
-    slr.equipHero = s.heroStore->equipHero;
     m.keySources = &slr.sources;
     m.objWarResult = s.map->objResult;
     for (std::size_t i = 0; i < s.infrastructure.size(); ++i)
@@ -199,6 +214,7 @@ GameScene BuildGameScene(Engine& engine) {
     WireProgression(s);
     WireEvents(s);
     WireGrants(s);
+    JoinTheSave(s);
     slr.cal = s.calculator;
     slr.mngLang = s.language;
     slr.etcCanvas = &s.etc->node();

@@ -224,7 +224,6 @@ void BuildOptions(Node& canvas, GameScene& s) {
     canvas.Find("TopBar/Options")->button->onClick = [&layer] {
         if (!layer.IsShown()) PopupManager::_stackPush(&layer);
     };
-    s.slr->option = &option;
 }
 
 }  // namespace idlefront::scene

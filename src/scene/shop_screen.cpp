@@ -212,10 +212,6 @@ void BuildNewIcons(Node& canvas, GameScene& s) {
     nih2.newIconImage = &badge("Production");
     nih2.Listen(*s.events);
     s.nih2 = &nih2;
-
-    s.slr->premium = s.premium;
-    s.slr->nih = &nih;
-    s.slr->nih2 = &nih2;
 }
 
 }  // namespace idlefront::scene

@@ -30,6 +30,7 @@ void Option::Start() {
 }
 
 void Option::LangInit() {
+    ShowLanguageEntries();
     if (soundState && mngLang) soundState->content = mngLang->GetText(volume == 0 ? kTextOff : kTextOn);
 }
 

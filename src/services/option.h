@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/persistent.h"
 #include "common/save_keys.h"
 #include "platform/component.h"
 #include "services/option_links.h"
@@ -20,7 +21,7 @@ class PrefsStore;
 struct Image;
 struct Text;
 
-class Option : public Component {
+class Option : public Component, public Persistent {
 public:
     Main* main = nullptr;            // its two background music players are switched
     Grants* grants = nullptr;        // pays the visit reward
@@ -57,6 +58,12 @@ public:
     void ShowLanguageEntries();
     // Restoring the sound setting and the reward flag (the load).
     void LoadOptions(const PrefsStore& prefs, int& marker);
+
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Options}}; }
+    void Load(const LoadPass& pass, int& marker) override { LoadOptions(pass.prefs, marker); }
+    std::vector<keys::Entry> SavedKeys() const override {
+        return {{&keys::volume.info, -1}, {&keys::facebook.info, -1}, {&keys::LocalOffReward.info, -1}};
+    }
 
 private:
     void LangInit();

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "common/persistent.h"
 #include "common/signal.h"
 #include "platform/component.h"
 
@@ -21,7 +22,7 @@ class SectionStack;
 
 inline constexpr int kInfraPanels = 4;
 
-class Build : public Component {
+class Build : public Component, public Persistent {
 public:
     Map* map = nullptr;
     LanguageMng* mngLang = nullptr;
@@ -42,6 +43,12 @@ public:
     }
 
     void AddInfrastructure();
+
+    // No key of its own (the map keeps what is bought): the list is made again once the income
+    // is worked out from the loaded conquests.
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Income, 1}}; }
+    void Load(const LoadPass&, int&) override { AddInfrastructure(); }
+    std::vector<keys::Entry> SavedKeys() const override { return {}; }
     // The header: shows or hides the section's panels.
     void ClickForStretch2();
     // Lists the first `x` panels and has the list laid out again.

@@ -15,6 +15,7 @@ public:
     War* war = nullptr;
 
     void UpdateEffect() override;
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::WarUpgrades}}; }
     std::vector<std::string_view> Unwired() const override {
         auto out = BulkUpgrade::Unwired();
         for (std::string_view n : Missing({{"war", war}})) out.push_back(n);

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "common/persistent.h"
 #include "common/signal.h"
 #include "platform/component.h"
 #include "platform/routine.h"
@@ -24,7 +25,7 @@ class Node;
 
 // The upgrade tab. It also ends the ×10/×20 offers when the player leaves the tab: their timers
 // stop with the hidden list, so an offer left running would never go.
-class NewIconHandle : public Component {
+class NewIconHandle : public Component, public Persistent {
 public:
     Main* main = nullptr;
     GameEvents* events = nullptr;
@@ -39,6 +40,18 @@ public:
     std::vector<std::string_view> Unwired() const override;
     void StartNewIcon();
     void CheckMinCost();
+
+    // The badge looks at the levels just loaded (a rebirth has set them all back) and starts
+    // watching the gold; a new game starts it from its first moment.
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Buffs, 0}}; }
+    void Load(const LoadPass&, int&) override {
+        CheckMinCost();
+        StartNewIcon();
+    }
+    void Reset(Fresh fresh) override {
+        if (fresh == Fresh::NewGame) StartNewIcon();
+    }
+    std::vector<keys::Entry> SavedKeys() const override { return {}; }
     // The upgrade tab switched on or off.
     void UpgradeToggle(bool on);
     bool BadgeDue() const;
@@ -52,7 +65,7 @@ private:
 };
 
 // The building tab.
-class NewIconHandle2 : public Component {
+class NewIconHandle2 : public Component, public Persistent {
 public:
     Main* main = nullptr;
     GameEvents* events = nullptr;
@@ -69,6 +82,16 @@ public:
     std::vector<std::string_view> Unwired() const override;
     void StartNewIcon();
     void CheckMinCost();
+
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Buffs, 1}}; }
+    void Load(const LoadPass&, int&) override {
+        CheckMinCost();
+        StartNewIcon();
+    }
+    void Reset(Fresh fresh) override {
+        if (fresh == Fresh::NewGame) StartNewIcon();
+    }
+    std::vector<keys::Entry> SavedKeys() const override { return {}; }
     bool BadgeDue() const;
 
 private:

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/persistent.h"
 #include "core/shop_item.h"
 #include "platform/routine.h"
 
@@ -27,7 +28,7 @@ class Node;
 class PrefsStore;
 struct Text;
 
-class PremiumItem : public ShopItem {
+class PremiumItem : public ShopItem, public Persistent {
 public:
     std::array<Barracks*, 3> bar{};
     std::array<FactoryAdd*, 3> factoryAdd{};
@@ -67,6 +68,16 @@ public:
     void LangInit();
     // Reads the paid units and the start second from the save and resumes (a load step).
     void LoadBuff(const PrefsStore& prefs, int& marker);
+
+    // The buff comes back with the save, except after a rebirth: it kept running through it, and
+    // restoring it would count its units again from the save.
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Buffs, 2}}; }
+    void Load(const LoadPass& pass, int& marker) override {
+        if (!pass.rebirth) LoadBuff(pass.prefs, marker);
+    }
+    std::vector<keys::Entry> SavedKeys() const override {
+        return {{&keys::premiumItemCount.info, itemNumber}, {&keys::premiumItemStartBuffTime.info, itemNumber}};
+    }
 
     // Whether the buff's effect is on the game now.
     bool EffectApplied() const { return applied_; }

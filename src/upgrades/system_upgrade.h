@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "common/persistent.h"
 #include "core/shop_item.h"
 
 namespace idlefront {
@@ -20,7 +21,7 @@ struct Text;
 
 inline constexpr int kSystemUpgrades = 8;
 
-class SystemUpgrade : public ShopItem {
+class SystemUpgrade : public ShopItem, public Persistent {
 public:
     War* war = nullptr;
     Calculator* calculator = nullptr;
@@ -56,6 +57,16 @@ public:
     void LangInit();
     // Restores the level from the save and applies its effect (the load).
     void LoadLevel(const PrefsStore& prefs, int& marker);
+
+    // Its level in the save; a new game applies level 0 (the economy factors of `Main`) at once.
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Army, 1}}; }
+    void Load(const LoadPass& pass, int& marker) override { LoadLevel(pass.prefs, marker); }
+    void Reset(Fresh fresh) override {
+        if (fresh == Fresh::NewGame) UpdateItemEffect();
+    }
+    std::vector<keys::Entry> SavedKeys() const override {
+        return {{&keys::systemUpgradeCount.info, itemNumber}};
+    }
 
 protected:
     int Apply(int levels) override;

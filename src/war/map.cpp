@@ -401,4 +401,25 @@ int EndWarNow::Apply(int) {
     return war->region;
 }
 
+void Map::Load(const LoadPass& pass, int& marker) {
+    LoadIndependence(pass.prefs, marker);
+    if (pass.step != LoadStep::Army) return;
+    LoadInfrastructure(pass.prefs, marker);
+    // The map was drawn before the conquests came back: draw it again.
+    SelectContinent();
+}
+
+void Map::Reset(Fresh fresh) {
+    if (fresh == Fresh::NewGame) return;
+    // The run's war is over: its panels close, whatever the incoming save holds.
+    ClearForRebirth();
+    ShowContinent(0);
+}
+
+std::vector<keys::Entry> Map::SavedKeys() const {
+    std::vector<keys::Entry> out = EveryIndex(keys::independence.info);
+    for (const keys::Entry& e : EveryIndex(keys::infrastructure.info)) out.push_back(e);
+    return out;
+}
+
 }  // namespace idlefront

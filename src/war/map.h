@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/shop_item.h"
+#include "common/persistent.h"
 #include "core/world.h"
 #include "platform/component.h"
 #include "war/war.h"
@@ -50,7 +51,7 @@ struct Country {
     std::string flag;
 };
 
-class Map : public Component, public IncomeSource {
+class Map : public Component, public IncomeSource, public Persistent {
 public:
     Calculator* cal = nullptr;
     Main* main = nullptr;
@@ -167,6 +168,13 @@ public:
     // Restoring the conquests from the save (the load); `marker` follows the region being read.
     void LoadIndependence(const PrefsStore& prefs, int& marker);
     void LoadInfrastructure(const PrefsStore& prefs, int& marker);
+
+    // The conquests load early (the achievements count them) and again with the infrastructure,
+    // after which the map is drawn anew; the rebirth shows the first continent again.
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Conquests}, {LoadStep::Army, 4}}; }
+    void Load(const LoadPass& pass, int& marker) override;
+    void Reset(Fresh fresh) override;
+    std::vector<keys::Entry> SavedKeys() const override;
 
 private:
     void SetButtons(int first, int count);

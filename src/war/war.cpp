@@ -399,4 +399,35 @@ void War::ClearForRebirth() {
     warOver = 0;
 }
 
+
+void War::Load(const LoadPass& pass, int& marker) {
+    switch (pass.step) {
+        case LoadStep::Army: LoadPopBefore(pass.prefs, marker); break;
+        case LoadStep::Timers: LoadStartAndFlag(pass.prefs, pass.timeNow); break;
+        case LoadStep::WarInProgress: LoadWarInProgress(pass.prefs); break;
+        default: break;
+    }
+}
+
+void War::Reset(Fresh fresh) {
+    if (fresh != Fresh::NewGame) ClearForRebirth();
+}
+
+void War::CatchUp(const Absence& away, AwayEarnings&, int& marker) {
+    if (away.part == AwayPart::Timers) {
+        marker = 0;
+        LoadStart(away.prefs, away.timeNow);
+    } else if (away.part == AwayPart::Stage && main && main->space == 1) {
+        CheckNorthSouthPole();
+    }
+}
+
+std::vector<keys::Entry> War::SavedKeys() const {
+    std::vector<keys::Entry> out = EveryIndex(keys::popBefore.info);
+    for (const keys::Info* info : {&keys::warOver.info, &keys::warRegion.info, &keys::adjustedAttackerRatio.info,
+                                   &keys::constantTimeValue.info, &keys::startBattleTime.info})
+        out.push_back({info, -1});
+    return out;
+}
+
 }  // namespace idlefront

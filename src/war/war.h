@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/factor_set.h"
+#include "common/persistent.h"
 #include "core/world.h"
 #include "platform/component.h"
 
@@ -80,7 +81,7 @@ struct WarState {
 // list, the walkers, the map's panels, and later the achievements and the story) listens to the
 // war's events. The screens read the war through its queries, which change nothing: `Forecast`
 // before a war, `Battle` while one runs.
-class War : public Component, public WarClock {
+class War : public Component, public WarClock, public Persistent {
 public:
     SoldierAndWeapon* saw = nullptr;
     Main* main = nullptr;
@@ -167,6 +168,17 @@ public:
     void LoadPopBefore(const PrefsStore& prefs, int& marker);
     // The rebirth ends the run's war (the save is reset by the table; the map closes its panels).
     void ClearForRebirth();
+
+    // The war's part of the save: the army it sent, its start and flag, the war in progress; the
+    // start kept to the present after an absence, and the way into space shown again.
+    std::vector<Rank> LoadRanks() const override {
+        return {{LoadStep::Army, 3}, {LoadStep::Timers, 0}, {LoadStep::WarInProgress, 0}};
+    }
+    void Load(const LoadPass& pass, int& marker) override;
+    void Reset(Fresh fresh) override;
+    std::vector<AwayRank> AwayRanks() const override { return {{AwayPart::Timers, 0}, {AwayPart::Stage, 0}}; }
+    void CatchUp(const Absence& away, AwayEarnings& earned, int& marker) override;
+    std::vector<keys::Entry> SavedKeys() const override;
 
 private:
     // The bonuses P, Ac, Sp, Df, St, H and Hp, and the rates alpha, beta, k and r they give.
