@@ -361,11 +361,12 @@ void SaveLoadRebirth::MakeLoadSteps() {
          }},
         {"Load Error 17 : ", true,
          [this](int& marker) {
-             if (main && main->space > 0)
-                 for (int i = 0; i < 3; ++i) {
-                     marker = i;
-                     if (Factory* f = factory[static_cast<std::size_t>(i)]) f->StartTrainingSpaceWeapon();
-                 }
+             for (int i = 0; i < 3; ++i) {
+                 Factory* f = factory[static_cast<std::size_t>(i)];
+                 if (!f || !f->Automatic()) continue;
+                 marker = i;
+                 f->StartTrainingSpaceWeapon();
+             }
              if (saw) saw->DisplaySoldier();
              keys::timeNow.Set(prefs(), ClockSecond(timeNow));
          }},

@@ -37,7 +37,6 @@ class LanguageMng;
 class Main;
 class Map;
 class NewIconHandle;
-class NewIconHandle2;
 class Option;
 class PremiumItem;
 class MovingArea;
@@ -72,7 +71,7 @@ public:
     std::array<FactoryAdd*, 3> factoryAdd{};
     std::array<PremiumItem*, 3> premium{};
     NewIconHandle* nih = nullptr;
-    NewIconHandle2* nih2 = nullptr;
+    NewIconHandle* nih2 = nullptr;
     Option* option = nullptr;
     SoldierAndWeapon* saw = nullptr;
     HeroStore* heroStore = nullptr;

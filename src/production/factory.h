@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/signal.h"
 #include "core/shop_item.h"
 #include "platform/routine.h"
 
@@ -68,6 +69,8 @@ public:
         return out;
     }
 
+    // Follows the world stage: from the north won on, the factory produces by itself.
+    void Listen(GameEvents& gameEvents);
     Offer Quote(int weapons = 1) const override;
     bool CanOrder() const { return CanBuy(); }
     void PurchasedItem() { Buy(); }
@@ -101,6 +104,8 @@ private:
 
     Seconds wait_{0.3};
     std::string numberTextBuilder;
+    int stage_ = 0;
+    Subscription stageChanged_;
 };
 
 // Two purchases in one row: building the factory (gold), then its two weapon levels (diamonds).

@@ -12,7 +12,6 @@
 #include "platform/node.h"
 #include "platform/prefs_store.h"
 #include "production/soldier_and_weapon.h"
-#include "progression/story.h"
 #include "services/game_services.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
@@ -289,12 +288,7 @@ void Achieve::UpdateContinent() {
         if (ContinentComplete(k)) {
             Enable(achieve_line::kContinent, true);
             RefreshBadge();
-            // An opening closed by a quit before its last bubble never reached 4: the
-            // continent's bubble comes all the same, or it would be lost for good.
-            if (story && story->storyCount <= 4)
-                story->Story4();
-            else if (story && k == 5 && story->storyCount <= 5)
-                story->Story5();
+            if (events) events->continentClaimable.Publish(k);
         }
     } else {
         MaxLine(achieve_line::kContinent);

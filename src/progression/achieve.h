@@ -24,7 +24,6 @@ class Main;
 class Map;
 class Node;
 class PrefsStore;
-class Story;
 struct Image;
 class ProgressBar;
 struct Text;
@@ -44,7 +43,6 @@ inline constexpr int kContinent = 6;
 
 class Achieve : public Component {
 public:
-    Story* story = nullptr;
     Map* map = nullptr;
     Main* main = nullptr;
     Calculator* cal = nullptr;
@@ -82,8 +80,7 @@ public:
     void Start() override;
     void Listen(GameEvents& gameEvents);
     std::vector<std::string_view> Unwired() const override {
-        return Missing({{"story", story},
-                        {"map", map},
+        return Missing({{"map", map},
                         {"main", main},
                         {"cal", cal},
                         {"mngLang", mngLang},

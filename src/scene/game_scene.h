@@ -36,7 +36,6 @@ class GameEvents;
 class Infrastructure;
 class PremiumItem;
 class NewIconHandle;
-class NewIconHandle2;
 class Option;
 
 struct GameScene {
@@ -70,7 +69,7 @@ struct GameScene {
     Node* playArea = nullptr;
     std::array<PremiumItem*, 3> premium{};
     NewIconHandle* nih = nullptr;   // the upgrade tab's badge
-    NewIconHandle2* nih2 = nullptr;  // the building tab's badge
+    NewIconHandle* nih2 = nullptr;  // the building tab's badge
     Option* option = nullptr;
 };
 
