@@ -58,9 +58,9 @@ struct LadderCase {
     Ints save;
     int firstWon, lastWon;
     const keys::IntKey* stepKey;
-    bool paysGold;                                                // else diamonds
-    std::function<double(const AchieveBalance&)> reward;          // what the first step pays
-    std::function<std::string(const GameScene&)> progress;        // the slider's text before the claim
+    bool paysGold;                                          // else diamonds
+    std::function<double(const AchieveBalance&)> reward;    // what the first step pays
+    std::function<std::string(const GameScene&)> progress;  // the slider's text before the claim
 };
 
 std::string Fraction(const GameScene& s, double counter, double target) {
@@ -166,9 +166,10 @@ TEST(AchievementLadders, TheStoryFollowsTheContinentLineAndTheTutorialTheOpening
         std::vector<std::string> heard;
         const Subscription ended = s.events->introEnded.Connect(
             [&] {
+                const bool begun = s.tutorial->step == Tutorial::Step::Tab;
                 heard.push_back("story " + std::to_string(keys::storyCount.Get(game->prefs())) + " bubble " +
                                 std::to_string(s.story->bubble) +
-                                (s.tutorial->step == Tutorial::Step::Tab ? " tutorial at its first tab" : " no tutorial"));
+                                (begun ? " tutorial at its first tab" : " no tutorial"));
             },
             listen::kNotifications);
         game->Frame();

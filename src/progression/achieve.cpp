@@ -42,10 +42,9 @@ const Ladder kLadders[kAchieveLines] = {
     {14, &Achieve::continentCount, &keys::achieveContinentCount, Lit::Stays},
 };
 // The order the lines are refreshed in, the fourth city's labels first.
-constexpr int kRefreshOrder[kAchieveLines] = {achieve_line::kFourthCity,  achieve_line::kTraining,
-                                              achieve_line::kPromotion,   achieve_line::kFirstPromotion,
-                                              achieve_line::kIndependence, achieve_line::kContinent,
-                                              achieve_line::kEconomy};
+constexpr int kRefreshOrder[kAchieveLines] = {
+    achieve_line::kFourthCity,   achieve_line::kTraining,  achieve_line::kPromotion, achieve_line::kFirstPromotion,
+    achieve_line::kIndependence, achieve_line::kContinent, achieve_line::kEconomy};
 int Steps(int line) { return kLadders[line].steps; }
 
 constexpr int kTextLiberated = 139;
@@ -121,8 +120,8 @@ void Achieve::Listen(GameEvents& gameEvents) {
             if (w.victory) UpdateLine(achieve_line::kContinent);
         },
         listen::kAchievements);
-    incomeChanged_ = events->incomeChanged.Connect([this](double) { UpdateLine(achieve_line::kEconomy); },
-                                                    listen::kAchievements);
+    incomeChanged_ =
+        events->incomeChanged.Connect([this](double) { UpdateLine(achieve_line::kEconomy); }, listen::kAchievements);
 }
 
 void Achieve::LangInit() {
@@ -430,7 +429,8 @@ void Achieve::LoadCounters(const PrefsStore& p, int& marker) {
     firstPromotionCount = std::clamp(keys::achieveFirstPromotionCount.Get(p), 0, Steps(achieve_line::kFirstPromotion));
     firstPromotionFlag = keys::achieveFirstPromotionFlag.Get(p) == 1;
     marker = 6;
-    independenceCityCount = std::clamp(keys::achieveIndependenceCityCount.Get(p), 0, Steps(achieve_line::kIndependence));
+    independenceCityCount =
+        std::clamp(keys::achieveIndependenceCityCount.Get(p), 0, Steps(achieve_line::kIndependence));
     independenceCity = std::max(0, keys::achieveIndependenceCity.Get(p));
 }
 
