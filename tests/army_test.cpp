@@ -313,7 +313,7 @@ TEST(Factories, AutomaticProductionDeliversTheQueueOnceAndThenByPoints) {
     s.factoryItems[0]->count = 1;
     s.factoryItems[0]->UpdateEffect();
     f.waiting = 2;
-    s.main->space = 1;
+    s.main->SetStage(1);
     f.StartTrainingSpaceWeapon();
     const auto slot = static_cast<std::size_t>(f.weaponType);
     EXPECT_EQ(s.saw->soldierPop[slot], 2);
@@ -357,8 +357,7 @@ TEST(Factories, InAutomaticModeTheOrderButtonStaysInSightAndTakesNoOrders) {
         PressOnTheBase(*game, order);  // a paid order while the queue works
         EXPECT_EQ(s.factories[0]->waiting, 1);
         // The north falls, as the war settles it.
-        s.main->space = 1;
-        keys::space.Set(game->prefs(), 1);
+        s.main->SetStage(1);
         for (Factory* f : s.factories) f->StartTrainingSpaceWeapon();
         game->Frames(2);
         const Node& button = *game->engine().Find(order);
@@ -429,7 +428,7 @@ TEST(Factories, RowsAndRosterShowTheirPricesAndPowersAsTheFactoryWritesThem) {
 
         // The north falls: the queued weapon is delivered, its roster row counts it and keeps the
         // power as it reads, and the additional factories start to count.
-        s.main->space = 1;
+        s.main->SetStage(1);
         s.factories[static_cast<std::size_t>(c.factory)]->StartTrainingSpaceWeapon();
         EXPECT_EQ(text(content + "WeaponGrid/Slot" + std::to_string(slot) + "/Units"), "1") << c.factory;
         EXPECT_EQ(power.content, c.power[2]) << c.factory;

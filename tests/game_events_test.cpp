@@ -58,6 +58,10 @@ TEST(Signal, RanksThenConnectionOrderAndASubscriptionEndsWithItsOwner) {
     EXPECT_EQ(heard, "bc");
 }
 
+// GCC 12 warns falsely of overlapping copies (-Wrestrict) in a literal + std::string at -O3 (the
+// Release build): its bug 105329. Nothing here overlaps.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(Signal, APublishInsideAnotherIsDeliveredAtOnceToTheListenersOfThatMoment) {
     Signal<int> s;
     std::vector<std::string> heard;
@@ -77,6 +81,7 @@ TEST(Signal, APublishInsideAnotherIsDeliveredAtOnceToTheListenersOfThatMoment) {
     s.Publish(1);
     EXPECT_EQ(heard, (std::vector<std::string>{"a1", "a2", "new2"}));
 }
+#pragma GCC diagnostic pop
 
 // Plays the first war with four recruits and records what the events said, in order.
 TEST(GameEvents, AWarAPurchaseAndATapSayWhatHappenedInTheGamesOrder) {

@@ -435,7 +435,7 @@ TEST(HeroSkills, ANightShiftMovesTheQueuesAheadAndLaterFeedsTheAutomaticFactorie
     EXPECT_DOUBLE_EQ(f.startTrainingTime, start - skill.buffTime);
     EXPECT_EQ(keys::factoryStartTrainingTime.Get(game->prefs(), 0), static_cast<int>(start - skill.buffTime));
     // Once the factories work by themselves the skill pays training points instead.
-    game->scene().main->space = 1;
+    game->scene().main->SetStage(1);
     const double points = f.trainingPoint;
     const double moved = f.startTrainingTime;
     skill.StartSkill();

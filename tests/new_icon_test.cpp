@@ -148,7 +148,7 @@ TEST(NewItemBadges, AWonRegionPutsItsInfrastructureIntoTheBuildingBadge) {
     GameScene& s = game->scene();
     WithGold(*game, 0.0);
     ASSERT_EQ(s.build->x, 0);
-    const int before = s.nih2->y;
+    const int before = s.nih2->complete;
     const double cheapest = s.nih2->minCost;
     ASSERT_GT(cheapest, 0.0);
     Press(*game, "Canvas/BottomPanel/Tabs/Map");
@@ -157,7 +157,7 @@ TEST(NewItemBadges, AWonRegionPutsItsInfrastructureIntoTheBuildingBadge) {
     const double end = s.war->startBattleTime + s.war->battleTime;
     while (s.war->Running() && game->engine().clock().Now() < end + 5) game->Frame();
     ASSERT_EQ(s.build->x, 1) << "the region won lists its infrastructure";
-    EXPECT_EQ(s.nih2->y, before - 1);
+    EXPECT_EQ(s.nih2->complete, before - 1);
     s.infrastructure[0]->CheckMinCost();
     EXPECT_EQ(s.nih2->minCost, std::min(cheapest, s.infrastructure[0]->minCost));
 }
@@ -176,14 +176,14 @@ TEST(NewItemBadges, ARebirthBringsTheBuildingBadgeBackToTheFirstBarracks) {
     GameScene& s = game->scene();
     WithGold(*game, 0.0);
     // The barracks at their top and the factories built: only the infrastructure is open.
-    EXPECT_EQ(s.nih2->y, 6);
+    EXPECT_EQ(s.nih2->complete, 6);
     EXPECT_GT(s.nih2->minCost, 0.0);
     s.slr->RebirthCheck();
     s.slr->Rebirth();
     WithGold(*game, 0.0);
     ASSERT_EQ(s.barrackItems[0]->count, 0);
     ASSERT_EQ(s.main->gold, 0.0);
-    EXPECT_EQ(s.nih2->y, 0);
+    EXPECT_EQ(s.nih2->complete, 0);
     EXPECT_TRUE(Shown(*game, kBuildingBadge));
 }
 

@@ -156,7 +156,12 @@ TEST(PopupStack, EveryOpenPopupBlocksWhatIsBelowIt) {
     etcNode.Child("Backdrop")->rect = RectLayout::Fill();
     ETCCanvas& etc = etcNode.AddComponent<ETCCanvas>();
     for (int i = 0; i < 16; ++i) {
+        // GCC 12 warns falsely of overlapping copies (-Wrestrict) in a literal + std::string at -O3 (the
+        // Release build): its bug 105329. Nothing here overlaps.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         Node& o = etcNode.AddChild("O" + std::to_string(i));
+#pragma GCC diagnostic pop
         o.rect = RectLayout::Centre({0, 0}, i == 5 ? Vec2{600, 600} : Vec2{200, 200});
         o.blocksInput = true;
         etc.etcObject.push_back(&o);

@@ -310,7 +310,7 @@ TEST(Story, TheNorthPoleWonBeforeItsContinentBubbleStillEndsTheSeason) {
     game->engine().input.BackKey();
     game->Frames(2);
     game->scene().achieve->continentCount = 5;
-    game->scene().achieve->UpdateContinent();
+    game->scene().achieve->UpdateLine(achieve_line::kContinent);
     game->Frames(2);
     EXPECT_FALSE(Shown(*game, "Canvas/Story/Bubble"));
     EXPECT_EQ(game->scene().story->storyCount, 7);
@@ -397,7 +397,7 @@ TEST(Achievements, TrainingProgressReadsAsAFractionAndAClaimPaysOnceAndMovesOn) 
     EXPECT_FALSE(game->engine().Find(line + "/Claim")->button->enabled);
     EXPECT_FALSE(Shown(*game, "Canvas/BottomPanel/Tabs/Achievements/NewIcon"));
     // Asked again without the button, the claim pays nothing.
-    s.achieve->TrainingAchieve();
+    s.achieve->Claim(achieve_line::kTraining);
     EXPECT_EQ(s.main->diamond, diamonds + s.achieve->balance.trainingReward[0]);
     EXPECT_EQ(s.achieve->trainingCount, 1);
     EXPECT_EQ(heard.size(), 1u);
@@ -428,7 +428,7 @@ TEST(Achievements, TheFourthCityLinePaysItsGoldOnceThroughItsButton) {
     EXPECT_EQ(heard[0].source, GrantSource::Achievement);
     EXPECT_DOUBLE_EQ(heard[0].amount, reward);
     // The next city is not free yet: asked again, the line pays nothing.
-    s.achieve->FourthCityIndependence();
+    s.achieve->Claim(achieve_line::kFourthCity);
     EXPECT_DOUBLE_EQ(s.main->gold, gold + reward);
     EXPECT_EQ(heard.size(), 1u);
 }
@@ -529,13 +529,13 @@ TEST(Achievements, AfterTwentyOneWarsTheContinentButtonAsksForAReviewUntilOneIsG
     game->Frame();
     const GameScene& s = game->scene();
     // The continent is not won: the press claims nothing, and still asks.
-    s.achieve->ContinentAchieve();
+    s.achieve->Claim(achieve_line::kContinent);
     game->Frame();
     ASSERT_TRUE(Shown(*game, "Canvas/ETCCanvas/Review"));
     EXPECT_EQ(s.achieve->continentCount, 0);
     Press(*game, "Canvas/ETCCanvas/Review/Later");
     EXPECT_FALSE(Shown(*game, "Canvas/ETCCanvas"));
-    s.achieve->ContinentAchieve();
+    s.achieve->Claim(achieve_line::kContinent);
     game->Frame();
     Press(*game, "Canvas/ETCCanvas/Review/Accept");
     EXPECT_FALSE(Shown(*game, "Canvas/ETCCanvas"));
@@ -546,7 +546,7 @@ TEST(Achievements, AfterTwentyOneWarsTheContinentButtonAsksForAReviewUntilOneIsG
     ASSERT_EQ(game->engine().device.openedLinks.size(), 1u);
     EXPECT_EQ(game->engine().device.openedLinks.back(), s.achieve->balance.storePage);
     // Given once, never asked again, and a second accept pays nothing.
-    s.achieve->ContinentAchieve();
+    s.achieve->Claim(achieve_line::kContinent);
     game->Frame();
     EXPECT_FALSE(Shown(*game, "Canvas/ETCCanvas/Review"));
     s.achieve->Review();

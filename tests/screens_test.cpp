@@ -287,7 +287,7 @@ TEST(Screens, EveryLabelOfTheStoryTheTutorialAndTheAchievementsReadsInEveryLangu
     Story& story = *game->scene().story;
     Press(*game, "Canvas/BottomPanel/Tabs/Achievements");
     ExpectEveryLabelReads(*game, "achievements");
-    game->scene().achieve->ContinentAchieve();
+    game->scene().achieve->Claim(achieve_line::kContinent);
     ExpectEveryLabelReads(*game, "review request");
     Press(*game, "Canvas/ETCCanvas/Review/Later");
     Press(*game, "Canvas/Achievements/Close");

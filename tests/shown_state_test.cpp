@@ -36,7 +36,12 @@ TEST(ShownState, TheShownFlagAlwaysAgreesWithTheAncestors) {
                     at.SetActive(!at.ActiveSelf());
                     break;
                 case 2:
+                    // GCC 12 warns falsely of overlapping copies (-Wrestrict) in a literal + std::string at -O3 (the
+                    // Release build): its bug 105329. Nothing here overlaps.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
                     nodes.push_back(&at.AddChild("N" + std::to_string(step), random() % 3 != 0));
+#pragma GCC diagnostic pop
                     break;
                 default:
                     // Removed nodes stay in the tree, hidden, until the frame ends.

@@ -120,6 +120,13 @@ public:
     Signal<> resumed;
     Signal<double> incomeChanged;  // the income per second, each time it is worked out again
     Signal<int> continentShown;    // an open continent the map shows
+    // The world stage (0 the first season, 1 the north won and the factories automatic, 2 space),
+    // each time it is set: the load's and the rebirth's too, so a listener needs no first look.
+    Signal<int> stageChanged;
+    // The achievements' continent step `k` can be claimed (its last region is won): published each
+    // time the line is looked at while it can, so the story's bubble for it is never lost.
+    Signal<int> continentClaimable;
+    Signal<> introEnded;  // the opening bubbles were read or skipped: the first-run tutorial begins
 };
 
 }  // namespace idlefront

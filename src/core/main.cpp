@@ -314,11 +314,13 @@ void Main::LoadResources(const PrefsStore& prefs, int& marker) {
 void Main::SetStage(int stage) {
     space = stage;
     if (PrefsStore* prefs = engine().prefs) keys::space.Set(*prefs, space);
+    if (events) events->stageChanged.Publish(space);
 }
 
 void Main::LoadStage(const PrefsStore& prefs, double loadTime) {
     timeNow = loadTime;
     space = keys::space.Get(prefs);
+    if (events) events->stageChanged.Publish(space);
 }
 
 std::vector<Rank> Main::LoadRanks() const {

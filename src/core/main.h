@@ -134,6 +134,7 @@ public:
     // Restoring the resources from the save (the load).
     void LoadResources(const PrefsStore& prefs, int& marker);
     // The world stage moves on (the north won, space reached) or back (the rebirth); its key too.
+    // Both publish `stageChanged`: nobody else reads `space` to follow the stage.
     void SetStage(int stage);
     // The world stage and the clock of the load (its last steps).
     void LoadStage(const PrefsStore& prefs, double loadTime);

@@ -205,10 +205,9 @@ Routine HeroSkill::Skill6() {
 
 Routine HeroSkill::Skill9() {
     CommonStart();
-    const bool queues = !main || main->space == 0;
     for (Factory* f : factory) {
         if (!f) continue;
-        if (queues)
+        if (!f->Automatic())
             f->AdvanceQueue(static_cast<double>(buffTime));
         else
             f->trainingPoint += static_cast<double>(buffTime);

@@ -56,7 +56,12 @@ void Factory::ShowPrice() {
     if (costText && cal) costText->content = cal->ChangeNumber(cost);
 }
 
-bool Factory::Automatic() const { return main && main->space >= 1; }
+void Factory::Listen(GameEvents& gameEvents) {
+    events = &gameEvents;
+    stageChanged_ = events->stageChanged.Connect([this](int stage) { stage_ = stage; }, listen::kProduction);
+}
+
+bool Factory::Automatic() const { return stage_ >= 1; }
 
 Offer Factory::Quote(int) const {
     if (count <= 0 || Automatic()) return {cost, Currency::Gold, Offer::Why::Locked};

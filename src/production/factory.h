@@ -13,6 +13,7 @@
 
 #include "common/factor_set.h"
 #include "common/persistent.h"
+#include "common/signal.h"
 #include "core/shop_item.h"
 #include "platform/routine.h"
 
@@ -70,6 +71,8 @@ public:
         return out;
     }
 
+    // Follows the world stage: from the north won on, the factory produces by itself.
+    void Listen(GameEvents& gameEvents);
     Offer Quote(int weapons = 1) const override;
     bool CanOrder() const { return CanBuy(); }
     void PurchasedItem() { Buy(); }
@@ -114,6 +117,8 @@ private:
 
     Seconds wait_{0.3};
     std::string numberTextBuilder;
+    int stage_ = 0;
+    Subscription stageChanged_;
 };
 
 // Two purchases in one row: building the factory (gold), then its two weapon levels (diamonds).

@@ -13,7 +13,6 @@
 #include "platform/node.h"
 #include "platform/prefs_store.h"
 #include "production/soldier_and_weapon.h"
-#include "progression/story.h"
 #include "services/game_services.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
@@ -24,7 +23,31 @@ namespace idlefront {
 
 namespace {
 
-constexpr int kSteps[kAchieveLines] = {6, 10, 8, 8, 14, 9, 14};
+// The seven ladders by line: how many steps, the step reached, where it is stored, and how its
+// button follows the condition (both ways, for counters that can fall again; lit only, for a
+// condition that stays once met; by the fourth city's watcher, once a second).
+enum class Lit { Follows, Stays, Watched };
+struct Ladder {
+    int steps;
+    int Achieve::*step;
+    const keys::IntKey* stepKey;
+    Lit lit;
+};
+const Ladder kLadders[kAchieveLines] = {
+    {6, &Achieve::fourthCityIndependence, &keys::fourthCityIndependence, Lit::Watched},
+    {10, &Achieve::economyCount, &keys::achieveEconomyCount, Lit::Follows},
+    {8, &Achieve::trainingCount, &keys::achieveTrainingCount, Lit::Follows},
+    {8, &Achieve::promotionCount, &keys::achievePromotionCount, Lit::Follows},
+    {14, &Achieve::firstPromotionCount, &keys::achieveFirstPromotionCount, Lit::Stays},
+    {9, &Achieve::independenceCityCount, &keys::achieveIndependenceCityCount, Lit::Follows},
+    {14, &Achieve::continentCount, &keys::achieveContinentCount, Lit::Stays},
+};
+// The order the lines are refreshed in, the fourth city's labels first.
+constexpr int kRefreshOrder[kAchieveLines] = {
+    achieve_line::kFourthCity,   achieve_line::kTraining,  achieve_line::kPromotion, achieve_line::kFirstPromotion,
+    achieve_line::kIndependence, achieve_line::kContinent, achieve_line::kEconomy};
+int Steps(int line) { return kLadders[line].steps; }
+
 constexpr int kTextLiberated = 139;
 constexpr int kTextFirstFourthCity = 155;
 constexpr int kTextIncome = 156;
@@ -70,35 +93,36 @@ void Achieve::Listen(GameEvents& gameEvents) {
     batchTrained_ = events->batchTrained.Connect(
         [this](const BatchTrained& b) {
             training = AddClamped(training, b.soldiers);
-            UpdateTraining();
+            UpdateLine(achieve_line::kTraining);
         },
         listen::kAchievements);
     promoted_ = events->promoted.Connect(
         [this](const SlotCounts& promotedInto) {
-            if (firstPromotionCount < kSteps[achieve_line::kFirstPromotion]) {
+            if (firstPromotionCount < Steps(achieve_line::kFirstPromotion)) {
                 const int rank = balance.firstPromotionAchieve[static_cast<std::size_t>(firstPromotionCount)];
                 if (promotedInto[static_cast<std::size_t>(SlotOfRank(rank))] >= 1) {
                     firstPromotionFlag = true;
-                    UpdateFirstPromotion();
+                    UpdateLine(achieve_line::kFirstPromotion);
                 }
             }
             long long soldiers = 0;
             for (int s = 0; s < kEventSlots; ++s)
                 if (!IsWeaponSlot(s)) soldiers += promotedInto[static_cast<std::size_t>(s)];
             promotion = AddClamped(promotion, soldiers);
-            UpdatePromotion();
+            UpdateLine(achieve_line::kPromotion);
         },
         listen::kAchievements);
     // Every war counts for the wars-fought line, won or lost.
     warSettled_ = events->warSettled.Connect(
         [this](const WarSettled& w) {
             independenceCity = AddClamped(independenceCity, 1);
-            UpdateIndependence();
-            UpdateEconomy();
-            if (w.victory) UpdateContinent();
+            UpdateLine(achieve_line::kIndependence);
+            UpdateLine(achieve_line::kEconomy);
+            if (w.victory) UpdateLine(achieve_line::kContinent);
         },
         listen::kAchievements);
-    incomeChanged_ = events->incomeChanged.Connect([this](double) { UpdateEconomy(); }, listen::kAchievements);
+    incomeChanged_ =
+        events->incomeChanged.Connect([this](double) { UpdateLine(achieve_line::kEconomy); }, listen::kAchievements);
 }
 
 void Achieve::LangInit() {
@@ -128,7 +152,6 @@ void Achieve::LangInit() {
             t->font = mngLang->fontUsed;
             t->bold = mngLang->IsArial();
         }
-    FourthCityLabels();
     UpdateAchieve();
 }
 
@@ -167,225 +190,178 @@ void Achieve::MaxLine(int line) {
     Enable(line, false);
 }
 
-void Achieve::Counted(int line, bool complete, double counter, double target, int reward,
-                      const std::string& description) {
-    if (complete) {
-        MaxLine(line);
-        RefreshBadge();
-        return;
+Achieve::Standing Achieve::StandingOf(int line) const {
+    Standing at;
+    at.step = this->*kLadders[line].step;
+    at.complete = at.step >= Steps(line);
+    if (at.complete) return at;
+    const auto k = static_cast<std::size_t>(at.step);
+    const auto number = [this](double v) { return cal ? cal->ChangeNumber(v) : std::string(); };
+    const auto text = [this](int id) { return mngLang ? mngLang->GetText(id) : std::string(); };
+    // Text `id` with its two placeholders filled: the name text `name` and `value`.
+    const auto pattern = [this](int id, int name, const std::string& value) {
+        return mngLang ? mngLang->GetText(id, {mngLang->GetText(name), value}) : std::string();
+    };
+    // A line that counts towards a target.
+    const auto counted = [&](double counter, double target, int diamonds, std::string description) {
+        at.reached = counter >= target;
+        at.progress = std::clamp(counter / target, 0.0, 1.0);
+        at.progressText = cal ? number(counter) + " / " + number(target) : std::string();
+        at.reward = {Currency::Diamond, static_cast<double>(diamonds)};
+        at.rewardText = std::to_string(diamonds);
+        at.description = std::move(description);
+    };
+    // A line whose step is one thing, done or not yet.
+    const auto once = [&](bool done) {
+        at.reached = done;
+        at.progress = done ? 1.0 : 0.0;
+        at.progressText = done ? "1 / 1" : "0 / 1";
+    };
+    switch (line) {
+        case achieve_line::kFourthCity: {
+            const Region* region = map ? &map->region[static_cast<std::size_t>(FourthCityRegion(at.step))] : nullptr;
+            once(region && region->independence && main);
+            const double gold = balance.fourthCityIndependenceReward[k];
+            at.reward = {Currency::Gold, gold};
+            if (k == 0) {
+                at.rewardText = text(kTextFirstFourthReward);
+                at.description = text(kTextFirstFourthCity);
+            } else {
+                std::string liberated = text(kTextLiberated);
+                std::erase(liberated, '\n');
+                at.rewardText = number(gold);
+                at.description = region ? fmt::format("{} {}", region->regionName, liberated) : std::string();
+            }
+            break;
+        }
+        case achieve_line::kEconomy: {
+            const double target = balance.economyAchieve[k];
+            counted(main ? main->autoGold : 0.0, target, balance.economyReward[k],
+                    pattern(kTextPattern, kTextIncome, number(target)));
+            break;
+        }
+        case achieve_line::kTraining: {
+            const double target = balance.trainingAchieve[k];
+            counted(training, target, balance.trainingReward[k],
+                    pattern(kTextSoldiersPattern, kTextTrain, number(target)));
+            break;
+        }
+        case achieve_line::kPromotion: {
+            const double target = balance.promotionAchieve[k];
+            counted(promotion, target, balance.promotionReward[k],
+                    pattern(kTextSoldiersPattern, kTextPromote, number(target)));
+            break;
+        }
+        case achieve_line::kFirstPromotion: {
+            const int rank = balance.firstPromotionAchieve[k];
+            once(firstPromotionFlag);
+            at.reward = {Currency::Diamond, static_cast<double>(balance.firstPromotionReward[k])};
+            at.rewardText = std::to_string(balance.firstPromotionReward[k]);
+            at.description =
+                pattern(kTextPattern, kTextFirstPromotion, firstPromotionGrade[static_cast<std::size_t>(rank - 4)]);
+            break;
+        }
+        case achieve_line::kIndependence: {
+            const int target = balance.independenceCityAchieve[k];
+            counted(independenceCity, target, balance.independenceCityReward[k],
+                    pattern(kTextPattern, kTextWars, std::to_string(target)));
+            break;
+        }
+        case achieve_line::kContinent: {
+            const int won = ContinentWon(at.step), size = ContinentSize(at.step);
+            at.reached = ContinentComplete(at.step);
+            at.progress = static_cast<double>(won) / static_cast<double>(size);
+            at.progressText = fmt::format("{} / {}", won, size);
+            // The claimed continents pay in income, not at the claim.
+            at.rewardText = "x5";
+            at.description = continentText[k];
+            break;
+        }
+        default: break;
     }
-    const auto i = static_cast<std::size_t>(line);
-    if (rewardText[i]) rewardText[i]->content = std::to_string(reward);
-    if (achieveText[i]) achieveText[i]->content = description;
-    // The income can fall again (a skill runs out, a rebirth): the button follows the condition
-    // both ways, so it never stays lit for a claim that would pay nothing.
-    Enable(line, counter >= target);
-    if (slider[i]) slider[i]->SetValue(static_cast<float>(std::clamp(counter / target, 0.0, 1.0)));
-    if (sliderText[i] && cal) sliderText[i]->content = cal->ChangeNumber(counter) + " / " + cal->ChangeNumber(target);
-    RefreshBadge();
+    return at;
 }
 
 void Achieve::UpdateAchieve() {
-    UpdateTraining();
-    UpdatePromotion();
-    UpdateFirstPromotion();
-    UpdateIndependence();
-    UpdateContinent();
-    UpdateEconomy();
+    for (const int line : kRefreshOrder) UpdateLine(line);
 }
 
-void Achieve::UpdateEconomy() {
-    const int k = economyCount;
-    const bool complete = k >= kSteps[achieve_line::kEconomy];
-    const double target = complete ? 1.0 : balance.economyAchieve[static_cast<std::size_t>(k)];
-    const std::string description =
-        complete || !mngLang || !cal ? std::string() : mngLang->GetText(kTextPattern, {mngLang->GetText(kTextIncome), cal->ChangeNumber(target)});
-    Counted(achieve_line::kEconomy, complete, main ? main->autoGold : 0.0, target,
-            complete ? 0 : balance.economyReward[static_cast<std::size_t>(k)], description);
-    if (PrefsStore* p = prefs()) keys::achieveEconomyCount.Set(*p, economyCount);
-}
-
-void Achieve::UpdateTraining() {
-    const int k = trainingCount;
-    const bool complete = k >= kSteps[achieve_line::kTraining];
-    const double target = complete ? 1.0 : balance.trainingAchieve[static_cast<std::size_t>(k)];
-    const std::string description = complete || !mngLang || !cal
-                                        ? std::string()
-                                        : mngLang->GetText(kTextSoldiersPattern, {mngLang->GetText(kTextTrain), cal->ChangeNumber(target)});
-    Counted(achieve_line::kTraining, complete, training, target,
-            complete ? 0 : balance.trainingReward[static_cast<std::size_t>(k)], description);
-    if (PrefsStore* p = prefs()) {
-        keys::achieveTrainingCount.Set(*p, trainingCount);
-        keys::achieveTraining.Set(*p, training);
-    }
-}
-
-void Achieve::UpdatePromotion() {
-    const int k = promotionCount;
-    const bool complete = k >= kSteps[achieve_line::kPromotion];
-    const double target = complete ? 1.0 : balance.promotionAchieve[static_cast<std::size_t>(k)];
-    const std::string description = complete || !mngLang || !cal
-                                        ? std::string()
-                                        : mngLang->GetText(kTextSoldiersPattern, {mngLang->GetText(kTextPromote), cal->ChangeNumber(target)});
-    Counted(achieve_line::kPromotion, complete, promotion, target,
-            complete ? 0 : balance.promotionReward[static_cast<std::size_t>(k)], description);
-    if (PrefsStore* p = prefs()) {
-        keys::achievePromotionCount.Set(*p, promotionCount);
-        keys::achievePromotion.Set(*p, promotion);
-    }
-}
-
-void Achieve::UpdateIndependence() {
-    const int k = independenceCityCount;
-    const bool complete = k >= kSteps[achieve_line::kIndependence];
-    const int target = complete ? 1 : balance.independenceCityAchieve[static_cast<std::size_t>(k)];
-    const std::string description =
-        complete || !mngLang ? std::string() : mngLang->GetText(kTextPattern, {mngLang->GetText(kTextWars), std::to_string(target)});
-    Counted(achieve_line::kIndependence, complete, independenceCity, target,
-            complete ? 0 : balance.independenceCityReward[static_cast<std::size_t>(k)], description);
-    if (PrefsStore* p = prefs()) {
-        keys::achieveIndependenceCityCount.Set(*p, independenceCityCount);
-        keys::achieveIndependenceCity.Set(*p, independenceCity);
-    }
-}
-
-void Achieve::UpdateFirstPromotion() {
-    const int k = firstPromotionCount;
-    const auto i = static_cast<std::size_t>(achieve_line::kFirstPromotion);
-    if (k >= kSteps[achieve_line::kFirstPromotion]) {
-        MaxLine(achieve_line::kFirstPromotion);
-        if (gradeImage) gradeImage->picture = "rank_17";
-    } else {
-        const int rank = balance.firstPromotionAchieve[static_cast<std::size_t>(k)];
-        if (rewardText[i]) rewardText[i]->content = std::to_string(balance.firstPromotionReward[static_cast<std::size_t>(k)]);
-        if (achieveText[i] && mngLang)
-            achieveText[i]->content = mngLang->GetText(kTextPattern, {mngLang->GetText(kTextFirstPromotion),
-                                                                    firstPromotionGrade[static_cast<std::size_t>(rank - 4)]});
-        if (gradeImage) gradeImage->picture = fmt::format("rank_{}", rank);
-        if (slider[i]) slider[i]->SetValue(firstPromotionFlag ? 1.0f : 0.0f);
-        if (sliderText[i]) sliderText[i]->content = firstPromotionFlag ? "1 / 1" : "0 / 1";
-        if (firstPromotionFlag) Enable(achieve_line::kFirstPromotion, true);
-    }
-    RefreshBadge();
-    if (PrefsStore* p = prefs()) {
-        keys::achieveFirstPromotionCount.Set(*p, firstPromotionCount);
-        keys::achieveFirstPromotionFlag.Set(*p, firstPromotionFlag ? 1 : 0);
-    }
-}
-
-void Achieve::UpdateContinent() {
-    const int k = continentCount;
-    if (main) {
-        main->continentAchieve = k;
+void Achieve::UpdateLine(int line) {
+    if (line < 0 || line >= kAchieveLines) return;
+    if (line == achieve_line::kContinent && main) {
+        main->continentAchieve = continentCount;
         main->AutoGoldCalculator_Base();
         main->AutoGoldCalculator_SystemHero();
     }
-    const auto i = static_cast<std::size_t>(achieve_line::kContinent);
-    if (k < 14) {
-        if (achieveText[i]) achieveText[i]->content = continentText[static_cast<std::size_t>(k)];
-        const int won = ContinentWon(k), size = ContinentSize(k);
-        if (slider[i]) slider[i]->SetValue(static_cast<float>(won) / static_cast<float>(size));
-        if (sliderText[i]) sliderText[i]->content = fmt::format("{} / {}", won, size);
-        if (rewardText[i]) rewardText[i]->content = "x5";
-        if (ContinentComplete(k)) {
-            Enable(achieve_line::kContinent, true);
-            RefreshBadge();
-            // An opening closed by a quit before its last bubble never reached 4: the
-            // continent's bubble comes all the same, or it would be lost for good.
-            if (story && story->storyCount <= 4)
-                story->Story4();
-            else if (story && k == 5 && story->storyCount <= 5)
-                story->Story5();
-        }
+    const Standing at = StandingOf(line);
+    const auto i = static_cast<std::size_t>(line);
+    if (at.complete) {
+        MaxLine(line);
+        if (line == achieve_line::kFirstPromotion && gradeImage) gradeImage->picture = "rank_17";
     } else {
-        MaxLine(achieve_line::kContinent);
+        if (rewardText[i]) rewardText[i]->content = at.rewardText;
+        if (achieveText[i]) achieveText[i]->content = at.description;
+        if (slider[i]) slider[i]->SetValue(static_cast<float>(at.progress));
+        if (sliderText[i]) sliderText[i]->content = at.progressText;
+        if (line == achieve_line::kFirstPromotion && gradeImage)
+            gradeImage->picture =
+                fmt::format("rank_{}", balance.firstPromotionAchieve[static_cast<std::size_t>(at.step)]);
+        switch (kLadders[line].lit) {
+            // The income can fall again (a skill runs out, a rebirth): the button follows the
+            // condition both ways, so it never stays lit for a claim that would pay nothing.
+            case Lit::Follows: Enable(line, at.reached); break;
+            case Lit::Stays:
+                if (at.reached) Enable(line, true);
+                break;
+            case Lit::Watched: break;
+        }
     }
     RefreshBadge();
-    if (PrefsStore* p = prefs()) keys::achieveContinentCount.Set(*p, continentCount);
+    if (line == achieve_line::kContinent && !at.complete && at.reached && events)
+        events->continentClaimable.Publish(at.step);
+    StoreLine(line);
 }
 
-void Achieve::PayDiamonds(int diamonds) {
-    if (grants)
-        grants->Give({.kind = GrantKind::Diamonds,
-                      .source = GrantSource::Achievement,
-                      .amount = static_cast<double>(diamonds),
-                      .showGain = true});
+void Achieve::StoreLine(int line) {
+    PrefsStore* p = prefs();
+    if (!p) return;
+    kLadders[line].stepKey->Set(*p, this->*kLadders[line].step);
+    switch (line) {
+        case achieve_line::kTraining: keys::achieveTraining.Set(*p, training); break;
+        case achieve_line::kPromotion: keys::achievePromotion.Set(*p, promotion); break;
+        case achieve_line::kFirstPromotion: keys::achieveFirstPromotionFlag.Set(*p, firstPromotionFlag ? 1 : 0); break;
+        case achieve_line::kIndependence: keys::achieveIndependenceCity.Set(*p, independenceCity); break;
+        default: break;
+    }
 }
 
-void Achieve::EconomyAchieve() {
-    const int k = economyCount;
-    if (k >= kSteps[achieve_line::kEconomy] || !main || !(balance.economyAchieve[static_cast<std::size_t>(k)] <= main->autoGold))
+void Achieve::Pay(const Reward& reward) {
+    if (!grants || !(reward.amount > 0.0)) return;
+    if (reward.currency == Currency::Gold) {
+        grants->Give({.kind = GrantKind::Gold, .source = GrantSource::Achievement, .amount = reward.amount});
         return;
-    PayDiamonds(balance.economyReward[static_cast<std::size_t>(k)]);
-    economyCount += 1;
-    Enable(achieve_line::kEconomy, false);
-    UpdateAchieve();
+    }
+    grants->Give({.kind = GrantKind::Diamonds,
+                  .source = GrantSource::Achievement,
+                  .amount = static_cast<double>(static_cast<int>(reward.amount)),
+                  .showGain = true});
 }
 
-void Achieve::TrainingAchieve() {
-    const int k = trainingCount;
-    if (k >= kSteps[achieve_line::kTraining] || training < balance.trainingAchieve[static_cast<std::size_t>(k)]) return;
-    PayDiamonds(balance.trainingReward[static_cast<std::size_t>(k)]);
-    trainingCount += 1;
-    Enable(achieve_line::kTraining, false);
-    UpdateAchieve();
-}
-
-void Achieve::PromotionAchieve() {
-    const int k = promotionCount;
-    if (k >= kSteps[achieve_line::kPromotion] || promotion < balance.promotionAchieve[static_cast<std::size_t>(k)]) return;
-    PayDiamonds(balance.promotionReward[static_cast<std::size_t>(k)]);
-    promotionCount += 1;
-    Enable(achieve_line::kPromotion, false);
-    UpdateAchieve();
-}
-
-void Achieve::FirstPromotionAchieve() {
-    const int k = firstPromotionCount;
-    if (k >= kSteps[achieve_line::kFirstPromotion] || !firstPromotionFlag) return;
-    firstPromotionFlag = false;
-    PayDiamonds(balance.firstPromotionReward[static_cast<std::size_t>(k)]);
-    firstPromotionCount += 1;
-    Enable(achieve_line::kFirstPromotion, false);
-    UpdateAchieve();
-}
-
-void Achieve::IndependenceCityAchieve() {
-    const int k = independenceCityCount;
-    if (k >= kSteps[achieve_line::kIndependence] ||
-        independenceCity < balance.independenceCityAchieve[static_cast<std::size_t>(k)])
-        return;
-    PayDiamonds(balance.independenceCityReward[static_cast<std::size_t>(k)]);
-    independenceCityCount += 1;
-    Enable(achieve_line::kIndependence, false);
-    UpdateAchieve();
-}
-
-void Achieve::FourthCityIndependence() {
-    const int k = fourthCityIndependence;
-    if (k >= kSteps[achieve_line::kFourthCity] || !map || !main ||
-        !map->region[static_cast<std::size_t>(FourthCityRegion(k))].independence)
-        return;
-    if (grants)
-        grants->Give({.kind = GrantKind::Gold,
-                      .source = GrantSource::Achievement,
-                      .amount = balance.fourthCityIndependenceReward[static_cast<std::size_t>(k)]});
-    Enable(achieve_line::kFourthCity, false);
-    fourthCityIndependence += 1;
-    if (PrefsStore* p = prefs()) keys::fourthCityIndependence.Set(*p, fourthCityIndependence);
-    FourthCityLabels();
-    UpdateAchieve();
-}
-
-void Achieve::ContinentAchieve() {
-    const int k = continentCount;
-    if (k > 13) return;
-    if (ContinentComplete(k)) {
-        continentCount += 1;
-        Enable(achieve_line::kContinent, false);
-        // The claimed continents pay five times from here on: the income follows at once.
+void Achieve::Claim(int line) {
+    if (line < 0 || line >= kAchieveLines) return;
+    const Standing at = StandingOf(line);
+    if (!at.complete && at.reached) {
+        Pay(at.reward);
+        if (line == achieve_line::kFirstPromotion) firstPromotionFlag = false;
+        this->*kLadders[line].step += 1;
+        Enable(line, false);
+        // A claimed continent pays five times from here on: the income follows at once.
         UpdateAchieve();
     }
+    if (line == achieve_line::kContinent && !at.complete) AskForReview();
+}
+
+void Achieve::AskForReview() {
     PrefsStore* p = prefs();
     if (p && review && etc && keys::Review.Get(*p) != 1 && independenceCity >= kReviewWars &&
         !PopupManager::_checkStack(review))
@@ -399,7 +375,7 @@ void Achieve::Review() {
         PopupManager::_stackPop();
         return;
     }
-    PayDiamonds(1);
+    Pay({Currency::Diamond, 1.0});
     keys::Review.Set(*p, 1);
     PopupManager::_stackPop();
     if (!balance.storePage.empty()) engine().device.OpenLink(balance.storePage);
@@ -409,38 +385,14 @@ void Achieve::OnShowAchievement() {
     if (services) services->ShowAchievements();
 }
 
-void Achieve::FourthCityLabels() {
-    const auto i = static_cast<std::size_t>(achieve_line::kFourthCity);
-    const int k = fourthCityIndependence;
-    if (k >= kSteps[achieve_line::kFourthCity]) {
-        MaxLine(achieve_line::kFourthCity);
-        return;
-    }
-    if (!mngLang) return;
-    const int region = FourthCityRegion(k);
-    if (k == 0) {
-        if (rewardText[i]) rewardText[i]->content = mngLang->GetText(kTextFirstFourthReward);
-        if (achieveText[i]) achieveText[i]->content = mngLang->GetText(kTextFirstFourthCity);
-    } else {
-        std::string liberated = mngLang->GetText(kTextLiberated);
-        std::erase(liberated, '\n');
-        if (achieveText[i] && map)
-            achieveText[i]->content = fmt::format("{} {}", map->region[static_cast<std::size_t>(region)].regionName, liberated);
-        if (rewardText[i] && cal) rewardText[i]->content = cal->ChangeNumber(balance.fourthCityIndependenceReward[static_cast<std::size_t>(k)]);
-    }
-    const bool won = map && map->region[static_cast<std::size_t>(region)].independence;
-    if (slider[i]) slider[i]->SetValue(won ? 1.0f : 0.0f);
-    if (sliderText[i]) sliderText[i]->content = won ? "1 / 1" : "0 / 1";
-}
-
 Routine Achieve::FourthCityWatcher() {
     for (;;) {
-        if (fourthCityIndependence >= kSteps[achieve_line::kFourthCity]) {
-            FourthCityLabels();
+        if (fourthCityIndependence >= Steps(achieve_line::kFourthCity)) {
+            UpdateLine(achieve_line::kFourthCity);
             co_return;
         }
         if (map && map->region[static_cast<std::size_t>(FourthCityRegion(fourthCityIndependence))].independence) {
-            FourthCityLabels();
+            UpdateLine(achieve_line::kFourthCity);
             Enable(achieve_line::kFourthCity, true);
             RefreshBadge();
         }
@@ -451,7 +403,6 @@ Routine Achieve::FourthCityWatcher() {
 void Achieve::StartAchieve() {
     live_ = true;
     for (int line = 0; line < kAchieveLines; ++line) Enable(line, false);
-    FourthCityLabels();
     StopRoutine("FourthCityWatcher");
     StartRoutine("FourthCityWatcher", FourthCityWatcher());
     UpdateAchieve();
@@ -462,25 +413,26 @@ void Achieve::StopButtonInteractable() { StopRoutine("FourthCityWatcher"); }
 void Achieve::LoadCounters(const PrefsStore& p, int& marker) {
     live_ = true;
     marker = 0;
-    fourthCityIndependence = std::clamp(keys::fourthCityIndependence.Get(p), 0, kSteps[achieve_line::kFourthCity]);
+    fourthCityIndependence = std::clamp(keys::fourthCityIndependence.Get(p), 0, Steps(achieve_line::kFourthCity));
     marker = 1;
-    continentCount = std::clamp(keys::achieveContinentCount.Get(p), 0, kSteps[achieve_line::kContinent]);
+    continentCount = std::clamp(keys::achieveContinentCount.Get(p), 0, Steps(achieve_line::kContinent));
     // The claimed continents pay five times from the first income the load works out, the
     // welcome back's included.
     if (main) main->continentAchieve = continentCount;
     marker = 2;
-    economyCount = std::clamp(keys::achieveEconomyCount.Get(p), 0, kSteps[achieve_line::kEconomy]);
+    economyCount = std::clamp(keys::achieveEconomyCount.Get(p), 0, Steps(achieve_line::kEconomy));
     marker = 3;
-    trainingCount = std::clamp(keys::achieveTrainingCount.Get(p), 0, kSteps[achieve_line::kTraining]);
+    trainingCount = std::clamp(keys::achieveTrainingCount.Get(p), 0, Steps(achieve_line::kTraining));
     training = std::max(0, keys::achieveTraining.Get(p));
     marker = 4;
-    promotionCount = std::clamp(keys::achievePromotionCount.Get(p), 0, kSteps[achieve_line::kPromotion]);
+    promotionCount = std::clamp(keys::achievePromotionCount.Get(p), 0, Steps(achieve_line::kPromotion));
     promotion = std::max(0, keys::achievePromotion.Get(p));
     marker = 5;
-    firstPromotionCount = std::clamp(keys::achieveFirstPromotionCount.Get(p), 0, kSteps[achieve_line::kFirstPromotion]);
+    firstPromotionCount = std::clamp(keys::achieveFirstPromotionCount.Get(p), 0, Steps(achieve_line::kFirstPromotion));
     firstPromotionFlag = keys::achieveFirstPromotionFlag.Get(p) == 1;
     marker = 6;
-    independenceCityCount = std::clamp(keys::achieveIndependenceCityCount.Get(p), 0, kSteps[achieve_line::kIndependence]);
+    independenceCityCount =
+        std::clamp(keys::achieveIndependenceCityCount.Get(p), 0, Steps(achieve_line::kIndependence));
     independenceCity = std::max(0, keys::achieveIndependenceCity.Get(p));
 }
 

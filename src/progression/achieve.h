@@ -11,6 +11,7 @@
 
 #include "common/game_events.h"
 #include "common/persistent.h"
+#include "core/shop_item.h"
 #include "platform/component.h"
 #include "platform/routine.h"
 #include "progression/achieve_balance.h"
@@ -26,7 +27,6 @@ class Main;
 class Map;
 class Node;
 class PrefsStore;
-class Story;
 struct Image;
 class ProgressBar;
 struct Text;
@@ -46,7 +46,6 @@ inline constexpr int kContinent = 6;
 
 class Achieve : public Component, public Persistent {
 public:
-    Story* story = nullptr;
     Map* map = nullptr;
     Main* main = nullptr;
     Calculator* cal = nullptr;
@@ -85,8 +84,7 @@ public:
     void Start() override;
     void Listen(GameEvents& gameEvents);
     std::vector<std::string_view> Unwired() const override {
-        return Missing({{"story", story},
-                        {"map", map},
+        return Missing({{"map", map},
                         {"main", main},
                         {"cal", cal},
                         {"mngLang", mngLang},
@@ -97,25 +95,16 @@ public:
     }
     void LangInit();
 
-    // The claims, one per line's button, and the review popup's accept.
-    void FourthCityIndependence();
-    void EconomyAchieve();
-    void TrainingAchieve();
-    void PromotionAchieve();
-    void FirstPromotionAchieve();
-    void IndependenceCityAchieve();
-    void ContinentAchieve();
+    // A line's claim (its button): pays the step reached and moves the line on. The continent's
+    // also asks for a review after enough wars.
+    void Claim(int line);
+    // The review popup's accept.
     void Review();
     void OnShowAchievement();
 
-    // The refreshes, after a counter or the income changed.
+    // Refreshes every line, or one, after a counter or the income changed.
     void UpdateAchieve();
-    void UpdateEconomy();
-    void UpdateTraining();
-    void UpdatePromotion();
-    void UpdateFirstPromotion();
-    void UpdateIndependence();
-    void UpdateContinent();
+    void UpdateLine(int line);
 
     void StartAchieve();
     void StopButtonInteractable();
@@ -139,13 +128,29 @@ public:
     static int FourthCityRegion(int k) { return k == 0 ? 3 : 16 * k + 7; }
     bool Claimable(int line) const;
 
+    // What a step pays: diamonds or gold (nothing for the continents, which pay in income).
+    struct Reward {
+        Currency currency = Currency::Diamond;
+        double amount = 0.0;
+    };
+    // Where a line stands: its step, how far towards the step's target, and what the panel says.
+    struct Standing {
+        int step = 0;
+        bool complete = false;  // every step claimed
+        bool reached = false;   // the step can be claimed
+        double progress = 0.0;  // of 1, for the slider
+        std::string progressText, rewardText, description;
+        Reward reward;
+    };
+    Standing StandingOf(int line) const;
+
 private:
     Routine FourthCityWatcher();
-    void FourthCityLabels();
     void Enable(int line, bool on);
     void RefreshBadge();
-    void PayDiamonds(int diamonds);
-    void Counted(int line, bool complete, double counter, double target, int reward, const std::string& description);
+    void Pay(const Reward& reward);
+    void AskForReview();
+    void StoreLine(int line);
     void MaxLine(int line);
     PrefsStore* prefs() const;
 

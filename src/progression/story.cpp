@@ -8,7 +8,6 @@
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/prefs_store.h"
-#include "progression/tutorial.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
 
@@ -41,6 +40,16 @@ void Story::Listen(GameEvents& gameEvents) {
             }
             else if (w.region == kLastRegion)
                 CallSeason2Story(13);
+        },
+        listen::kStory);
+    continentClaimable_ = events->continentClaimable.Connect(
+        [this](int continent) {
+            // An opening closed by a quit before its last bubble never reached 4: the continent's
+            // bubble comes all the same, or it would be lost for good.
+            if (storyCount <= 4)
+                Story4();
+            else if (continent == 5 && storyCount <= 5)
+                Story5();
         },
         listen::kStory);
     continentShown_ = events->continentShown.Connect(
@@ -125,7 +134,7 @@ void Story::EndIntro() {
     SetCount(4);
     CloseBubble();
     engine().Log("EventTutorialBegin");
-    if (tutorial) tutorial->Tutorial1_1();
+    if (events) events->introEnded.Publish();
 }
 
 void Story::Next() {

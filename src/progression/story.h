@@ -21,7 +21,6 @@ namespace idlefront {
 class LanguageMng;
 class Node;
 class PrefsStore;
-class Tutorial;
 struct Image;
 struct ScrollView;
 struct Text;
@@ -31,7 +30,6 @@ class Story : public Component, public Persistent {
 public:
     LanguageMng* mngLang = nullptr;
     GameEvents* events = nullptr;
-    Tutorial* tutorial = nullptr;  // begins when the opening bubbles end
     std::array<Toggle*, 4> tabs{};  // production, war upgrades, medal upgrades, map
     std::array<ScrollView*, 4> lists{};  // their lists, back at the top when the story begins
 
@@ -55,7 +53,7 @@ public:
     void Update() override;
     void Listen(GameEvents& gameEvents);
     std::vector<std::string_view> Unwired() const override {
-        return Missing({{"mngLang", mngLang}, {"events", events}, {"tutorial", tutorial}, {"story_obj", story_obj}});
+        return Missing({{"mngLang", mngLang}, {"events", events}, {"story_obj", story_obj}});
     }
     void LangInit();
 
@@ -108,7 +106,7 @@ private:
 
     std::array<bool, 2> endingOpen_{};
     bool episodeOpen_ = false;
-    Subscription warSettled_, continentShown_;
+    Subscription warSettled_, continentShown_, continentClaimable_;
 };
 
 }  // namespace idlefront

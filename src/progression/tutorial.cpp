@@ -204,6 +204,7 @@ Node* Tutorial::WayToTheFirstCity() const {
 }
 
 void Tutorial::Listen(GameEvents& gameEvents) {
+    introEnded_ = gameEvents.introEnded.Connect([this] { Tutorial1_1(); }, listen::kTutorial);
     warSettled_ = gameEvents.warSettled.Connect(
         [this](const WarSettled&) {
             if (step != Step::Off) StepAside(true);

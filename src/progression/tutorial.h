@@ -67,7 +67,8 @@ public:
 
     void Created() override;
     void Update() override;
-    // A war's result opens in the frame its war settles: the speech steps aside at once.
+    // Begins when the opening story ends; a war's result opens in the frame its war settles, and
+    // the speech steps aside at once.
     void Listen(GameEvents& gameEvents);
     std::vector<std::string_view> Unwired() const override {
         return Missing({{"main", main}, {"saw", saw}, {"war", war}, {"map", map}, {"mngLang", mngLang}, {"tutorial", tutorial}});
@@ -99,7 +100,7 @@ private:
     // Puts the speech and the ring aside while another screen is read.
     void StepAside(bool aside);
     double pulse_ = 0.0;
-    Subscription warSettled_;
+    Subscription warSettled_, introEnded_;
 };
 
 }  // namespace idlefront

@@ -47,6 +47,7 @@ namespace {
 void WireEvents(GameScene& s) {
     GameEvents* events = s.events;
     for (Barracks* b : s.barracks) b->Listen(*events);
+    for (Factory* f : s.factories) f->Listen(*events);
     s.main->Listen(*events);
     s.build->Listen(*events);
     s.movingArea->Listen(*events);
@@ -70,11 +71,10 @@ void WireGrants(GameScene& s) {
     s.option->grants = &grants;
 }
 
-// The progression's collaborators: the achievements feed the story, the story starts the
-// tutorial, and the load and the new game reach both.
+// The progression's collaborators (the achievements feed the story and the story starts the
+// tutorial through the events); the load and the new game reach both.
 void WireProgression(GameScene& s) {
     Achieve& a = *s.achieve;
-    a.story = s.story;
     a.map = s.map;
     a.main = s.main;
     a.cal = s.calculator;
@@ -82,7 +82,6 @@ void WireProgression(GameScene& s) {
     a.services = s.services;
     Story& st = *s.story;
     st.mngLang = s.language;
-    st.tutorial = s.tutorial;
     Tutorial& t = *s.tutorial;
     t.main = s.main;
     t.saw = s.saw;

@@ -37,7 +37,6 @@ class Grants;
 class Infrastructure;
 class PremiumItem;
 class NewIconHandle;
-class NewIconHandle2;
 class Option;
 
 struct GameScene {
@@ -72,7 +71,7 @@ struct GameScene {
     Node* playArea = nullptr;
     std::array<PremiumItem*, 3> premium{};
     NewIconHandle* nih = nullptr;   // the upgrade tab's badge
-    NewIconHandle2* nih2 = nullptr;  // the building tab's badge
+    NewIconHandle* nih2 = nullptr;  // the building tab's badge
     Option* option = nullptr;
 };
 

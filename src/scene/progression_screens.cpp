@@ -80,11 +80,7 @@ void BuildAchievementLine(Node& panel, GameScene& s, int line, float top) {
     const bool gold = line == achieve_line::kFourthCity || line == achieve_line::kContinent;
     Icon(claim, "Coin", RectLayout::At({0.0f, 0.0f}, {22.0f, 30.0f}, {30.0f, 30.0f}), gold ? "icon_gold" : "icon_diamond");
     claim.button->enabled = false;
-    static constexpr void (Achieve::*kClaims[kAchieveLines])() = {
-        &Achieve::FourthCityIndependence, &Achieve::EconomyAchieve,        &Achieve::TrainingAchieve,
-        &Achieve::PromotionAchieve,       &Achieve::FirstPromotionAchieve, &Achieve::IndependenceCityAchieve,
-        &Achieve::ContinentAchieve};
-    claim.button->onClick = [&achieve, f = kClaims[i]] { (achieve.*f)(); };
+    claim.button->onClick = [&achieve, line] { achieve.Claim(line); };
     achieve.achieveButton[i] = &claim;
 }
 

@@ -189,11 +189,24 @@ void BuildNewIcons(Node& canvas, GameScene& s) {
         return b;
     };
     // On the tab buttons, which are always shown: the badge routines run whatever list is open.
+    // The upgrade tab: each war upgrade and barracks upgrade a thing of its own.
+    const auto one = [](const ShopItem* item) {
+        NewIconHandle::Thing thing;
+        thing.items = {item};
+        return thing;
+    };
     Node& war = *canvas.Find("BottomPanel/Tabs/War");
     NewIconHandle& nih = war.AddComponent<NewIconHandle>();
     nih.main = s.main;
-    nih.itemUpgrade = s.itemUpgrades;
-    nih.iub = s.iub;
+    for (ItemUpgrade* u : s.itemUpgrades) {
+        nih.things.push_back(one(u));
+        nih.offers.push_back(u);
+    }
+    for (ItemUpgradeBarracks* u : s.iub) {
+        nih.things.push_back(one(u));
+        nih.offers.push_back(u);
+    }
+    nih.recountAfter = {Shop::WarUpgrade, Shop::BarracksUpgrade};
     nih.newIconImage = &badge("War");
     nih.Listen(*s.events);
     war.toggle->onValueChanged = [previous = war.toggle->onValueChanged, &nih](bool on) {
@@ -202,13 +215,21 @@ void BuildNewIcons(Node& canvas, GameScene& s) {
     };
     s.nih = &nih;
 
+    // The building tab: the barracks, the factories (their weapon levels are sold for diamonds,
+    // so a built factory is complete here) and the infrastructure panels listed, as one thing.
     Node& production = *canvas.Find("BottomPanel/Tabs/Production");
-    NewIconHandle2& nih2 = production.AddComponent<NewIconHandle2>();
+    NewIconHandle& nih2 = production.AddComponent<NewIconHandle>();
     nih2.main = s.main;
-    nih2.bi = s.barrackItems;
-    nih2.fi = s.factoryItems;
-    nih2.infra = s.infrastructure;
-    nih2.build = s.build;
+    for (BarrackItem* b : s.barrackItems) nih2.things.push_back(one(b));
+    for (FactoryItem* f : s.factoryItems) nih2.things.push_back(one(f));
+    NewIconHandle::Thing infrastructure;
+    infrastructure.options = {0, 1, 2, 3};
+    infrastructure.listed = [&build = *s.build] { return build.x; };
+    for (Infrastructure* panel : s.infrastructure) infrastructure.items.push_back(panel);
+    nih2.things.push_back(std::move(infrastructure));
+    nih2.firstPurchase = s.barrackItems[0];
+    nih2.recountAfter = {Shop::Barracks, Shop::Factory, Shop::Infrastructure};
+    nih2.recountAfterVictory = true;
     nih2.newIconImage = &badge("Production");
     nih2.Listen(*s.events);
     s.nih2 = &nih2;

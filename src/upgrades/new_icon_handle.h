@@ -1,40 +1,59 @@
 #pragma once
-// The "new" badges on two tabs of the bottom panel: the upgrade tab's (the thirteen war upgrades
-// and the two barracks upgrades) and the building tab's (barracks, factories, infrastructure).
-// Each keeps the cheapest price still open in its tab, recomputed after every purchase there,
-// and shows its badge every two seconds when the gold covers it and not everything is complete.
+// The "new" badge of a tab of the bottom panel: something there can be bought now with gold. One
+// component serves both tabs that carry one: the upgrade tab (the thirteen war upgrades and the
+// two barracks upgrades) and the building tab (the three barracks, the three factories and the
+// listed infrastructure).
+//
+// The badge counts the tab's things and asks their shop items' quotes: a thing none of whose
+// items quotes a gold price any more is complete (at its top, or sold on for diamonds), any other
+// holds its cheapest gold price. The badge keeps the cheapest price open in the tab, worked out
+// again after every purchase there, and every two seconds shows when the gold covers it and not
+// every thing is complete.
 
-#include <array>
+#include <functional>
+#include <vector>
 
 #include "common/persistent.h"
+#include "common/game_events.h"
 #include "common/signal.h"
 #include "platform/component.h"
 #include "platform/routine.h"
 
 namespace idlefront {
 
-class BarrackItem;
-class Build;
-class FactoryItem;
-class GameEvents;
-class Infrastructure;
-class ItemUpgrade;
-class ItemUpgradeBarracks;
+class BulkUpgrade;
 class Main;
 class Node;
+class ShopItem;
 
-// The upgrade tab. It also ends the ×10/×20 offers when the player leaves the tab: their timers
-// stop with the hidden list, so an offer left running would never go.
 class NewIconHandle : public Component, public Persistent {
 public:
+    // One thing of the tab: complete, or open at the cheapest gold price its items quote.
+    struct Thing {
+        std::vector<const ShopItem*> items;
+        std::vector<int> options{1};  // what each item sells (an infrastructure panel: its four items)
+        // How many of `items`, from the first, are on sale now (the listed infrastructure panels:
+        // one out of the list still holds the prices of the region it showed last); all if unset.
+        std::function<int()> listed;
+    };
+
     Main* main = nullptr;
     GameEvents* events = nullptr;
-    std::array<ItemUpgrade*, 13> itemUpgrade{};
-    std::array<ItemUpgradeBarracks*, 2> iub{};
     Node* newIconImage = nullptr;
-    double itemCost = 0.0;  // the last price looked at
-    double minCost = 0.0;   // the cheapest open price; 0 when none
-    int j = 0;              // items complete
+    std::vector<Thing> things;
+    // The purchases that move the tab's prices, and whether a won region does (it lists its
+    // infrastructure).
+    std::vector<Shop> recountAfter;
+    bool recountAfterVictory = false;
+    // Until this item is first bought the badge shows whatever the gold: it leads a new game to
+    // its first purchase.
+    const ShopItem* firstPurchase = nullptr;
+    // The ×10/×20 offers the tab ends when the player leaves it: their timers stop with the
+    // hidden list, so an offer left running would never go.
+    std::vector<BulkUpgrade*> offers;
+
+    double minCost = 0.0;  // the cheapest open price; 0 when none
+    int complete = 0;      // things complete
 
     void Listen(GameEvents& gameEvents);
     std::vector<std::string_view> Unwired() const override;
@@ -52,46 +71,8 @@ public:
         if (fresh == Fresh::NewGame) StartNewIcon();
     }
     std::vector<keys::Entry> SavedKeys() const override { return {}; }
-    // The upgrade tab switched on or off.
+    // The tab switched on or off.
     void UpgradeToggle(bool on);
-    bool BadgeDue() const;
-
-private:
-    Routine NewIcon();
-    void Consider(double price);
-
-    Seconds wfsWait{2.0};
-    Subscription purchased_;
-};
-
-// The building tab.
-class NewIconHandle2 : public Component, public Persistent {
-public:
-    Main* main = nullptr;
-    GameEvents* events = nullptr;
-    std::array<BarrackItem*, 3> bi{};
-    std::array<FactoryItem*, 3> fi{};
-    std::array<Infrastructure*, 4> infra{};
-    Build* build = nullptr;
-    Node* newIconImage = nullptr;
-    double itemCost = 0.0;
-    double minCost = 0.0;
-    int y = 0;  // things complete
-
-    void Listen(GameEvents& gameEvents);
-    std::vector<std::string_view> Unwired() const override;
-    void StartNewIcon();
-    void CheckMinCost();
-
-    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Buffs, 1}}; }
-    void Load(const LoadPass&, int&) override {
-        CheckMinCost();
-        StartNewIcon();
-    }
-    void Reset(Fresh fresh) override {
-        if (fresh == Fresh::NewGame) StartNewIcon();
-    }
-    std::vector<keys::Entry> SavedKeys() const override { return {}; }
     bool BadgeDue() const;
 
 private:
