@@ -175,7 +175,7 @@ void Factory::LoadQueue(const PrefsStore& prefs, double now) {
 }
 
 void Factory::Load(const LoadPass&, int& marker) {
-    if (main && main->space > 0) {
+    if (Automatic()) {
         marker = itemNumber;
         StartTrainingSpaceWeapon();
     }
@@ -187,7 +187,7 @@ void Factory::Reset(Fresh fresh) {
 
 void Factory::CatchUp(const Absence& away, AwayEarnings& earned, int&) {
     if (away.part == AwayPart::Stage) {
-        if (main && main->space > 0) StartTrainingSpaceWeapon();
+        if (Automatic()) StartTrainingSpaceWeapon();
         return;
     }
     if (away.part != AwayPart::Earnings || !Automatic() || count <= 0) return;
