@@ -182,7 +182,7 @@ void BuildCloudPanel(Node& canvas, GameScene& s) {
 Node& BuildRebirthButton(Node& content, GameScene& s) {
     Node& button = TextButton(
         content, "Rebirth", RectLayout::At({0.5f, 1.0f}, {0.0f, 0.0f}, {420.0f, 96.0f}, {0.5f, 1.0f}), "",
-        role::Danger, [&slr = *s.slr] { slr.RebirthCheck(); }, 30);
+        role::Danger, [slr = s.slr] { if (slr) slr->RebirthCheck(); }, 30);
     Icon(button, "Medal", RectLayout::At({0.0f, 0.5f}, {44.0f, 0.0f}, {56.0f, 56.0f}), "icon_medal");
     Localise(*s.language, *button.Child("Label"), text_id::Rebirth, true);
     return button;
