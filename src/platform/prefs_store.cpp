@@ -1208,10 +1208,6 @@ PrefsStore::Pass PrefsStore::WritePass() {
         return Pass::written;
     }
     if (WriteDirty(batch, error, reason)) {
-        {
-            const std::lock_guard<std::mutex> state(stateLock_);
-            inFlight_ = 0;
-        }
         if (failedFlushes_ > 0) {
             Report(
                 fmt::format("The save {} is written again after {} failed attempt(s)", file_.string(), failedFlushes_));
@@ -1224,6 +1220,10 @@ PrefsStore::Pass PrefsStore::WritePass() {
             Report(fmt::format("The save {} had vanished; it was written anew with {} keys", file_.string(), written));
         }
         NoteSuccess();
+        // Only now is the pass done: whoever waits for the save to be written also finds its
+        // health told (a save written anew, a failure over).
+        const std::lock_guard<std::mutex> state(stateLock_);
+        inFlight_ = 0;
         return Pass::written;
     }
     GiveBack(batch);
