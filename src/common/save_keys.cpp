@@ -274,6 +274,35 @@ std::string Fix::Line() const {
            read;
 }
 
+namespace {
+
+// A row the store could not read: the number it stands for, held to the key's range and type.
+std::optional<Fix> FixSkipped(const PrefsStore::SkippedRow& row) {
+    int index = -1;
+    const Info* info = Lookup(row.key, &index);
+    if (!info) return std::nullopt;  // not the game's: the store's report is all it gets
+    Fix fix{{info, index}, row.held, 0.0, "cannot be read (" + row.why + ")"};
+    std::optional<double> number = row.number;
+    if (!number && row.text) number = NumberIn(*row.text);
+    if (!number) {
+        // Nothing to read a number from: what a missing key reads as.
+        fix.value = info->missing;
+        return fix;
+    }
+    double v = *number;
+    if (info->type == Type::Int) {
+        v = std::clamp(std::trunc(v), static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                       static_cast<double>(std::numeric_limits<std::int32_t>::max()));
+    } else if (info->type == Type::Float) {
+        v = std::clamp(v, -static_cast<double>(std::numeric_limits<float>::max()),
+                       static_cast<double>(std::numeric_limits<float>::max()));
+    }
+    fix.value = std::clamp(v, info->least, info->most);
+    return fix;
+}
+
+}  // namespace
+
 std::vector<Fix> Check(const PrefsStore& prefs) {
     std::vector<Fix> fixes;
     for (const Entry& e : SaveOrder()) {
@@ -321,6 +350,8 @@ std::vector<Fix> Check(const PrefsStore& prefs) {
             fixes.push_back(fix);
         }
     }
+    for (const auto& [name, row] : prefs.Skipped())
+        if (std::optional<Fix> fix = FixSkipped(row)) fixes.push_back(std::move(*fix));
     return fixes;
 }
 

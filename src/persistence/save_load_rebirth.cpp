@@ -80,14 +80,20 @@ constexpr int kTextNoGameKept = 633;
 // Whether the save holds a game in progress: any key of the game that is not what a new game
 // holds. The start-up flags, the clock and the options say nothing about progress.
 bool HoldsAGame(const PrefsStore& p) {
+    const auto tellsProgress = [](const keys::Info& info) {
+        return &info != &keys::FirstGame.info && &info != &keys::season2.info && &info != &keys::timeNow.info &&
+               info.cloud != keys::Cloud::Left;
+    };
     for (const keys::Entry& e : keys::SaveOrder()) {
         const keys::Info& info = *e.info;
-        if (&info == &keys::FirstGame.info || &info == &keys::season2.info || &info == &keys::timeNow.info ||
-            info.cloud == keys::Cloud::Left)
-            continue;
-        if (!p.HasKey(info.Name(e.index < 0 ? 0 : e.index))) continue;
+        if (!tellsProgress(info) || !p.HasKey(info.Name(e.index < 0 ? 0 : e.index))) continue;
         if (keys::ReadNumber(p, info, e.index) != info.fresh) return true;
     }
+    // A row the store could not read counts with what it stands for (a level kept as a text).
+    for (const keys::Fix& f : keys::Check(p))
+        if (p.Skipped().contains(f.entry.info->Name(f.entry.index < 0 ? 0 : f.entry.index)) &&
+            tellsProgress(*f.entry.info) && f.value != f.entry.info->fresh)
+            return true;
     return false;
 }
 
@@ -106,7 +112,7 @@ void SaveLoadRebirth::FirstCheck() {
     if (firstGame == 1) {
         Load();
     } else {
-        if (!p.Entries().empty()) KeepAsideForNewGame();
+        if (!p.Entries().empty() || !p.Skipped().empty()) KeepAsideForNewGame();
         isFirst = true;
         keys::season2.Set(p, 1);
         // The upgrades' effects hold from the first moment, whether or not their tab has been

@@ -193,6 +193,42 @@ std::string SkipReason(sqlite3_stmt* row) {
     return fmt::format("its type is '{}' but it holds {}", type, StorageClassName(storage));
 }
 
+// What the load keeps of a row it skips, for the game's repair.
+PrefsStore::SkippedRow Skip(const std::string& key, sqlite3_stmt* row) {
+    PrefsStore::SkippedRow out{key, {}, SkipReason(row), std::nullopt, std::nullopt};
+    switch (sqlite3_column_type(row, 2)) {
+        case SQLITE_INTEGER:
+            out.number = static_cast<double>(sqlite3_column_int64(row, 2));
+            out.held = fmt::format("the integer {}", sqlite3_column_int64(row, 2));
+            break;
+        case SQLITE_FLOAT:
+            out.number = sqlite3_column_double(row, 2);
+            out.held = fmt::format("the real {}", sqlite3_column_double(row, 2));
+            break;
+        case SQLITE_TEXT:
+            out.text = ColumnText(row, 2);
+            out.held = fmt::format("the text \"{}\"", *out.text);
+            break;
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 2));
+            out.text = std::string(bytes != nullptr ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
+            out.held = fmt::format("a blob of {} bytes", out.text->size());
+            break;
+        }
+        default:
+            out.held = "NULL";
+            break;
+    }
+    return out;
+}
+
+// A line of quick_check that blames one row for breaking a check of the table (a type of 'imt', a
+// NULL value), not the file's pages.
+bool IsRowProblem(std::string_view problem) {
+    return problem == "ok" || problem.starts_with("CHECK constraint failed in prefs") ||
+           problem.starts_with("NULL value in prefs.");
+}
+
 // What stands at a path instead of a regular file, or nullptr for a regular file or nothing.
 const char* OddFileKind(const fs::path& p) {
     struct stat st {};
@@ -549,10 +585,10 @@ void PrefsStore::RefuseOddFiles() const {
 }
 
 void PrefsStore::Open() {
-    std::string damage = TryOpen(values_);
+    std::string damage = TryOpen(values_, &skipped_);
     if (!damage.empty()) {
         MoveDamagedAside(damage);
-        damage = TryOpen(values_);
+        damage = TryOpen(values_, &skipped_);
         if (!damage.empty()) {
             throw std::runtime_error(fmt::format("A new save {} could not be started: {}", file_.string(), damage));
         }
@@ -587,8 +623,10 @@ void PrefsStore::StartWriting() {
         this);
 }
 
-std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into) {
+std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into,
+                                std::map<std::string, SkippedRow, std::less<>>* skipped) {
     into.clear();  // nothing read from a file that then proved damaged may survive
+    if (skipped) skipped->clear();
     // Before anything reads the file: opening a FIFO would wait for a writer for ever.
     RefuseOddFiles();
     if (!LooksLikeDatabase(file_)) {
@@ -622,21 +660,26 @@ std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into)
     };
     std::string error;
     std::vector<std::string> problems;
+    bool pagesSound = true;
     int code = Run(
         db, "PRAGMA quick_check",
         [&](sqlite3_stmt* s) {
-            if (problems.size() < 3) problems.push_back(ColumnText(s, 0));
+            std::string problem = ColumnText(s, 0);
+            pagesSound = pagesSound && IsRowProblem(problem);
+            if (problems.size() < 3) problems.push_back(std::move(problem));
         },
         &error);
     if (code != SQLITE_OK) {
         return fail("checking it", code, error);
     }
-    if (problems.size() != 1 || problems.front() != "ok") {
+    if (!pagesSound) {
         Close();
         std::string joined;
         for (const auto& p : problems) joined += (joined.empty() ? "" : "; ") + p;
         return "quick_check failed: " + joined;
     }
+    // A row that breaks the table's checks (written with them switched off) is the load's to
+    // skip and the game's to repair; the rows around it are sound and stay.
 
     std::string kind;
     code = Run(
@@ -649,6 +692,7 @@ std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into)
         Close();
         return fmt::format("'prefs' is {} {}, not a table", kind == "index" ? "an" : "a", kind);
     }
+    std::vector<std::string> extraColumns;
     if (kind == "table") {
         std::vector<std::string> columns;
         bool keyIsPrimary = false;
@@ -668,24 +712,29 @@ std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into)
         if (code != SQLITE_OK) {
             return fail("reading its schema", code, error);
         }
-        std::vector<std::string> sorted = columns;
-        std::sort(sorted.begin(), sorted.end());
-        if (sorted != std::vector<std::string>{"key", "type", "value"} || !keyIsPrimary || primaryColumns != 1) {
+        const auto has = [&](std::string_view name) { return std::find(columns.begin(), columns.end(), name) != columns.end(); };
+        if (!has("key") || !has("type") || !has("value") || !keyIsPrimary || primaryColumns != 1) {
             Close();
             std::string list;
             for (const auto& c : columns) list += (list.empty() ? "" : ", ") + c;
             return fmt::format("the prefs table has columns ({}) instead of (key, type, value) keyed by key", list);
         }
-        std::string damage = Load(into);
+        for (const std::string& c : columns)
+            if (c != "key" && c != "type" && c != "value") extraColumns.push_back(c);
+        std::string damage = Load(into, skipped);
         if (!damage.empty()) {
             Close();
             return damage;
         }
     }
-    const std::vector<SchemaObject> foreign = ForeignObjects(error);
+    std::vector<SchemaObject> foreign = ForeignObjects(error);
     if (!error.empty()) {
         return fail("reading its schema", SQLITE_ERROR, error);
     }
+    // A column the game did not make leaves every row readable: it goes as the other foreign
+    // objects do, with the table made again without it.
+    const std::size_t foreignColumns = extraColumns.size();
+    for (std::string& column : extraColumns) foreign.push_back({"column", std::move(column)});
 
     // The file is good: from here on it may be written.
     std::string mode;
@@ -700,9 +749,9 @@ std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into)
     }
     const auto nothing = [](sqlite3_stmt*) {};
     // Before the older table is made again: its rows go across by an INSERT, which a trigger sees.
-    RemoveForeignObjects(foreign);
+    const bool copied = RemoveForeignObjects(foreign);
     if (kind == "table") {
-        RemakeOlderTable();
+        RemakeTable(copied && foreignColumns > 0);
     }
     code = Run(db, "PRAGMA synchronous=NORMAL", nothing, &error);
     // Checkpoints run on the store's own thread (see Checkpointer), not inside a flush.
@@ -721,36 +770,42 @@ std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into)
     return {};
 }
 
-void PrefsStore::RemakeOlderTable() {
+void PrefsStore::RemakeTable(bool always) {
     sqlite3* db = db_.get();
     std::string sql, error;
     if (Run(
             db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
             [&](sqlite3_stmt* s) { sql = ColumnText(s, 0); }, &error) != SQLITE_OK ||
-        sql != kOlderTable) {
+        (sql != kOlderTable && !always)) {
         return;
     }
-    // One transaction: the rows go across as they are (also those the load skipped), and a
-    // failure anywhere leaves the older table as it was.
+    // One transaction: the rows go across as they are (also those the load skipped, even one
+    // whose type breaks today's check: the game repairs it by writing it), and a failure anywhere
+    // leaves the table as it was.
     const auto nothing = [](sqlite3_stmt*) {};
+    Run(db, "PRAGMA ignore_check_constraints = 1", nothing, &error);
     for (const char* step : {"BEGIN IMMEDIATE", "ALTER TABLE prefs RENAME TO prefs_older", kCreateTable,
-                             "INSERT INTO prefs(key, type, value) SELECT key, type, value FROM prefs_older",
+                             "INSERT OR IGNORE INTO prefs(key, type, value) SELECT key, type, value FROM prefs_older",
                              "DROP TABLE prefs_older", "COMMIT"}) {
         if (Run(db, step, nothing, &error) != SQLITE_OK) {
             if (sqlite3_get_autocommit(db) == 0) {
                 std::string ignored;
                 Run(db, "ROLLBACK", nothing, &ignored);
             }
+            Run(db, "PRAGMA ignore_check_constraints = 0", nothing, &error);
             Report(fmt::format("The save {} keeps its older table, which works but writes more slowly: it could not "
                                "be made again ({})",
                                file_.string(), error));
             return;
         }
     }
+    Run(db, "PRAGMA ignore_check_constraints = 0", nothing, &error);
 }
 
-std::string PrefsStore::Load(std::map<std::string, Value, std::less<>>& into) {
+std::string PrefsStore::Load(std::map<std::string, Value, std::less<>>& into,
+                             std::map<std::string, SkippedRow, std::less<>>* skippedRows) {
     std::map<std::string, Value, std::less<>> loaded;
+    std::map<std::string, SkippedRow, std::less<>> rows;
     int skipped = 0;
     std::string error;
     const int code = Run(
@@ -770,6 +825,7 @@ std::string PrefsStore::Load(std::map<std::string, Value, std::less<>>& into) {
                 Report(named ? fmt::format("Skipped the saved key \"{}\" in {}: {}", key, file_.string(), SkipReason(s))
                              : fmt::format("Skipped a saved key with no name (NULL) in {}", file_.string()));
             }
+            if (named) rows.insert_or_assign(key, Skip(key, s));
         },
         &error);
     if (code != SQLITE_OK) {
@@ -782,6 +838,7 @@ std::string PrefsStore::Load(std::map<std::string, Value, std::less<>>& into) {
         Report(fmt::format("Skipped {} more unreadable keys in {}", skipped - kMaxSkipReports, file_.string()));
     }
     into = std::move(loaded);
+    if (skippedRows) *skippedRows = std::move(rows);
     return {};
 }
 
@@ -883,8 +940,8 @@ std::optional<fs::path> PrefsStore::KeepCopy(std::string_view word, std::string&
 
 // A trigger that empties the table on every insert wiped the save at every start; a view or an
 // index may call what the game never asked for. Only the prefs table is the game's.
-void PrefsStore::RemoveForeignObjects(const std::vector<SchemaObject>& foreign) {
-    if (foreign.empty()) return;
+bool PrefsStore::RemoveForeignObjects(const std::vector<SchemaObject>& foreign) {
+    if (foreign.empty()) return true;
     std::string list;
     for (const auto& o : foreign) list += fmt::format("{}{} \"{}\"", list.empty() ? "" : ", ", o.type, o.name);
 
@@ -897,7 +954,7 @@ void PrefsStore::RemoveForeignObjects(const std::vector<SchemaObject>& foreign) 
         Report(fmt::format("The save {} holds schema objects the game did not make ({}); they are left in place, "
                            "and kept from touching the save, because no copy of the file could be made at {}: {}",
                            file_.string(), list, copy, failure));
-        return;
+        return false;
     }
 
     // Dropped one by one, triggers and views before the tables they may name: one that cannot go
@@ -920,6 +977,7 @@ void PrefsStore::RemoveForeignObjects(const std::vector<SchemaObject>& foreign) 
                        "kept at {}, and {}",
                        file_.string(), list, copy,
                        stuck.empty() ? "they were removed" : "they were removed except " + stuck));
+    return true;
 }
 
 PrefsStore::Stmt PrefsStore::PrepareOne(const char* sql) const {
@@ -1008,7 +1066,13 @@ void PrefsStore::MarkDirty(std::string_view key) {
     }
 }
 
+void PrefsStore::Settle(std::string_view key) {
+    if (skipped_.empty()) return;
+    if (const auto it = skipped_.find(key); it != skipped_.end()) skipped_.erase(it);
+}
+
 void PrefsStore::SetValue(std::string_view key, Value value) {
+    Settle(key);
     const auto it = values_.find(key);
     // The frame tick writes the same few keys every frame; a value that did not change is no
     // change, and a frame with no change commits nothing.
@@ -1037,6 +1101,7 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
 void PrefsStore::SetString(std::string_view key, std::string_view value) { SetValue(key, Value{std::string(value)}); }
 
 void PrefsStore::DeleteKey(std::string_view key) {
+    Settle(key);
     const std::lock_guard<std::mutex> state(stateLock_);
     const auto it = values_.find(key);
     if (it != values_.end()) {
@@ -1047,6 +1112,7 @@ void PrefsStore::DeleteKey(std::string_view key) {
 }
 
 void PrefsStore::DeleteAll() {
+    skipped_.clear();
     const std::lock_guard<std::mutex> state(stateLock_);
     values_.clear();
     dirty_.clear();  // the wipe covers every deletion

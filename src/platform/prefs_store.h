@@ -31,6 +31,16 @@ namespace idlefront {
 class PrefsStore {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
+    // A row the load could not read as the type it claims (a text in an int row, a NULL, a blob,
+    // an integer past 32 bits, a type that is none of the three). It is not in memory, so the
+    // game reads its default; the game repairs the keys it knows from what the row held.
+    struct SkippedRow {
+        std::string key;
+        std::string held;               // what it holds, as the report says it ("the text \"5\"", "NULL")
+        std::string why;                // why it could not be read
+        std::optional<double> number;   // the number it holds, if any (an integer, a real)
+        std::optional<std::string> text;  // the text it holds, if any (a blob's bytes too)
+    };
     // Receives every problem the store meets (a failed flush, a damaged file moved aside).
     using Reporter = std::function<void(const std::string&)>;
 
@@ -70,6 +80,8 @@ public:
     std::string GetString(std::string_view key, std::string_view def = {}) const;
     bool HasKey(std::string_view key) const;
     const Value* Find(std::string_view key) const;
+    // The rows skipped at the load that nothing has written or deleted since, in name order.
+    const std::map<std::string, SkippedRow, std::less<>>& Skipped() const { return skipped_; }
 
     // Writing replaces both value and type. A NaN cannot be saved (SQLite would store it as
     // NULL and every later flush would fail), so SetFloat refuses it, reports it and keeps the
@@ -139,7 +151,9 @@ private:
     void RefuseOddFiles() const;
     // Opens file_ and checks it. Returns an empty string when the store is usable, else why the
     // file is damaged (the connection is then closed). Throws for errors that are not damage.
-    std::string TryOpen(std::map<std::string, Value, std::less<>>& into);
+    // The rows it skips go to `skipped`, when given.
+    std::string TryOpen(std::map<std::string, Value, std::less<>>& into,
+                        std::map<std::string, SkippedRow, std::less<>>* skipped = nullptr);
     void MoveDamagedAside(const std::string& reason);
     // Moves file_ and its side files to a free name FILE.WORD-TIMESTAMP[-N]; returns that name.
     std::string MoveAside(std::string_view word, const std::string& why);
@@ -153,7 +167,8 @@ private:
         std::string type, name;
     };
     std::vector<SchemaObject> ForeignObjects(std::string& error) const;
-    void RemoveForeignObjects(const std::vector<SchemaObject>& foreign);
+    // Returns false when no copy could be made, and then removes nothing.
+    bool RemoveForeignObjects(const std::vector<SchemaObject>& foreign);
     // Prepares the statements and starts the store's thread on the open connection.
     void StartWriting();
     void Close();
@@ -171,10 +186,14 @@ private:
     void NoteFailure(const std::string& reason);
     void NoteSuccess();
     // Reads every row into memory; returns why the file is damaged, or an empty string.
-    std::string Load(std::map<std::string, Value, std::less<>>& into);
+    std::string Load(std::map<std::string, Value, std::less<>>& into,
+                     std::map<std::string, SkippedRow, std::less<>>* skipped);
+    // A write or a deletion settles a row that was skipped.
+    void Settle(std::string_view key);
     // Saves of older versions spelled the table's type check with IN, which makes every write
-    // build a temporary table; such a table is made again in today's form.
-    void RemakeOlderTable();
+    // build a temporary table; such a table is made again in today's form, and so is one with
+    // columns the game did not make (`always`), once its copy is kept.
+    void RemakeTable(bool always);
     void Prepare();
     Stmt PrepareOne(const char* sql) const;
     // Reports reach the reporter on the thread that made the store: at once from that thread,
@@ -194,6 +213,7 @@ private:
     // Written on the store's owner thread only, under stateLock_; read there freely and by the
     // store's thread under stateLock_.
     std::map<std::string, Value, std::less<>> values_;
+    std::map<std::string, SkippedRow, std::less<>> skipped_;  // the owner thread's only
     // stateLock_ guards these.
     std::set<std::string, std::less<>> dirty_;  // changed or deleted since the last good flush
     bool wipePending_ = false;                  // DeleteAll not yet written

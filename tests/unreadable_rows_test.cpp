@@ -1,0 +1,222 @@
+// Rows of the save the store cannot read as they stand, and saves whose log or lock are not the
+// game's: each is told on the Load Error panel, the save as it was is kept aside, the game goes
+// on with the soundest value the row allows, and the next start has nothing left to say.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "common/save_keys.h"
+#include "core/main.h"
+#include "platform/prefs_store.h"
+#include "production/barrack_item.h"
+#include "store_support.h"
+#include "test_support.h"
+
+namespace idlefront {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RawDb;
+using test::TempDir;
+
+// Copies the game kept of its save under `word`, without the files SQLite keeps beside them.
+std::vector<fs::path> CopiesIn(const fs::path& dir, const std::string& word) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("prefs.sqlite." + word + "-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            found.push_back(e.path());
+    }
+    return found;
+}
+
+std::string PanelText(Game& game) { return game.engine().Find("Canvas/ETCCanvas/LoadError/Text")->text->content; }
+bool PanelShown(Game& game) { return game.engine().Find("Canvas/ETCCanvas/LoadError")->IsShown(); }
+
+std::size_t LogLinesWith(Game& game, const std::string& part) {
+    std::size_t n = 0;
+    for (const std::string& line : game.engine().log().Lines()) n += line.find(part) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+// A played game as the store writes it: a barracks at 5, diamonds, gold, a region, an army.
+void PlayedGame(const fs::path& dir) {
+    PrefsStore p(dir);
+    keys::FirstGame.Set(p, 1);
+    keys::season2.Set(p, 1);
+    keys::barrackItemCount.Set(p, 0, 5);
+    keys::diamond.Set(p, 99955);
+    keys::gold.Set(p, 1500);
+    keys::independence.Set(p, 0, true);
+    keys::soldierPop.Set(p, 0, 40);
+    keys::timeNow.Set(p, static_cast<int>(test::kTestClockStart));
+    ASSERT_TRUE(p.Flush());
+}
+
+struct Unreadable {
+    const char* what;
+    std::vector<std::string> sql;  // run on the played save by another program
+    const char* key;               // the key the panel's report is about
+    double expected;               // what the game holds after the load
+    std::function<double(Game&)> held;
+    const char* keptAs;            // how the copy aside holds the row, as text
+};
+
+TEST(HostileSaves, RowsTheStoreCannotReadAreRepairedToldAndKeptAsideOnce) {
+    const auto diamonds = [](Game& g) { return g.scene().main->diamond; };
+    const auto barracks = [](Game& g) { return static_cast<double>(g.scene().barrackItems[0]->count); };
+    const auto gold = [](Game& g) { return g.scene().main->gold; };
+    const std::string withoutChecks = "PRAGMA ignore_check_constraints = 1";
+    const std::vector<Unreadable> table = {
+        {"diamonds past 32 bits", {"UPDATE prefs SET value = 2147483648 WHERE key = 'diamond'"}, "diamond",
+         2147483647.0, diamonds, "2147483648"},
+        {"diamonds far below 32 bits", {"UPDATE prefs SET value = -9000000000 WHERE key = 'diamond'"}, "diamond", 0.0,
+         diamonds, "-9000000000"},
+        {"diamonds cast to text", {"UPDATE prefs SET value = CAST(value AS TEXT) WHERE key = 'diamond'"}, "diamond",
+         99955.0, diamonds, "99955"},
+        {"a barracks level cast to text", {"UPDATE prefs SET value = '5' WHERE key = 'barrackItemCount0'"},
+         "barrackItemCount0", 5.0, barracks, "5"},
+        {"a barracks level as a real", {"UPDATE prefs SET value = 5.5 WHERE key = 'barrackItemCount0'"},
+         "barrackItemCount0", 5.0, barracks, "5.5"},
+        {"gold as a blob of its text", {"UPDATE prefs SET value = CAST('1e300' AS BLOB) WHERE key = 'gold'"}, "gold",
+         1e300, gold, "1e300"},
+        {"gold as a blob of no number", {"UPDATE prefs SET value = x'00ff' WHERE key = 'gold'"}, "gold", 0.0, gold,
+         nullptr},
+        {"a barracks level of another type",
+         {withoutChecks, "UPDATE prefs SET type = 'imt' WHERE key = 'barrackItemCount0'"}, "barrackItemCount0", 5.0,
+         barracks, "5"},
+        {"diamonds with no type", {withoutChecks, "UPDATE prefs SET type = 'bool' WHERE key = 'diamond'"}, "diamond",
+         99955.0, diamonds, "99955"},
+        {"every value NULL but the barracks and a region, in a table without its checks",
+         {"CREATE TABLE loose(key, type, value)", "INSERT INTO loose SELECT key, type, NULL FROM prefs",
+          "UPDATE loose SET value = 5 WHERE key = 'barrackItemCount0'",
+          "UPDATE loose SET value = 1 WHERE key IN ('FirstGame', 'season2', 'independence0')", "DROP TABLE prefs",
+          "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value)", "INSERT INTO prefs SELECT * FROM loose",
+          "DROP TABLE loose"},
+         "diamond", 0.0, diamonds, nullptr},
+    };
+    for (const Unreadable& row : table) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        PlayedGame(dir.path());
+        {
+            RawDb raw(dir.path() / "prefs.sqlite");
+            for (const std::string& sql : row.sql) raw.Exec(sql);
+        }
+        {
+            auto game = test::MakeGame(dir.path());
+            game->Frames(2);
+            ASSERT_TRUE(PanelShown(*game));
+            const auto copies = CopiesIn(dir.path(), "repaired");
+            ASSERT_EQ(copies.size(), 1U);
+            EXPECT_TRUE(test::Contains(PanelText(*game), copies[0].filename().string()));
+            EXPECT_TRUE(test::Contains(PanelText(*game), "Some saved values could not be used"));
+            EXPECT_EQ(LogLinesWith(*game, std::string("Load: \"") + row.key + "\""), 1U);
+            EXPECT_EQ(row.held(*game), row.expected);
+            // The rest of the save came through as it was.
+            if (std::string(row.key) != "barrackItemCount0") {
+                EXPECT_EQ(game->scene().barrackItems[0]->count, 5);
+            }
+            EXPECT_TRUE(keys::independence.Get(game->prefs(), 0));
+            if (row.keptAs) {
+                EXPECT_EQ(test::FileRows(copies[0])[row.key], row.keptAs);
+            }
+        }
+        auto again = test::MakeGame(dir.path());
+        again->Frames(2);
+        EXPECT_FALSE(PanelShown(*again)) << PanelText(*again);
+        EXPECT_EQ(CopiesIn(dir.path(), "repaired").size(), 1U);
+        EXPECT_EQ(LogLinesWith(*again, "Load: \""), 0U);
+        EXPECT_EQ(LogLinesWith(*again, "Skipped"), 0U);
+        EXPECT_EQ(row.held(*again), row.expected);
+    }
+}
+
+// A played game of many keys; one row of its table breaks the table's checks, or the table gained
+// a column: every other key loads, the one row is repaired, and nothing is moved aside as damaged.
+TEST(HostileSaves, OneBadRowOfTheTableCostsNoOtherKey) {
+    const std::string kReopen = "(reopen)";
+    struct BadRow {
+        const char* what;
+        std::vector<std::string> sql;
+        const char* keptAs;  // the word of the copy kept aside
+        const char* told;    // the start of the panel's text
+        int barracks;        // the first barracks' level after the load
+    };
+    const char* today =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK(type = ''int'' OR type = ''float'' "
+        "OR type = ''string''), value NOT NULL) WITHOUT ROWID";
+    const std::string loosened =
+        "UPDATE sqlite_schema SET sql = 'CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT, value) WITHOUT "
+        "ROWID' WHERE name = 'prefs'";
+    const std::vector<BadRow> table = {
+        {"a type of 'imt' written with the checks off",
+         {"PRAGMA ignore_check_constraints = 1", "UPDATE prefs SET type = 'imt' WHERE key = 'barrackItemCount0'"},
+         "repaired", "Some saved values could not be used", 5},
+        {"a NULL value written past the table's NOT NULL",
+         {"PRAGMA writable_schema = 1", loosened, kReopen, "UPDATE prefs SET value = NULL WHERE key = 'barrackItemCount0'",
+          "PRAGMA writable_schema = 1", std::string("UPDATE sqlite_schema SET sql = '") + today + "' WHERE name = 'prefs'"},
+         "repaired", "Some saved values could not be used", 0},
+        {"an extra column added to the table", {"ALTER TABLE prefs ADD COLUMN note TEXT"}, "foreign", nullptr, 5},
+        {"an extra column written into the schema by hand",
+         {"PRAGMA writable_schema = 1",
+          std::string("UPDATE sqlite_schema SET sql = '") +
+              "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL, extra) WITHOUT "
+              "ROWID' WHERE name = 'prefs'"},
+         "foreign", nullptr, 5},
+    };
+    for (const BadRow& row : table) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        PlayedGame(dir.path());
+        {
+            // Hundreds of sound keys around the one bad row.
+            PrefsStore p(dir.path());
+            for (int r = 0; r < keys::infrastructure.info.count; ++r) keys::infrastructure.Set(p, r, r % 2 == 0);
+            ASSERT_TRUE(p.Flush());
+        }
+        {
+            // A schema edited by hand holds for the connections opened after it.
+            auto raw = std::make_unique<RawDb>(dir.path() / "prefs.sqlite");
+            for (const std::string& sql : row.sql) {
+                if (sql == kReopen)
+                    raw = std::make_unique<RawDb>(dir.path() / "prefs.sqlite");
+                else
+                    raw->Exec(sql);
+            }
+        }
+        {
+            auto game = test::MakeGame(dir.path());
+            game->Frames(2);
+            EXPECT_TRUE(CopiesIn(dir.path(), "damaged").empty());
+            ASSERT_EQ(CopiesIn(dir.path(), row.keptAs).size(), 1U);
+            EXPECT_EQ(PanelShown(*game), row.told != nullptr);
+            if (row.told) {
+                EXPECT_TRUE(test::Contains(PanelText(*game), row.told));
+            }
+            EXPECT_EQ(game->scene().barrackItems[0]->count, row.barracks);
+            EXPECT_EQ(game->scene().main->diamond, 99955);
+            for (int r = 0; r < keys::infrastructure.info.count; ++r)
+                ASSERT_EQ(keys::infrastructure.Get(game->prefs(), r), r % 2 == 0) << r;
+        }
+        test::RawDb raw(dir.path() / "prefs.sqlite");
+        EXPECT_EQ(raw.Text("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(raw.Text("SELECT count(*) FROM pragma_table_info('prefs')"), "3");
+        auto again = test::MakeGame(dir.path());
+        again->Frames(2);
+        EXPECT_FALSE(PanelShown(*again)) << PanelText(*again);
+        EXPECT_EQ(LogLinesWith(*again, "Load: \""), 0U);
+        EXPECT_EQ(LogLinesWith(*again, "Skipped"), 0U);
+        EXPECT_EQ(again->scene().barrackItems[0]->count, row.barracks);
+        EXPECT_EQ(CopiesIn(dir.path(), row.keptAs).size(), 1U);
+    }
+}
+
+}  // namespace
+}  // namespace idlefront
