@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/main.h"
 #include "platform/prefs_store.h"
 #include "production/barrack_item.h"
+#include "run_game.h"
 #include "store_support.h"
 #include "test_support.h"
 
@@ -215,6 +217,153 @@ TEST(HostileSaves, OneBadRowOfTheTableCostsNoOtherKey) {
         EXPECT_EQ(LogLinesWith(*again, "Skipped"), 0U);
         EXPECT_EQ(again->scene().barrackItems[0]->count, row.barracks);
         EXPECT_EQ(CopiesIn(dir.path(), row.keptAs).size(), 1U);
+    }
+}
+
+// Leaves `dir`'s save with a write-ahead log that holds the barracks at `level`, as a game killed
+// after its flush leaves it, and returns a copy of that log.
+std::string KilledWithLog(const fs::path& dir, int level) {
+    const fs::path copy = dir / "log-copy";
+    const int code = test::InChild([&] {
+        PrefsStore p(dir);
+        keys::FirstGame.Set(p, 1);
+        keys::season2.Set(p, 1);
+        keys::barrackItemCount.Set(p, 0, level);
+        if (!p.Flush()) return 1;
+        fs::copy_file(dir / "prefs.sqlite-wal", copy);
+        _exit(0);  // no close: the log stays as a kill leaves it
+    });
+    EXPECT_EQ(code, 0);
+    std::string bytes = test::Slurp(copy);
+    fs::remove(copy);
+    return bytes;
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+// A log beside the save that another save wrote (a copy, a sync tool, a restore) is never
+// replayed over it: the save and that log go aside together, the player is told, and the game
+// goes on from the save's own file. The game's own log, left by a kill, is replayed as always.
+TEST(HostileSaves, ALogFromAnotherSaveIsKeptAsideNotReplayed) {
+    struct Log {
+        const char* what;
+        // Puts a log beside the played save in `save`; `other` is a folder to make it in.
+        std::function<void(const fs::path& save, const fs::path& other)> make;
+        bool stranger;     // kept aside and told
+        int barracks;      // the first barracks' level after the load
+        int asideReads;    // the level the copy aside reads as, with its log
+    };
+    const std::vector<Log> table = {
+        {"the log of another game's save",
+         [](const fs::path& save, const fs::path& other) {
+             WriteFile(save / "prefs.sqlite-wal", KilledWithLog(other, 1));
+         },
+         true, 5, 1},
+        {"the log of a database another program made",
+         [](const fs::path& save, const fs::path& other) {
+             {
+                 RawDb raw(other / "prefs.sqlite");
+                 raw.Exec("PRAGMA journal_mode = WAL");
+                 raw.Exec("PRAGMA wal_autocheckpoint = 0");
+                 raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value)");
+                 raw.Exec("INSERT INTO prefs VALUES ('barrackItemCount0', 'int', 2)");
+                 fs::copy_file(other / "prefs.sqlite-wal", save / "prefs.sqlite-wal");
+             }
+         },
+         true, 5, 2},
+        {"the log of a database of another page size",
+         [](const fs::path& save, const fs::path& other) {
+             {
+                 RawDb raw(other / "prefs.sqlite");
+                 raw.Exec("PRAGMA page_size = 8192");
+                 raw.Exec("PRAGMA journal_mode = WAL");
+                 raw.Exec("PRAGMA wal_autocheckpoint = 0");
+                 raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value)");
+                 raw.Exec("INSERT INTO prefs VALUES ('barrackItemCount0', 'int', 3)");
+                 fs::copy_file(other / "prefs.sqlite-wal", save / "prefs.sqlite-wal");
+             }
+         },
+         true, 5, 3},
+        {"the game's own log, left by a kill", [](const fs::path& save, const fs::path&) { KilledWithLog(save, 7); },
+         false, 7, 0},
+    };
+    for (const Log& row : table) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        const fs::path save = dir.path() / "save", other = dir.path() / "other";
+        fs::create_directories(save);
+        fs::create_directories(other);
+        PlayedGame(save);
+        row.make(save, other);
+        {
+            auto game = test::MakeGame(save);
+            game->Frames(2);
+            EXPECT_EQ(game->scene().barrackItems[0]->count, row.barracks);
+            EXPECT_EQ(game->scene().main->diamond, 99955);
+            const auto kept = CopiesIn(save, "stranger");
+            ASSERT_EQ(kept.size(), row.stranger ? 1U : 0U);
+            EXPECT_EQ(PanelShown(*game), row.stranger);
+            if (row.stranger) {
+                EXPECT_TRUE(test::Contains(PanelText(*game), "belonged to another save"));
+                EXPECT_TRUE(test::Contains(PanelText(*game), kept[0].filename().string()));
+                EXPECT_EQ(LogLinesWith(*game, "belonged to another save"), 1U);
+                // Together, as they were found: what the other save held.
+                ASSERT_TRUE(fs::exists(kept[0].string() + "-wal"));
+                EXPECT_EQ(test::FileRows(kept[0])["barrackItemCount0"], std::to_string(row.asideReads));
+            }
+        }
+        auto again = test::MakeGame(save);
+        again->Frames(2);
+        EXPECT_FALSE(PanelShown(*again)) << PanelText(*again);
+        EXPECT_EQ(CopiesIn(save, "stranger").size(), row.stranger ? 1U : 0U);
+        EXPECT_EQ(again->scene().barrackItems[0]->count, row.barracks);
+    }
+}
+
+// A save put in place of the game's while it runs is moved aside as it came, without the game's
+// own log beside it (which would read as the game's data), and the game writes its own anew.
+TEST(HostileSaves, ASaveReplacedWhileTheGameRunsIsKeptAsItCame) {
+    struct Replacement {
+        const char* what;
+        bool withItsLog;  // the replacement came with a log of its own
+    };
+    for (const Replacement& row : {Replacement{"a save alone", false}, Replacement{"a save with its log", true}}) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        const fs::path save = dir.path() / "save", other = dir.path() / "other";
+        fs::create_directories(save);
+        fs::create_directories(other);
+        PlayedGame(save);
+        std::string otherLog;
+        if (row.withItsLog) {
+            otherLog = KilledWithLog(other, 2);
+        } else {
+            PrefsStore p(other);
+            keys::barrackItemCount.Set(p, 0, 2);
+        }
+        {
+            auto game = test::MakeGame(save);
+            game->Frames(2);
+            ASSERT_TRUE(test::WaitWritten(game->prefs()));
+            fs::rename(other / "prefs.sqlite", save / "prefs.sqlite");
+            if (row.withItsLog) WriteFile(save / "prefs.sqlite-wal", otherLog);
+            game->scene().main->EarnGold(10);
+            game->Frames(2);
+            ASSERT_TRUE(game->prefs().Flush());
+            game->Frames(2);
+            const auto kept = CopiesIn(save, "replaced");
+            ASSERT_EQ(kept.size(), 1U);
+            // (Before anything opens the copy: SQLite makes a log beside any file it opens.)
+            EXPECT_EQ(fs::exists(kept[0].string() + "-wal"), row.withItsLog);
+            EXPECT_EQ(test::FileRows(kept[0])["barrackItemCount0"], "2");
+            EXPECT_TRUE(game->engine().Find("Canvas/SaveNotice")->IsShown());
+        }
+        EXPECT_EQ(test::FileRows(save / "prefs.sqlite")["barrackItemCount0"], "5");
+        auto again = test::MakeGame(save);
+        again->Frames(2);
+        EXPECT_FALSE(PanelShown(*again)) << PanelText(*again);
+        EXPECT_EQ(again->scene().barrackItems[0]->count, 5);
+        EXPECT_EQ(CopiesIn(save, "replaced").size(), 1U);
     }
 }
 

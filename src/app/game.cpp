@@ -12,6 +12,8 @@ namespace {
 
 // "Your save could not be read ... kept here: {0}".
 constexpr int kSaveMovedAsideText = 628;
+// "The log beside your save belonged to another save ... Both were kept here: {0}".
+constexpr int kStrangerLogText = 654;
 
 std::unique_ptr<GameClock> MakeClock(const GameConfig& c) {
     if (c.simulatedClock) return std::make_unique<SimulatedGameClock>(c.clockStart.value_or(SystemGameClockNow()));
@@ -50,6 +52,9 @@ Game::Game(const GameConfig& config)
     engine_->device.launchLinks = config.launchLinks;
     scene_ = BuildGameScene(*engine_);
     engine_->Activate();
+    // The more serious news last, so that it is the one on the panel: a new game over the save.
+    if (const auto& aside = prefs_->StrangerLogAside(); aside && scene_.slr)
+        scene_.slr->TellCopyKept(kStrangerLogText, *aside);
     if (saveMovedAside_) TellSaveMovedAside(*saveMovedAside_);
 }
 

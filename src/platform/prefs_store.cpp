@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
@@ -312,6 +313,107 @@ bool Exists(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
+
+// Every save the game makes carries a number of its own in the header's user version, so that a
+// write-ahead log can be told to be its own: SQLite checks a log only against itself, and replays
+// any log it finds beside the file, even one a copy, a sync tool or a restore left from another
+// save. 0 is a save made before the number was given (or by another program): it tells nothing.
+constexpr std::size_t kHeaderIdentityAt = 60;
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+}
+
+std::string ReadFileBytes(const fs::path& file, std::size_t most) {
+    std::string bytes;
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (f == nullptr) return bytes;
+    std::array<char, 65536> chunk{};
+    std::size_t n = 0;
+    while (bytes.size() < most && (n = std::fread(chunk.data(), 1, std::min(chunk.size(), most - bytes.size()), f)) > 0)
+        bytes.append(chunk.data(), n);
+    std::fclose(f);
+    return bytes;
+}
+
+// The number of the save in a database file's header; nothing for a file too short to hold one.
+std::optional<std::uint32_t> FileIdentity(const fs::path& file) {
+    const std::string head = ReadFileBytes(file, 100);
+    if (head.size() < 100) return std::nullopt;
+    return BigEndian32(reinterpret_cast<const unsigned char*>(head.data()) + kHeaderIdentityAt);
+}
+
+// What a write-ahead log says of the database it belongs to: the page size of its header and the
+// number in the first page as its latest committed frame of that page holds it. Only frames that
+// SQLite would replay count: those with the header's salts whose checksums run unbroken.
+struct LogOwner {
+    std::uint32_t pageSize = 0;
+    std::optional<std::uint32_t> identity;  // none: no committed frame of the first page
+    bool firstPageIsDatabase = true;        // that frame starts with the SQLite header
+};
+
+std::optional<LogOwner> ReadLogOwner(const fs::path& log) {
+    constexpr std::size_t kLogHeader = 32, kFrameHeader = 24;
+    // A log past this is read only as far: the game's own stays far below it.
+    const std::string bytes = ReadFileBytes(log, std::size_t{64} << 20);
+    if (bytes.size() < kLogHeader) return std::nullopt;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::uint32_t magic = BigEndian32(b);
+    if (magic != 0x377f0682 && magic != 0x377f0683) return std::nullopt;
+    const bool bigEndianSums = (magic & 1) != 0;
+    const auto word = [&](std::size_t at) {
+        const unsigned char* p = b + at;
+        return bigEndianSums ? BigEndian32(p)
+                             : (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) |
+                                   std::uint32_t{p[0]};
+    };
+    std::uint32_t s1 = 0, s2 = 0;
+    const auto sum = [&](std::size_t at, std::size_t n) {
+        for (std::size_t i = at; i < at + n; i += 8) {
+            s1 += word(i) + s2;
+            s2 += word(i + 4) + s1;
+        }
+    };
+    sum(0, 24);
+    if (s1 != BigEndian32(b + 24) || s2 != BigEndian32(b + 28)) return std::nullopt;  // SQLite ignores it
+    LogOwner owner;
+    owner.pageSize = BigEndian32(b + 8);
+    if (owner.pageSize < 512 || owner.pageSize > 65536 || (owner.pageSize & (owner.pageSize - 1)) != 0)
+        return std::nullopt;
+    const std::uint32_t salt1 = BigEndian32(b + 16), salt2 = BigEndian32(b + 20);
+    std::optional<std::size_t> firstPage;  // the latest frame of page 1, committed or not yet
+    for (std::size_t at = kLogHeader; at + kFrameHeader + owner.pageSize <= bytes.size();
+         at += kFrameHeader + owner.pageSize) {
+        if (BigEndian32(b + at + 8) != salt1 || BigEndian32(b + at + 12) != salt2) break;
+        sum(at, 8);
+        sum(at + kFrameHeader, owner.pageSize);
+        if (s1 != BigEndian32(b + at + 16) || s2 != BigEndian32(b + at + 20)) break;
+        if (BigEndian32(b + at) == 1) firstPage = at + kFrameHeader;
+        if (BigEndian32(b + at + 4) != 0 && firstPage) {  // a commit: what it holds is what SQLite replays
+            owner.identity = BigEndian32(b + *firstPage + kHeaderIdentityAt);
+            owner.firstPageIsDatabase = std::string_view(bytes.data() + *firstPage, 16) == std::string_view("SQLite format 3\0", 16);
+        }
+    }
+    return owner;
+}
+
+// Why the log beside `file` is not that file's own, or nothing when it may be.
+std::optional<std::string> StrangerLog(const fs::path& file) {
+    const fs::path log = file.string() + "-wal";
+    if (!Exists(log)) return std::nullopt;
+    const std::optional<LogOwner> owner = ReadLogOwner(log);
+    const std::optional<std::uint32_t> identity = FileIdentity(file);
+    if (!owner || !identity) return std::nullopt;
+    const std::string head = ReadFileBytes(file, 18);
+    const auto* h = reinterpret_cast<const unsigned char*>(head.data());
+    const std::uint32_t filePageSize = h[16] == 0 && h[17] == 1 ? 65536U : (std::uint32_t{h[16]} << 8) | h[17];
+    if (owner->pageSize != filePageSize)
+        return fmt::format("its pages are of {} bytes and the save's of {}", owner->pageSize, filePageSize);
+    if (!owner->firstPageIsDatabase) return std::string("its first page is not a database's");
+    if (*identity != 0 && owner->identity && *owner->identity != *identity)
+        return fmt::format("it was written for save number {} and this save is number {}", *owner->identity, *identity);
+    return std::nullopt;
+}
 }  // namespace
 
 void PrefsStore::DbCloser::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
@@ -585,6 +687,8 @@ void PrefsStore::RefuseOddFiles() const {
 }
 
 void PrefsStore::Open() {
+    RefuseOddFiles();
+    KeepStrangerLogAside();
     std::string damage = TryOpen(values_, &skipped_);
     if (!damage.empty()) {
         MoveDamagedAside(damage);
@@ -765,6 +869,19 @@ std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into,
     if (code != SQLITE_OK) {
         return fail("creating its table", code, error);
     }
+    code = Run(
+        db, "PRAGMA user_version", [&](sqlite3_stmt* s) { identity_ = static_cast<std::uint32_t>(sqlite3_column_int(s, 0)); },
+        &error);
+    if (code == SQLITE_OK && identity_ == 0) {
+        // The save's own number, so that a log from another save is known for one (see StrangerLog).
+        std::random_device random;
+        do identity_ = random(); while (identity_ == 0);
+        const std::string sql = fmt::format("PRAGMA user_version = {}", static_cast<std::int32_t>(identity_));
+        code = Run(db, sql.c_str(), nothing, &error);
+    }
+    if (code != SQLITE_OK) {
+        return fail("numbering it", code, error);
+    }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(db, kFlushBusyMs);
     return {};
@@ -872,6 +989,33 @@ std::string PrefsStore::MoveAside(std::string_view word, const std::string& why)
         }
     }
     return aside;
+}
+
+void PrefsStore::KeepStrangerLogAside() {
+    const std::optional<std::string> why = StrangerLog(file_);
+    if (!why) return;
+    // The save goes aside as a copy with the log beside it, as they were found together; the
+    // game goes on from the save's file alone, which holds everything the game had copied into it.
+    const std::string aside = FreeAsideName("stranger");
+    std::error_code ec;
+    fs::copy_file(file_, aside, ec);
+    const auto refuse = [&](const std::string& what) {
+        // Opened with the log beside it, SQLite would replay it over the save.
+        throw std::runtime_error(fmt::format("The save's log {}-wal belongs to another save ({}) and {}; the game does "
+                                             "not open the save with it. Move the log away, or start with --data-dir "
+                                             "pointing at another folder.",
+                                             file_.string(), *why, what));
+    };
+    if (ec) refuse(fmt::format("the save could not be copied to {}: {}", aside, ec.message()));
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (!Exists(file_.string() + suffix)) continue;
+        fs::rename(file_.string() + suffix, aside + suffix, ec);
+        if (ec) refuse(fmt::format("it could not be moved to {}{}: {}", aside, suffix, ec.message()));
+    }
+    Report(fmt::format("The save's log {}-wal belonged to another save ({}); it was not applied. The save with that "
+                       "log beside it is kept at {}, and the game goes on from the save's file",
+                       file_.string(), *why, aside));
+    strangerLogAside_ = aside;
 }
 
 void PrefsStore::MoveDamagedAside(const std::string& reason) {
@@ -1184,6 +1328,15 @@ bool PrefsStore::WriteAnew(std::string& error) {
     Close();
     try {
         if (Exists(file_)) {
+            // The log beside it may still be the game's own, of the file that was replaced: it
+            // would make the copy read as the game's data. Memory holds all of that.
+            if (const std::optional<LogOwner> log = ReadLogOwner(file_.string() + "-wal");
+                log && log->identity == identity_ && identity_ != 0) {
+                for (const char* suffix : {"-wal", "-shm"}) {
+                    std::error_code ec;
+                    fs::remove(file_.string() + suffix, ec);
+                }
+            }
             // Something else was put in its place: kept, under a name of its own.
             const std::string aside = MoveAside("replaced", "was replaced while the game ran");
             Report(fmt::format("The save {} was replaced by another file while the game ran; that file was moved "

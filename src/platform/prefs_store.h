@@ -116,6 +116,9 @@ public:
     static std::string ToText(const Value& v);
 
     const std::filesystem::path& FilePath() const { return file_; }
+    // Where the save was copied, with the log beside it, when its write-ahead log proved to be
+    // another save's at the open (the log was then not applied); nothing otherwise.
+    const std::optional<std::filesystem::path>& StrangerLogAside() const { return strangerLogAside_; }
     // Keeps a copy of the save as it stands on the disk (what was last written; nothing waiting in
     // memory) at FILE.WORD-TIMESTAMP[-N], before the game writes over what it could not use.
     // Returns where, or nothing (and `why`, also reported) when no copy could be made.
@@ -155,6 +158,9 @@ private:
     std::string TryOpen(std::map<std::string, Value, std::less<>>& into,
                         std::map<std::string, SkippedRow, std::less<>>* skipped = nullptr);
     void MoveDamagedAside(const std::string& reason);
+    // A log beside the save that is another save's is moved aside, with a copy of the save,
+    // before SQLite could replay it; throws if it cannot be.
+    void KeepStrangerLogAside();
     // Moves file_ and its side files to a free name FILE.WORD-TIMESTAMP[-N]; returns that name.
     std::string MoveAside(std::string_view word, const std::string& why);
     // A name FILE.WORD-TIMESTAMP[-N] under which nothing lies yet, nor any of its side files.
@@ -207,6 +213,8 @@ private:
 
     std::filesystem::path file_;
     Reporter reporter_;
+    std::optional<std::filesystem::path> strangerLogAside_;
+    std::uint32_t identity_ = 0;  // the save's number in its header's user version
     std::unique_ptr<sqlite3, DbCloser> db_;
     // Kept prepared for the store's life: the game flushes a few keys every frame.
     Stmt begin_, commit_, rollback_, upsert_, erase_, wipe_;
