@@ -872,15 +872,16 @@ std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into,
     code = Run(
         db, "PRAGMA user_version", [&](sqlite3_stmt* s) { identity_ = static_cast<std::uint32_t>(sqlite3_column_int(s, 0)); },
         &error);
-    if (code == SQLITE_OK && identity_ == 0) {
+    if (code != SQLITE_OK) {
+        return fail("reading its number", code, error);
+    }
+    if (identity_ == 0) {
         // The save's own number, so that a log from another save is known for one (see StrangerLog).
+        // A save another program holds locked now is numbered at a later start.
         std::random_device random;
         do identity_ = random(); while (identity_ == 0);
         const std::string sql = fmt::format("PRAGMA user_version = {}", static_cast<std::int32_t>(identity_));
-        code = Run(db, sql.c_str(), nothing, &error);
-    }
-    if (code != SQLITE_OK) {
-        return fail("numbering it", code, error);
+        if (Run(db, sql.c_str(), nothing, &error) != SQLITE_OK) identity_ = 0;
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(db, kFlushBusyMs);
