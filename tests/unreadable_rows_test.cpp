@@ -8,6 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -364,6 +366,118 @@ TEST(HostileSaves, ASaveReplacedWhileTheGameRunsIsKeptAsItCame) {
         EXPECT_FALSE(PanelShown(*again)) << PanelText(*again);
         EXPECT_EQ(again->scene().barrackItems[0]->count, 5);
         EXPECT_EQ(CopiesIn(save, "replaced").size(), 1U);
+    }
+}
+
+}  // namespace
+}  // namespace idlefront
+
+namespace idlefront {
+namespace {
+
+// Whether another game could take the folder now (it tries in a process of its own, as a second
+// copy of the game would).
+bool AnotherGameCouldStart(const fs::path& dir) {
+    return test::InChild([&] {
+               try {
+                   const DataDirLock lock(dir);
+                   return 0;
+               } catch (const std::runtime_error&) {
+                   return 7;
+               }
+           }) == 0;
+}
+
+// The save's folder deleted while the game runs is made anew with its lock taken again, so two
+// games never write one save; a second game that took the new folder first keeps it, and the
+// first says that another program is using the save until it has the folder again.
+TEST(StoreFaults, TheLockIsTakenAgainWhenTheFolderIsMadeAnew) {
+    struct Loss {
+        const char* what;
+        std::function<void(const fs::path& dir)> remove;
+        bool secondGameFirst;  // a second game takes the new folder before the first's next frame
+    };
+    const std::vector<Loss> table = {
+        {"the whole folder", [](const fs::path& dir) { fs::remove_all(dir); }, false},
+        {"the files, not the folder",
+         [](const fs::path& dir) {
+             for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+         },
+         false},
+        {"the whole folder, and a second game takes it first", [](const fs::path& dir) { fs::remove_all(dir); }, true},
+    };
+    for (const Loss& row : table) {
+        SCOPED_TRACE(row.what);
+        TempDir tmp;
+        const fs::path dir = tmp.path() / "save";
+        fs::create_directories(dir);
+        test::Reports reports;
+        DataDirLock lock(dir);
+        PrefsStore store(dir, reports.Sink());
+        store.HoldFolderWith(lock);
+        store.SetInt("barrackItemCount0", 6);
+        ASSERT_TRUE(store.Flush());
+        row.remove(dir);
+        std::optional<DataDirLock> second;
+        if (row.secondGameFirst) {
+            fs::create_directories(dir);
+            second.emplace(dir);
+            PrefsStore theirs(dir);
+            theirs.SetInt("barrackItemCount0", 8);
+        }
+        store.SetInt("barrackItemCount0", 7);
+        EXPECT_EQ(store.Flush(), !row.secondGameFirst);
+        if (row.secondGameFirst) {
+            EXPECT_TRUE(store.Health().failing);
+            EXPECT_EQ(store.Health().reason, "another program is using the save");
+            // The second game's save is left as it wrote it.
+            EXPECT_EQ(test::FileRows(dir / "prefs.sqlite")["barrackItemCount0"], "8");
+            EXPECT_TRUE(CopiesIn(dir, "replaced").empty());
+            second.reset();
+            EXPECT_TRUE(store.Flush()) << reports.All();
+        }
+        EXPECT_FALSE(store.Health().failing);
+        EXPECT_FALSE(AnotherGameCouldStart(dir)) << "the new folder's lock is not held";
+        EXPECT_EQ(test::FileRows(dir / "prefs.sqlite")["barrackItemCount0"], "7");
+        // A second start after this one is quiet: the lock file is a plain file of the folder.
+        EXPECT_FALSE(fs::is_symlink(dir / "idlefront.lock"));
+    }
+}
+
+// A lock file that is a link is never followed (it would make the file it points at), and the
+// message names it; a plain lock file left by a game that ended is taken as it is.
+TEST(StoreFaults, ALinkedLockFileIsRefusedByName) {
+    struct Lock {
+        const char* what;
+        std::function<void(const fs::path& dir)> make;
+        bool refused;
+    };
+    const std::vector<Lock> table = {
+        {"a link to a file that is not there", [](const fs::path& dir) {
+             fs::create_symlink(dir / "elsewhere", dir / "idlefront.lock");
+         }, true},
+        {"a link to a file that is", [](const fs::path& dir) {
+             std::ofstream(dir / "target") << "x";
+             fs::create_symlink(dir / "target", dir / "idlefront.lock");
+         }, true},
+        {"a lock a game left", [](const fs::path& dir) { std::ofstream(dir / "idlefront.lock"); }, false},
+    };
+    for (const Lock& row : table) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        row.make(dir.path());
+        try {
+            const DataDirLock lock(dir.path());
+            EXPECT_FALSE(row.refused);
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(row.refused) << e.what();
+            EXPECT_TRUE(test::Contains(e.what(), (dir.path() / "idlefront.lock").string()));
+            EXPECT_TRUE(test::Contains(e.what(), "symbolic link"));
+        }
+        EXPECT_FALSE(fs::exists(dir.path() / "elsewhere"));
+        if (fs::exists(dir.path() / "target")) {
+            EXPECT_EQ(test::Slurp(dir.path() / "target"), "x");
+        }
     }
 }
 

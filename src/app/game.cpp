@@ -43,6 +43,7 @@ Game::Game(const GameConfig& config)
     // see where it went, so the file it left behind is looked for directly.
     const auto damagedBefore = DamagedSaves(config.dataDir);
     prefs_ = std::make_unique<PrefsStore>(config.dataDir, [this](const std::string& m) { log_.Write(m); });
+    prefs_->HoldFolderWith(lock_);
     for (const auto& p : DamagedSaves(config.dataDir))
         if (!damagedBefore.contains(p)) saveMovedAside_ = p;
     engine_->UseLog(log_);

@@ -1328,6 +1328,20 @@ bool PrefsStore::WriteAnew(std::string& error) {
     checkpointer_.reset();
     Close();
     try {
+        std::error_code ec;
+        fs::create_directories(file_.parent_path(), ec);
+        if (ec) {
+            error = fmt::format("Cannot make the save's folder {} again: {}", file_.parent_path().string(),
+                                ec.message());
+            NoteFailure(ec == std::errc::no_space_on_device ? "the disk is full"
+                        : ec == std::errc::read_only_file_system ? "the disk is read-only"
+                        : ec == std::errc::permission_denied   ? "permission to write the save was denied"
+                                                               : "the save's folder cannot be made again");
+            return false;
+        }
+        // Before anything in the folder is touched: a folder made anew has a lock file no game
+        // holds, and a second game may have started on it meanwhile.
+        if (folderLock_) folderLock_->Retake();
         if (Exists(file_)) {
             // The log beside it may still be the game's own, of the file that was replaced: it
             // would make the copy read as the game's data. Memory holds all of that.
@@ -1350,17 +1364,6 @@ bool PrefsStore::WriteAnew(std::string& error) {
                 fs::remove(file_.string() + suffix, ec);
             }
         }
-        std::error_code ec;
-        fs::create_directories(file_.parent_path(), ec);
-        if (ec) {
-            error = fmt::format("Cannot make the save's folder {} again: {}", file_.parent_path().string(),
-                                ec.message());
-            NoteFailure(ec == std::errc::no_space_on_device ? "the disk is full"
-                        : ec == std::errc::read_only_file_system ? "the disk is read-only"
-                        : ec == std::errc::permission_denied   ? "permission to write the save was denied"
-                                                               : "the save's folder cannot be made again");
-            return false;
-        }
         // Memory keeps the game's keys; the new file has none to read.
         std::map<std::string, Value, std::less<>> none;
         const std::string damage = TryOpen(none);
@@ -1375,7 +1378,7 @@ bool PrefsStore::WriteAnew(std::string& error) {
         std::string reason = "the save could not be made again";
         for (const char* plain : {"the disk is full", "the disk is read-only",
                                   "permission to write the save was denied", "the save's folder is read-only",
-                                  "the file is read-only"}) {
+                                  "the file is read-only", "another program is using the save"}) {
             if (error.find(plain) != std::string::npos) {
                 reason = plain;
                 break;
@@ -1571,26 +1574,54 @@ std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>&
     return dir;
 }
 
-DataDirLock::DataDirLock(const std::filesystem::path& dir) {
+namespace {
+
+// Opens DIR/idlefront.lock and takes it; the descriptor, or an error for the player.
+int TakeLock(const fs::path& dir) {
     const fs::path file = dir / "idlefront.lock";
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        throw std::runtime_error(fmt::format("Cannot open the lock file {}: {}", file.string(),
-                                             std::error_code(errno, std::generic_category()).message()));
-    }
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    // Never through a link: O_CREAT would make whatever file it points at.
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
         const int err = errno;
-        ::close(fd_);
-        fd_ = -1;
+        if (err == ELOOP) {
+            throw std::runtime_error(fmt::format("The lock file {} is a symbolic link; the game does not follow it. "
+                                                 "Remove the link, or start with --data-dir pointing at another folder.",
+                                                 file.string()));
+        }
+        throw std::runtime_error(fmt::format("Cannot open the lock file {}: {}", file.string(),
+                                             std::error_code(err, std::generic_category()).message()));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
         if (err == EWOULDBLOCK) {
             throw std::runtime_error(
-                fmt::format("Another Idle Front is already running on the save in {} (it holds {}). Close it first, "
-                            "or start this one with --data-dir pointing at another folder.",
+                fmt::format("Another Idle Front is already running on the save in {} (it holds {}): another program is "
+                            "using the save. Close it first, or start this one with --data-dir pointing at another folder.",
                             dir.string(), file.string()));
         }
         throw std::runtime_error(
             fmt::format("Cannot lock {}: {}", file.string(), std::error_code(err, std::generic_category()).message()));
     }
+    return fd;
+}
+
+// Whether `fd` is the file at `path` (not one deleted, or replaced, since it was opened).
+bool IsFileAt(int fd, const fs::path& path) {
+    struct stat held {}, there {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &there) == 0 && held.st_dev == there.st_dev &&
+           held.st_ino == there.st_ino;
+}
+
+}  // namespace
+
+DataDirLock::DataDirLock(const std::filesystem::path& dir) : dir_(dir), fd_(TakeLock(dir)) {}
+
+void DataDirLock::Retake() {
+    if (fd_ >= 0 && IsFileAt(fd_, dir_ / "idlefront.lock")) return;
+    const int fd = TakeLock(dir_);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
 }
 
 DataDirLock::~DataDirLock() {

@@ -28,6 +28,8 @@ struct sqlite3_stmt;
 
 namespace idlefront {
 
+class DataDirLock;
+
 class PrefsStore {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
@@ -125,6 +127,9 @@ public:
     std::optional<std::filesystem::path> KeepCopy(std::string_view word, std::string& why) const;
     // A copy: the store's thread changes it.
     SaveHealth Health() const;
+    // The lock on the save's folder, which the store takes again when it makes the folder anew
+    // (before it writes anything there). It must outlive the store.
+    void HoldFolderWith(DataDirLock& lock) { folderLock_ = &lock; }
 
 private:
     struct DbCloser {
@@ -215,6 +220,7 @@ private:
     Reporter reporter_;
     std::optional<std::filesystem::path> strangerLogAside_;
     std::uint32_t identity_ = 0;  // the save's number in its header's user version
+    DataDirLock* folderLock_ = nullptr;  // the store's thread uses it under passLock_
     std::unique_ptr<sqlite3, DbCloser> db_;
     // Kept prepared for the store's life: the game flushes a few keys every frame.
     Stmt begin_, commit_, rollback_, upsert_, erase_, wipe_;
@@ -249,6 +255,7 @@ private:
 std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& overrideDir);
 
 // Holds DIR/idlefront.lock for as long as it lives, so that two games never write one save.
+// The lock file is never followed through a symbolic link.
 class DataDirLock {
 public:
     explicit DataDirLock(const std::filesystem::path& dir);  // throws std::runtime_error if held
@@ -256,7 +263,13 @@ public:
     DataDirLock(const DataDirLock&) = delete;
     DataDirLock& operator=(const DataDirLock&) = delete;
 
+    // Takes the lock file again if the one held is no longer in the folder (the folder was
+    // deleted and made anew); throws std::runtime_error, saying "another program is using the
+    // save", if another game holds the new one.
+    void Retake();
+
 private:
+    std::filesystem::path dir_;
     int fd_ = -1;
 };
 
