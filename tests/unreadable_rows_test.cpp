@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -478,6 +479,84 @@ TEST(StoreFaults, ALinkedLockFileIsRefusedByName) {
         if (fs::exists(dir.path() / "target")) {
             EXPECT_EQ(test::Slurp(dir.path() / "target"), "x");
         }
+    }
+}
+
+}  // namespace
+}  // namespace idlefront
+
+namespace idlefront {
+namespace {
+
+// Values that never settled: each is read as a sound value once, stored back, told on the panel
+// with a copy kept, and the next start finds nothing to say.
+TEST(HostileSaves, AValueOutsideItsRangeSettlesAtTheFirstStart) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Unsound {
+        const char* what;
+        std::function<void(PrefsStore&)> write;
+        const char* key;
+        std::function<double(const PrefsStore&)> stored;  // what the save holds after the load
+        double expected;
+    };
+    const auto war = [](PrefsStore& p) {
+        keys::warOver.Set(p, 1);
+        keys::warRegion.Set(p, 3);
+        keys::startBattleTime.Set(p, static_cast<int>(test::kTestClockStart) - 5);
+    };
+    const auto ratio = [](const PrefsStore& p) { return static_cast<double>(keys::adjustedAttackerRatio.Get(p)); };
+    const auto rate = [](const PrefsStore& p) { return static_cast<double>(keys::constantTimeValue.Get(p)); };
+    const std::vector<Unsound> table = {
+        {"a war ratio of +inf", [&](PrefsStore& p) { war(p); keys::adjustedAttackerRatio.Set(p, kInf); },
+         "adjustedAttackerRatio", ratio, 0.0},
+        {"a war ratio of -inf", [&](PrefsStore& p) { war(p); keys::adjustedAttackerRatio.Set(p, -kInf); },
+         "adjustedAttackerRatio", ratio, 0.0},
+        {"a war rate of +inf", [&](PrefsStore& p) { war(p); keys::constantTimeValue.Set(p, kInf); },
+         "constantTimeValue", rate, 0.0},
+        {"a war rate of a denormal", [&](PrefsStore& p) { war(p); keys::constantTimeValue.Set(p, 1e-45f); },
+         "constantTimeValue", rate, 0.0},
+        // Only exactly 1 is true: any other flag is false, now told and stored as 0.
+        {"a region flag of 2", [](PrefsStore& p) { p.SetInt("independence5", 2); }, "independence5",
+         [](const PrefsStore& p) { return static_cast<double>(p.GetInt("independence5")); }, 0.0},
+        {"a region flag far below", [](PrefsStore& p) { p.SetInt("independence6", std::numeric_limits<int>::min()); },
+         "independence6", [](const PrefsStore& p) { return static_cast<double>(p.GetInt("independence6")); }, 0.0},
+        {"a story past its last episode", [](PrefsStore& p) { keys::storyCount.Set(p, 999); }, "storyCount",
+         [](const PrefsStore& p) { return static_cast<double>(keys::storyCount.Get(p)); }, 12.0},
+        {"a shop hero past the last code", [](PrefsStore& p) { keys::heroItemCode.Set(p, 1, 30); }, "heroItemCode1",
+         [](const PrefsStore& p) { return static_cast<double>(keys::heroItemCode.Get(p, 1)); }, -1.0},
+        {"an equipped hero below no hero", [](PrefsStore& p) { keys::equipHeroCode.Set(p, 2, -999); }, "equipHeroCode2",
+         [](const PrefsStore& p) { return static_cast<double>(keys::equipHeroCode.Get(p, 2)); }, -1.0},
+        {"gold too small for a double", [](PrefsStore& p) { p.SetString("gold", "1e-400"); }, "gold",
+         [](const PrefsStore& p) { return keys::gold.Get(p); }, 0.0},
+        {"medals too small for a double", [](PrefsStore& p) { p.SetString("medal", "-1e-400"); }, "medal",
+         [](const PrefsStore& p) { return keys::medal.Get(p); }, 0.0},
+    };
+    for (const Unsound& row : table) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        PlayedGame(dir.path());
+        {
+            PrefsStore p(dir.path());
+            row.write(p);
+            ASSERT_TRUE(p.Flush());
+        }
+        {
+            auto game = test::MakeGame(dir.path());
+            game->Frames(2);
+            ASSERT_TRUE(PanelShown(*game));
+            EXPECT_TRUE(test::Contains(PanelText(*game), "Some saved values could not be used"));
+            EXPECT_EQ(LogLinesWith(*game, std::string("Load: \"") + row.key + "\""), 1U);
+            ASSERT_EQ(CopiesIn(dir.path(), "repaired").size(), 1U);
+            EXPECT_EQ(game->scene().barrackItems[0]->count, 5);
+        }
+        const PrefsStore after(dir.path());
+        EXPECT_EQ(row.stored(after), row.expected);
+        for (const keys::Fix& f : keys::Check(after)) ADD_FAILURE() << "the save left " << f.Line();
+        auto again = test::MakeGame(dir.path());
+        again->Frames(2);
+        EXPECT_FALSE(PanelShown(*again)) << PanelText(*again);
+        EXPECT_EQ(LogLinesWith(*again, "Load: \""), 0U);
+        EXPECT_EQ(CopiesIn(dir.path(), "repaired").size(), 1U);
     }
 }
 

@@ -297,7 +297,8 @@ std::optional<Fix> FixSkipped(const PrefsStore::SkippedRow& row) {
         v = std::clamp(v, -static_cast<double>(std::numeric_limits<float>::max()),
                        static_cast<double>(std::numeric_limits<float>::max()));
     }
-    fix.value = std::clamp(v, info->least, info->most);
+    fix.value = (v < info->least || v > info->most) && !std::isnan(info->outside) ? info->outside
+                                                                                  : std::clamp(v, info->least, info->most);
     return fix;
 }
 
@@ -318,8 +319,21 @@ std::vector<Fix> Check(const PrefsStore& prefs) {
             number = *i;
             ofItsType = info.type == Type::Int;
         } else if (const auto* f = std::get_if<float>(v)) {
-            if (std::isfinite(*f)) number = *f;
             ofItsType = info.type == Type::Float;
+            if (ofItsType && !std::isfinite(*f)) {
+                fix.why = "is not a finite number";
+                fix.value = std::clamp(info.missing, info.least, info.most);
+                fixes.push_back(fix);
+                continue;
+            }
+            // Below the smallest normal float: nothing the game works out, only a hand can put it there.
+            if (ofItsType && *f != 0.0f && std::fabs(*f) < std::numeric_limits<float>::min()) {
+                fix.why = "is too small to be a value of the game";
+                fix.value = std::clamp(0.0, info.least, info.most);
+                fixes.push_back(fix);
+                continue;
+            }
+            if (std::isfinite(*f)) number = *f;
         } else {
             const std::string& text = std::get<std::string>(*v);
             number = NumberIn(text);
@@ -331,7 +345,8 @@ std::vector<Fix> Check(const PrefsStore& prefs) {
                 fix.value = info.type == Type::Text ? std::numeric_limits<double>::max() : info.missing;
             } else {
                 fix.value = info.type == Type::Int ? std::trunc(*number) : *number;
-                fix.value = std::clamp(fix.value, info.least, info.most);
+                if (fix.value < info.least || fix.value > info.most)
+                    fix.value = std::isnan(info.outside) ? std::clamp(fix.value, info.least, info.most) : info.outside;
             }
             fixes.push_back(fix);
             continue;
@@ -346,7 +361,15 @@ std::vector<Fix> Check(const PrefsStore& prefs) {
         }
         if (*number < info.least || *number > info.most) {
             fix.why = "is " + RangeText(info, *number);
-            fix.value = std::clamp(*number, info.least, info.most);
+            fix.value = std::isnan(info.outside) ? std::clamp(*number, info.least, info.most) : info.outside;
+            fixes.push_back(fix);
+            continue;
+        }
+        // A text past what a double holds ("1e-400") is read as the largest double: it is the
+        // number it spells.
+        if (info.type == Type::Text && ParseStoredDouble(std::get<std::string>(*v)) != *number) {
+            fix.why = "is past what the game can read";
+            fix.value = *number;
             fixes.push_back(fix);
         }
     }
