@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -228,6 +229,15 @@ PrefsStore::SkippedRow Skip(const std::string& key, sqlite3_stmt* row) {
 bool IsRowProblem(std::string_view problem) {
     return problem == "ok" || problem.starts_with("CHECK constraint failed in prefs") ||
            problem.starts_with("NULL value in prefs.");
+}
+
+// The plain words of an error that only keeps the save from being written, or nothing.
+std::string UnwritableReason(std::string_view error) {
+    for (const char* plain : {"the disk is full", "the disk is read-only", "permission to write the save was denied",
+                              "the save's folder is read-only", "the file is read-only"}) {
+        if (error.find(plain) != std::string_view::npos) return plain;
+    }
+    return {};
 }
 
 // What stands at a path instead of a regular file, or nullptr for a regular file or nothing.
@@ -689,15 +699,56 @@ void PrefsStore::RefuseOddFiles() const {
 void PrefsStore::Open() {
     RefuseOddFiles();
     KeepStrangerLogAside();
-    std::string damage = TryOpen(values_, &skipped_);
-    if (!damage.empty()) {
-        MoveDamagedAside(damage);
-        damage = TryOpen(values_, &skipped_);
+    try {
+        std::string damage = TryOpen(values_, &skipped_);
         if (!damage.empty()) {
-            throw std::runtime_error(fmt::format("A new save {} could not be started: {}", file_.string(), damage));
+            MoveDamagedAside(damage);
+            damage = TryOpen(values_, &skipped_);
+            if (!damage.empty()) {
+                throw std::runtime_error(fmt::format("A new save {} could not be started: {}", file_.string(), damage));
+            }
         }
+    } catch (const std::runtime_error& e) {
+        std::string reason = UnwritableReason(e.what());
+        // SQLite does not always keep why it could not open its log or index beside the file:
+        // the folder tells.
+        if (reason.empty() && std::string_view(e.what()).find("cannot be opened") != std::string_view::npos) {
+            struct statvfs disk {};
+            if (::statvfs(file_.parent_path().c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0)
+                reason = "the disk is read-only";
+            else if (::access(file_.parent_path().c_str(), W_OK) != 0)
+                reason = "the save's folder is read-only";
+        }
+        if (reason.empty()) throw;
+        StartInMemory(e.what(), reason);
+        return;
     }
     StartWriting();
+}
+
+void PrefsStore::StartInMemory(const std::string& error, const std::string& reason) {
+    Close();
+    // What the file holds is read as it stands, with nothing written beside it (no log, no index).
+    const std::string uri = "file:" + file_.string() + "?immutable=1";
+    sqlite3* raw = nullptr;
+    if (Exists(file_) && sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        db_.reset(raw);
+        try {
+            if (!Load(values_, &skipped_).empty()) values_.clear();
+        } catch (const std::runtime_error&) {
+            values_.clear();
+        }
+    } else if (raw != nullptr) {
+        sqlite3_close_v2(raw);
+    }
+    Close();
+    inMemory_ = true;
+    ++failedFlushes_;
+    lastFailure_ = error;
+    NoteFailure(reason);
+    Report(fmt::format("The save {} cannot be written ({}); the game runs with its {} key(s) in memory and writes "
+                       "them all as soon as it can",
+                       file_.string(), error, values_.size()));
 }
 
 void PrefsStore::StartWriting() {
@@ -1342,7 +1393,9 @@ bool PrefsStore::WriteAnew(std::string& error) {
         // Before anything in the folder is touched: a folder made anew has a lock file no game
         // holds, and a second game may have started on it meanwhile.
         if (folderLock_) folderLock_->Retake();
-        if (Exists(file_)) {
+        if (inMemory_) {
+            // The file there is the one the game read at the start: it is opened again as it is.
+        } else if (Exists(file_)) {
             // The log beside it may still be the game's own, of the file that was replaced: it
             // would make the copy read as the game's data. Memory holds all of that.
             if (const std::optional<LogOwner> log = ReadLogOwner(file_.string() + "-wal");
@@ -1393,7 +1446,9 @@ bool PrefsStore::WriteAnew(std::string& error) {
         for (const auto& [key, value] : values_) dirty_.insert(key);
         wipePending_ = false;  // the new file holds nothing to wipe
     }
-    vanished_ = true;
+    // A save that could not be written from the start is written now, which is no vanishing.
+    vanished_ = !inMemory_;
+    inMemory_ = false;
     return true;
 }
 
@@ -1576,11 +1631,17 @@ std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>&
 
 namespace {
 
-// Opens DIR/idlefront.lock and takes it; the descriptor, or an error for the player.
-int TakeLock(const fs::path& dir) {
+// Opens DIR/idlefront.lock and takes it; the descriptor, or an error for the player. In a folder
+// the game may not write, a lock file already there is taken as it is, and without one there is
+// nothing to take (-1): nothing can be written there by this game or another.
+int TakeLock(const fs::path& dir, bool mayLackOne) {
     const fs::path file = dir / "idlefront.lock";
     // Never through a link: O_CREAT would make whatever file it points at.
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && mayLackOne && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOSPC)) {
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0 && errno == ENOENT) return -1;
+    }
     if (fd < 0) {
         const int err = errno;
         if (err == ELOOP) {
@@ -1615,11 +1676,11 @@ bool IsFileAt(int fd, const fs::path& path) {
 
 }  // namespace
 
-DataDirLock::DataDirLock(const std::filesystem::path& dir) : dir_(dir), fd_(TakeLock(dir)) {}
+DataDirLock::DataDirLock(const std::filesystem::path& dir) : dir_(dir), fd_(TakeLock(dir, true)) {}
 
 void DataDirLock::Retake() {
     if (fd_ >= 0 && IsFileAt(fd_, dir_ / "idlefront.lock")) return;
-    const int fd = TakeLock(dir_);
+    const int fd = TakeLock(dir_, false);
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
 }

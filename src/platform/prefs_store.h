@@ -67,10 +67,11 @@ public:
     // Opens (or creates) DIR/prefs.sqlite. A file that is not a valid store is renamed
     // aside with a timestamp, reported, and a fresh store is started. Schema objects the game
     // did not make (triggers, views, indexes, other tables) are reported, the file is copied
-    // aside as it was, and they are removed; the keys stay loaded. Throws std::runtime_error
-    // when no store can be opened at all (e.g. DIR not writable, the disk full) and when
-    // prefs.sqlite or a file SQLite keeps beside it is not a regular file (a FIFO, a folder,
-    // a device), which is refused before SQLite touches it.
+    // aside as it was, and they are removed; the keys stay loaded. A save that cannot be written
+    // (DIR read-only, the disk full) is read as it stands and kept in memory, failing (Health())
+    // until a flush can open it. Throws std::runtime_error when no store can be opened for
+    // another reason, and when prefs.sqlite or a file SQLite keeps beside it is not a regular
+    // file (a FIFO, a folder, a device), which is refused before SQLite touches it.
     PrefsStore(const std::filesystem::path& dir, Reporter reporter = {});
     ~PrefsStore();  // flushes what is still dirty
     PrefsStore(const PrefsStore&) = delete;
@@ -163,6 +164,9 @@ private:
     std::string TryOpen(std::map<std::string, Value, std::less<>>& into,
                         std::map<std::string, SkippedRow, std::less<>>* skipped = nullptr);
     void MoveDamagedAside(const std::string& reason);
+    // The save cannot be written at the start (a read-only folder, a full disk): what it holds is
+    // read without writing, the game runs on memory, and every flush tries to open it again.
+    void StartInMemory(const std::string& error, const std::string& reason);
     // A log beside the save that is another save's is moved aside, with a copy of the save,
     // before SQLite could replay it; throws if it cannot be.
     void KeepStrangerLogAside();
@@ -241,6 +245,7 @@ private:
     std::size_t failedFlushes_ = 0;    // failures in a row, for the recovery report
     std::string lastFailure_;          // last reported error, so a stuck disk is not spammed
     bool vanished_ = false;            // written anew but not yet reported
+    bool inMemory_ = false;            // never opened for writing: the file there is the one read at the start
     int logFrames_ = 0;                // frames in the log after the game's latest commit
     std::optional<int> dueAt_;         // the log's frames when the store's thread became due to start it over
     std::uint64_t attemptsAtDue_ = 0;  // that thread's tries by then

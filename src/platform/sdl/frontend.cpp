@@ -405,7 +405,25 @@ MadeRenderer CheapestRenderer(SDL_Window* window) {
 }  // namespace
 
 Library::Library(bool video) {
-    if (SDL_Init(video ? SDL_INIT_VIDEO : 0) != 0) Fail("Cannot start SDL");
+    // Without a display SDL may still start, on a driver that draws nowhere: the window would run
+    // unseen until it is killed. Such a driver is used only when asked for by name.
+    constexpr const char* kNoDisplay =
+        "There is no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset, or no display answers "
+        "there). Start the game with --headless to play it without a window.";
+    if (SDL_Init(video ? SDL_INIT_VIDEO : 0) != 0) {
+        if (video && NoScreen()) throw std::runtime_error(fmt::format("{} ({})", kNoDisplay, SDL_GetError()));
+        Fail("Cannot start SDL");
+    }
+    if (video) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const bool nowhere =
+            driver != nullptr && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+        if (nowhere && (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+            SDL_Quit();
+            throw std::runtime_error(kNoDisplay);
+        }
+    }
     if (TTF_Init() != 0) Fail("Cannot start SDL_ttf");
     IMG_Init(IMG_INIT_PNG);
 }
