@@ -18,6 +18,7 @@
 #include "common/save_keys.h"
 #include "core/main.h"
 #include "platform/prefs_store.h"
+#include "platform/resources.h"
 #include "production/barrack_item.h"
 #include "run_game.h"
 #include "store_support.h"
@@ -557,6 +558,62 @@ TEST(HostileSaves, AValueOutsideItsRangeSettlesAtTheFirstStart) {
         EXPECT_FALSE(PanelShown(*again)) << PanelText(*again);
         EXPECT_EQ(LogLinesWith(*again, "Load: \""), 0U);
         EXPECT_EQ(CopiesIn(dir.path(), "repaired").size(), 1U);
+    }
+}
+
+}  // namespace
+}  // namespace idlefront
+
+namespace idlefront {
+namespace {
+
+// Start-up without what the window or a language needs, as the real program meets it: the game
+// starts where it can, and where it cannot it says why and how, and ends with an error.
+TEST(StartUp, WithoutADisplayOrAFontTheGameSaysWhatToDo) {
+    TempDir fonts;
+    {
+        // Only the built-in face: no fonts-nanum.
+        Resources installed(test::SourceContent());
+        fs::create_directories(fonts.path() / "fonts");
+        const fs::path builtin = installed.GetFont("Arial.ttf").file;
+        fs::create_symlink(builtin, fonts.path() / "fonts" / builtin.filename());
+        std::ofstream(fonts.path() / "fonts.conf")
+            << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (fonts.path() / "fonts").string() << "</dir><cachedir>"
+            << (fonts.path() / "cache").string() << "</cachedir></fontconfig>\n";
+    }
+    struct Start {
+        const char* what;
+        bool window;
+        test::Environment environment;
+        std::vector<std::string> args;
+        int code;
+        const char* says;  // on standard error
+    };
+    const test::Environment noDisplay = {
+        {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+    const test::Environment deadDisplay = {
+        {"DISPLAY", ":97"}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+    const std::vector<Start> table = {
+        {"a window without a display", true, noDisplay, {}, 1, "Start the game with --headless"},
+        {"a window on a display that does not answer", true, deadDisplay, {}, 1, "Start the game with --headless"},
+        {"Korean without its font", false, {{"FONTCONFIG_FILE", (fonts.path() / "fonts.conf").string()}},
+         {"--headless", "--lang", "ko"}, 0, "apt-get install fonts-nanum"},
+        {"English without its font", false, {{"FONTCONFIG_FILE", (fonts.path() / "fonts.conf").string()}},
+         {"--headless", "--lang", "en"}, 0, "apt-get install fonts-nanum"},
+    };
+    for (const Start& row : table) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        std::vector<std::string> args = row.args;
+        for (const std::string& a : {std::string("--data-dir"), (dir.path() / "save").string()}) args.push_back(a);
+        const test::Result run = test::RunGame(dir, args, "frames 3\nquit\n", row.window, IDLEFRONT_BINARY, row.environment);
+        EXPECT_EQ(run.code, row.code) << run.err;
+        EXPECT_TRUE(test::Contains(run.err, row.says));
+        // A start that could play left its save.
+        if (row.code == 0) {
+            const PrefsStore save(dir.path() / "save");
+            EXPECT_EQ(keys::FirstGame.Get(save), 1);
+        }
     }
 }
 
