@@ -20,6 +20,10 @@
 #include "platform/prefs_store.h"
 #include "platform/resources.h"
 #include "production/barrack_item.h"
+#include "production/factory.h"
+#include "production/item_upgrade_barracks.h"
+#include "upgrades/item_upgrade.h"
+#include "upgrades/system_upgrade.h"
 #include "run_game.h"
 #include "store_support.h"
 #include "test_support.h"
@@ -494,9 +498,9 @@ namespace {
 TEST(HostileSaves, AValueOutsideItsRangeSettlesAtTheFirstStart) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     struct Unsound {
-        const char* what;
+        std::string what;
         std::function<void(PrefsStore&)> write;
-        const char* key;
+        std::string key;
         std::function<double(const PrefsStore&)> stored;  // what the save holds after the load
         double expected;
     };
@@ -532,7 +536,34 @@ TEST(HostileSaves, AValueOutsideItsRangeSettlesAtTheFirstStart) {
         {"medals too small for a double", [](PrefsStore& p) { p.SetString("medal", "-1e-400"); }, "medal",
          [](const PrefsStore& p) { return keys::medal.Get(p); }, 0.0},
     };
-    for (const Unsound& row : table) {
+    // Levels past the balance tables: each is held to its table's top.
+    struct Top {
+        const char* key;
+        int index;
+        std::function<int(GameScene&)> top;
+    };
+    std::vector<Unsound> levels;
+    {
+        TempDir probeDir;
+        auto probe = test::MakeGame(probeDir.path());
+        const std::vector<Top> tops = {
+            {"barrackItemCount", 1, [](GameScene& s) { return s.barrackItems[1]->maxCount; }},
+            {"itemUpgradeCount", 12, [](GameScene& s) { return s.itemUpgrades[12]->maxCount; }},
+            {"systemUpgradeCount", 6, [](GameScene& s) { return s.systemUpgrades[6]->maxCount; }},
+            {"iubCount", 1, [](GameScene& s) { return s.iub[1]->maxCount; }},
+            {"FactoryAddCount", 0, [](GameScene& s) { return s.factoryAdds[0]->maxCount; }},
+        };
+        for (const Top& t : tops) {
+            const std::string name = t.key + std::to_string(t.index);
+            ASSERT_GT(t.top(probe->scene()), 0) << name;
+            levels.push_back({name + " past its table", [name](PrefsStore& p) { p.SetInt(name, std::numeric_limits<int>::max()); },
+                              name, [name](const PrefsStore& p) { return static_cast<double>(p.GetInt(name)); },
+                              static_cast<double>(t.top(probe->scene()))});
+        }
+    }
+    std::vector<Unsound> all = table;
+    all.insert(all.end(), levels.begin(), levels.end());
+    for (const Unsound& row : all) {
         SCOPED_TRACE(row.what);
         TempDir dir;
         PlayedGame(dir.path());
@@ -546,7 +577,7 @@ TEST(HostileSaves, AValueOutsideItsRangeSettlesAtTheFirstStart) {
             game->Frames(2);
             ASSERT_TRUE(PanelShown(*game));
             EXPECT_TRUE(test::Contains(PanelText(*game), "Some saved values could not be used"));
-            EXPECT_EQ(LogLinesWith(*game, std::string("Load: \"") + row.key + "\""), 1U);
+            EXPECT_EQ(LogLinesWith(*game, "Load: \"" + row.key + "\""), 1U);
             ASSERT_EQ(CopiesIn(dir.path(), "repaired").size(), 1U);
             EXPECT_EQ(game->scene().barrackItems[0]->count, 5);
         }

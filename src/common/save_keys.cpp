@@ -277,11 +277,14 @@ std::string Fix::Line() const {
 namespace {
 
 // A row the store could not read: the number it stands for, held to the key's range and type.
-std::optional<Fix> FixSkipped(const PrefsStore::SkippedRow& row) {
+std::optional<Fix> FixSkipped(const PrefsStore::SkippedRow& row, const Limits& limits) {
     int index = -1;
-    const Info* info = Lookup(row.key, &index);
-    if (!info) return std::nullopt;  // not the game's: the store's report is all it gets
-    Fix fix{{info, index}, row.held, 0.0, "cannot be read (" + row.why + ")"};
+    const Info* declared = Lookup(row.key, &index);
+    if (!declared) return std::nullopt;  // not the game's: the store's report is all it gets
+    Fix fix{{declared, index}, row.held, 0.0, "cannot be read (" + row.why + ")"};
+    Info bounded = *declared;
+    if (const std::optional<double> most = limits.MostOf(*declared, index)) bounded.most = std::min(bounded.most, *most);
+    const Info* info = &bounded;
     std::optional<double> number = row.number;
     if (!number && row.text) number = NumberIn(*row.text);
     if (!number) {
@@ -304,10 +307,17 @@ std::optional<Fix> FixSkipped(const PrefsStore::SkippedRow& row) {
 
 }  // namespace
 
-std::vector<Fix> Check(const PrefsStore& prefs) {
+std::optional<double> Limits::MostOf(const Info& info, int index) const {
+    const auto it = most_.find({&info, index});
+    if (it == most_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<Fix> Check(const PrefsStore& prefs, const Limits& limits) {
     std::vector<Fix> fixes;
     for (const Entry& e : SaveOrder()) {
-        const Info& info = *e.info;
+        Info info = *e.info;
+        if (const std::optional<double> most = limits.MostOf(*e.info, e.index)) info.most = std::min(info.most, *most);
         const PrefsStore::Value* v = prefs.Find(StoredName(info, e.index));
         if (!v) continue;
         const bool text = std::holds_alternative<std::string>(*v);
@@ -374,7 +384,7 @@ std::vector<Fix> Check(const PrefsStore& prefs) {
         }
     }
     for (const auto& [name, row] : prefs.Skipped())
-        if (std::optional<Fix> fix = FixSkipped(row)) fixes.push_back(std::move(*fix));
+        if (std::optional<Fix> fix = FixSkipped(row, limits)) fixes.push_back(std::move(*fix));
     return fixes;
 }
 

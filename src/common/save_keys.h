@@ -318,10 +318,22 @@ struct Fix {
     // The report line: the key, what it held, why, and what it is read as.
     std::string Line() const;
 };
+// The tops of levels that the balance tables set (a barracks' last level), known once the
+// content is read; each narrows its key's declared range.
+class Limits {
+public:
+    void Most(const Info& info, int index, double most) { most_[{&info, index}] = most; }
+    std::optional<double> MostOf(const Info& info, int index) const;
+
+private:
+    std::map<std::pair<const Info*, int>, double> most_;
+};
+
 // Every declared key in the store whose value is of another type than its declaration, or
-// outside its range, with the value the game reads instead. A gold or medal text that does not
-// parse is listed too (it reads as the largest finite double, as it always has).
-std::vector<Fix> Check(const PrefsStore& prefs);
+// outside its range (narrowed by `limits`), with the value the game reads instead, and every row
+// of a declared key the store could not read. A gold or medal text that does not parse is listed
+// too (it reads as the largest finite double, as it always has).
+std::vector<Fix> Check(const PrefsStore& prefs, const Limits& limits = {});
 // Writes the values of `fixes` in place of the stored ones.
 void Apply(PrefsStore& prefs, const std::vector<Fix>& fixes);
 
