@@ -214,13 +214,14 @@ std::filesystem::path ThroughLinks(std::filesystem::path file) {
 // a name of its own and renamed into place only once written, synced and closed without an
 // error, so a full disk leaves the old file (or none) rather than half a picture.
 void WriteWholeFile(const std::filesystem::path& file, const std::vector<unsigned char>& bytes) {
-    const std::filesystem::path target = ThroughLinks(file);
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    // The kernel follows the links itself, also those of /proc that name no path (/dev/stdout on a
+    // pipe is "pipe:[…]"): what stands there decides how it is written.
+    bool exists = ::stat(file.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) FailWrite(EISDIR, file);
     if (exists && !S_ISREG(existing.st_mode)) {
         // Opened without waiting: a pipe nobody reads is an error, not a game that hangs.
-        FileHandle out(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        FileHandle out(::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
         if (out.Get() < 0) FailWrite(errno, file);
         const int flags = ::fcntl(out.Get(), F_GETFL);
         if (flags < 0 || ::fcntl(out.Get(), F_SETFL, flags & ~O_NONBLOCK) < 0) FailWrite(errno, file);
@@ -228,6 +229,8 @@ void WriteWholeFile(const std::filesystem::path& file, const std::vector<unsigne
         if (const int error = out.Close()) FailWrite(error, file);
         return;
     }
+    const std::filesystem::path target = ThroughLinks(file);
+    exists = ::stat(target.c_str(), &existing) == 0;
     // A rename replaces even a file the player may not write; he would not be allowed to.
     if (exists && ::access(target.c_str(), W_OK) != 0) FailWrite(errno, file);
 
