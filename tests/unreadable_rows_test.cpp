@@ -12,6 +12,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <chrono>
+#include <algorithm>
 #include <vector>
 
 #include "app/game.h"
@@ -645,6 +648,66 @@ TEST(StartUp, WithoutADisplayOrAFontTheGameSaysWhatToDo) {
             const PrefsStore save(dir.path() / "save");
             EXPECT_EQ(keys::FirstGame.Get(save), 1);
         }
+    }
+}
+
+}  // namespace
+}  // namespace idlefront
+
+namespace idlefront {
+namespace {
+
+std::uintmax_t SizeOf(const fs::path& p) {
+    std::error_code ec;
+    const auto size = fs::file_size(p, ec);
+    return ec ? std::uintmax_t{0} : size;
+}
+
+// Another program reading the save (an open sqlite3 shell in a transaction) keeps the log from
+// being started over: the log keeps its cap, the changes wait in memory and the player is told
+// that another program is using the save; once it lets go, everything is written.
+TEST(StoreFaults, AReaderHoldingTheSaveNeverLetsTheLogPassItsCap) {
+    struct Reader {
+        const char* what;
+        std::vector<std::string> hold;  // what the other program runs, and keeps open
+    };
+    const std::vector<Reader> table = {
+        {"a shell in a read transaction", {"BEGIN", "SELECT count(*) FROM prefs"}},
+        {"a shell between two reads of one transaction", {"BEGIN", "SELECT key FROM prefs LIMIT 1"}},
+    };
+    for (const Reader& row : table) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        test::Reports reports;
+        PrefsStore store(dir.path(), reports.Sink());
+        for (int i = 0; i < 600; ++i) store.SetInt("key" + std::to_string(i), i);
+        ASSERT_TRUE(store.Flush());
+        std::uintmax_t largest = 0;
+        {
+            RawDb reader(dir.path() / "prefs.sqlite");
+            for (const std::string& sql : row.hold) reader.Column(sql);
+            bool told = false;
+            for (int frame = 0; frame < 3000 && !told; ++frame) {
+                store.SetInt("key" + std::to_string(frame % 600), 100000 + frame);
+                store.Flush();
+                largest = std::max(largest, SizeOf(dir.path() / "prefs.sqlite-wal"));
+                told = store.Health().failing;
+                if (frame % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            ASSERT_TRUE(told) << "the log grew to " << largest << " bytes";
+            EXPECT_EQ(store.Health().reason, "another program is using the save");
+            for (int frame = 0; frame < 200; ++frame) {
+                store.SetInt("key7", 7000 + frame);
+                EXPECT_FALSE(store.Flush());
+                largest = std::max(largest, SizeOf(dir.path() / "prefs.sqlite-wal"));
+            }
+        }
+        EXPECT_LT(largest, std::uintmax_t{128} << 10);
+        // Let go: the store's thread starts the log over at its next look, and the flushes get through.
+        ASSERT_TRUE(test::WaitUntil([&] { return store.Flush(); }));
+        EXPECT_FALSE(store.Health().failing);
+        EXPECT_EQ(store.GetInt("key7"), 7199);
+        EXPECT_EQ(test::FileRows(dir.path() / "prefs.sqlite")["key7"], "7199");
     }
 }
 

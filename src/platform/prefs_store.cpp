@@ -490,6 +490,8 @@ public:
     std::uint64_t Attempts() const { return attempts_.load(std::memory_order_acquire); }
     // False once the thread could not open its connections and so never starts the log over.
     bool Working() const { return working_.load(std::memory_order_acquire); }
+    // Its latest try to start the log over met a reader of another program holding the save.
+    bool Held() const { return held_.load(std::memory_order_acquire); }
 
 private:
     struct Connection {
@@ -549,7 +551,9 @@ private:
             wake_.wait_for(lock, kCopyEvery, [this] { return stop_ || nudged_.load(); });
             if (stop_) break;
             nudged_.store(false);
-            if (!committed_.exchange(false)) continue;  // nothing new: an idle game costs nothing here
+            // Nothing new: an idle game costs nothing here. A log held by a reader is tried again
+            // until it is let go, since the game's writes wait for that.
+            if (!committed_.exchange(false) && !held_.load(std::memory_order_acquire)) continue;
             lock.unlock();
             // The new snapshot is taken while the log holds frames not yet copied, so the guard
             // keeps its hold even once the copy below has caught up.
@@ -560,7 +564,9 @@ private:
             if (rc == SQLITE_OK && frames >= kStartOverFrames) {
                 const std::lock_guard<std::mutex> writing(writeLock_);
                 ReleaseSnapshot(guard.db.get());
-                StartOver(copier.db.get());
+                // Another program's reader (an open sqlite3 shell) keeps the log from being started
+                // over for as long as it holds its snapshot.
+                held_.store(!StartOver(copier.db.get()), std::memory_order_release);
                 attempts_.fetch_add(1, std::memory_order_release);
             }
             lock.lock();
@@ -580,6 +586,7 @@ private:
     std::atomic<bool> nudged_{false};
     std::atomic<std::uint64_t> attempts_{0};
     std::atomic<bool> working_{true};
+    std::atomic<bool> held_{false};
     std::thread thread_;  // last: starts once everything above exists
 };
 
@@ -1469,6 +1476,19 @@ PrefsStore::Pass PrefsStore::WritePass() {
     if (dueAt_ && logFrames_ - *dueAt_ >= kMostFramesWhileDue && checkpointer_ && checkpointer_->Working() &&
         checkpointer_->Attempts() == attemptsAtDue_) {
         return Pass::deferred;
+    }
+    // A reader of another program holds the save, so the log cannot be started over: rather than
+    // let it grow past its cap, the changes wait in memory and the player is told, until it lets go.
+    if (logFrames_ >= kStartOverFrames + kMostFramesWhileDue && checkpointer_ && checkpointer_->Held()) {
+        ++failedFlushes_;
+        error = "another program is using the save: a reader holds it open, so its log cannot be started over";
+        if (error != lastFailure_) {
+            Report(fmt::format("Could not write the save {}: {}; {} change(s) kept, retrying at the next flush",
+                               file_.string(), error, DirtyCount()));
+            lastFailure_ = error;
+        }
+        NoteFailure("another program is using the save");
+        return Pass::failed;
     }
     // Taken only while the store's thread starts the log over, which costs it one sync: rather
     // than wait for that, these changes stay dirty and go with a later flush.
