@@ -1,6 +1,10 @@
-// Rows of the save the store cannot read as they stand, and saves whose log or lock are not the
-// game's: each is told on the Load Error panel, the save as it was is kept aside, the game goes
-// on with the soundest value the row allows, and the next start has nothing left to say.
+// What must never cost a save silently, as the real store, the real scene and the real program
+// meet it: rows the store cannot read, a table with one bad row, a log another save wrote, a save
+// replaced while the game runs, a lost lock, values that never settled, a disk that cannot be
+// written at the start, a reader holding the save, a start without a display or a font. Each is
+// told (the Load Error panel, the notice, or a message and an exit code), the save as it was is
+// kept aside where the game writes over it, the soundest value is used, and the next start has
+// nothing left to say.
 
 #include <gtest/gtest.h>
 
@@ -149,6 +153,35 @@ TEST(HostileSaves, RowsTheStoreCannotReadAreRepairedToldAndKeptAsideOnce) {
         EXPECT_EQ(LogLinesWith(*again, "Skipped"), 0U);
         EXPECT_EQ(row.held(*again), row.expected);
     }
+}
+
+// A save whose every value is NULL holds no game the load could use: a new game starts, but only
+// once the file is kept aside, as over any save with something in it.
+TEST(HostileSaves, ASaveOfNothingButNullsIsKeptAsideBeforeANewGame) {
+    TempDir dir;
+    PlayedGame(dir.path());
+    {
+        RawDb raw(dir.path() / "prefs.sqlite");
+        for (const char* sql : {"CREATE TABLE loose(key, type, value)", "INSERT INTO loose SELECT key, type, NULL FROM prefs",
+                                "DROP TABLE prefs", "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value)",
+                                "INSERT INTO prefs SELECT * FROM loose", "DROP TABLE loose"})
+            raw.Exec(sql);
+    }
+    {
+        auto game = test::MakeGame(dir.path());
+        game->Frames(2);
+        const auto copies = CopiesIn(dir.path(), "replaced");
+        ASSERT_EQ(copies.size(), 1U);
+        ASSERT_TRUE(PanelShown(*game));
+        EXPECT_TRUE(test::Contains(PanelText(*game), copies[0].filename().string()));
+        EXPECT_EQ(test::FileRows(copies[0]).size(), 8U);
+        EXPECT_EQ(game->scene().barrackItems[0]->count, 0);
+    }
+    auto again = test::MakeGame(dir.path());
+    again->Frames(2);
+    EXPECT_FALSE(PanelShown(*again)) << PanelText(*again);
+    EXPECT_EQ(CopiesIn(dir.path(), "replaced").size(), 1U);
+    EXPECT_EQ(LogLinesWith(*again, "Skipped"), 0U);
 }
 
 // A played game of many keys; one row of its table breaks the table's checks, or the table gained
