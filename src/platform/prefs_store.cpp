@@ -479,10 +479,11 @@ public:
     // Runs on the game's connection while nothing else is open: a log left by a game that was
     // killed is copied into the save and emptied, and the fresh log gets its header now, at the
     // start, instead of in the first frame's flush.
-    static bool StartOver(sqlite3* db) {
+    // Returns the checkpoint's SQLite result code.
+    static int StartOver(sqlite3* db) {
         const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         WriteOneFrame(db);
-        return rc == SQLITE_OK;
+        return rc;
     }
 
     // How often this thread has tried to start the log over, well or not: a write holds
@@ -566,7 +567,7 @@ private:
                 ReleaseSnapshot(guard.db.get());
                 // Another program's reader (an open sqlite3 shell) keeps the log from being started
                 // over for as long as it holds its snapshot.
-                held_.store(!StartOver(copier.db.get()), std::memory_order_release);
+                held_.store((StartOver(copier.db.get()) & 0xff) == SQLITE_BUSY, std::memory_order_release);
                 attempts_.fetch_add(1, std::memory_order_release);
             }
             lock.lock();
