@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -29,11 +30,15 @@ inline std::string Slurp(const std::filesystem::path& p) {
     return ss.str();
 }
 
+// Changes to the game's environment: a variable set, or (no value) unset.
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 // Starts the game binary with arguments (no shell) and returns its pid at once: standard input
 // read from `in`, standard output and error written to `out` and `err`. The caller waits for
 // it, or kills it.
 inline pid_t StartGame(std::vector<std::string> args, const std::filesystem::path& in, const std::filesystem::path& out,
-                       const std::filesystem::path& err, bool window = false, std::string bin = IDLEFRONT_BINARY) {
+                       const std::filesystem::path& err, bool window = false, std::string bin = IDLEFRONT_BINARY,
+                       const Environment& environment = {}) {
     const pid_t pid = fork();
     if (pid == 0) {
         const int inFd = open(in.c_str(), O_RDONLY);
@@ -47,6 +52,12 @@ inline pid_t StartGame(std::vector<std::string> args, const std::filesystem::pat
         // The graphics driver a window loads (and unloads) keeps a few allocations to the end;
         // in sanitizer builds the leak check would blame them on us. Headless runs stay checked.
         if (window) setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+        for (const auto& [name, value] : environment) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
         std::vector<char*> argv;
         argv.push_back(bin.data());
         for (auto& a : args) argv.push_back(a.data());
@@ -59,10 +70,10 @@ inline pid_t StartGame(std::vector<std::string> args, const std::filesystem::pat
 
 // Runs the game binary with arguments (no shell), capturing both streams.
 inline Result RunGame(const TempDir& scratch, std::vector<std::string> args, const std::string& stdinText = "",
-               bool window = false, std::string bin = IDLEFRONT_BINARY) {
+               bool window = false, std::string bin = IDLEFRONT_BINARY, const Environment& environment = {}) {
     const auto outFile = scratch.path() / "out.txt", errFile = scratch.path() / "err.txt", inFile = scratch.path() / "in.txt";
     std::ofstream(inFile) << stdinText;
-    const pid_t pid = StartGame(std::move(args), inFile, outFile, errFile, window, std::move(bin));
+    const pid_t pid = StartGame(std::move(args), inFile, outFile, errFile, window, std::move(bin), environment);
     int status = 0;
     waitpid(pid, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outFile), Slurp(errFile)};

@@ -13,6 +13,7 @@
 #include "production/barrack_item.h"
 #include "store_support.h"
 #include "test_support.h"
+#include "ui/ui_kit.h"
 
 namespace idlefront {
 namespace {
@@ -48,6 +49,7 @@ TEST(SaveNotice, ASaveThatCannotBeWrittenIsToldAndEverythingIsWrittenOnceItCan) 
                   std::string::npos)
             << NoticeText(*game);
         EXPECT_NE(NoticeText(*game).find(dir.path().string()), std::string::npos) << NoticeText(*game);
+        EXPECT_EQ(game->engine().Find(kNotice)->image->color, kit::role::Danger);
         // A press puts it away; it stays away while nothing changes.
         Press(*game, kNotice);
         EXPECT_FALSE(NoticeShown(*game));
@@ -61,6 +63,8 @@ TEST(SaveNotice, ASaveThatCannotBeWrittenIsToldAndEverythingIsWrittenOnceItCan) 
         game->Frames(2);
         ASSERT_TRUE(NoticeShown(*game));
         EXPECT_EQ(NoticeText(*game), "Saving works again: all your progress is saved.");
+        // Good news reads as good news, not in the colour of the failure.
+        EXPECT_EQ(game->engine().Find(kNotice)->image->color, kit::role::Confirm);
         // The good news goes by itself.
         const double end = game->engine().time.time + 7.0;
         while (game->engine().time.time < end) game->Frame();

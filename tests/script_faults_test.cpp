@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +94,39 @@ TEST(ScreenshotFaults, AReadOnlyFolderKeepsItsPictureAndGetsNoScratchFile) {
         EXPECT_EQ(Slurp(folder / "old.png"), "the picture taken yesterday");
     }
     fs::permissions(folder, fs::perms::owner_all);
+}
+
+// Standard output is a pipe when the picture is piped to another program: /dev/stdout then
+// names no file, and the picture goes down the pipe whole.
+TEST(ScreenshotFaults, APictureOnStandardOutputGoesDownThePipe) {
+    TempDir d;
+    const auto script = WriteScript(d, "frames 1\nscreenshot /dev/stdout\n");
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], 1);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string bin = IDLEFRONT_BINARY, a1 = "--headless", a2 = "--data-dir", a3 = (d.path() / "save").string(),
+                    a4 = "--script", a5 = script.string();
+        char* argv[] = {bin.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
+        execv(bin.c_str(), argv);
+        _exit(127);
+    }
+    ::close(pipeFds[1]);
+    std::string bytes;
+    std::array<char, 65536> chunk{};
+    for (ssize_t n = 0; (n = ::read(pipeFds[0], chunk.data(), chunk.size())) > 0;) bytes.append(chunk.data(), n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_GT(bytes.size(), 8U);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
 }
 
 TEST(ScreenshotFaults, APictureTakenThroughALinkReplacesWhatTheLinkNames) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,9 @@
 #include "platform/prefs_store.h"
 #include "store_support.h"
 #include "temp_dir.h"
+#include "test_support.h"
+#include "core/main.h"
+#include "production/barrack_item.h"
 
 namespace idlefront {
 namespace {
@@ -413,23 +417,75 @@ TEST(StoreFaults, FailedWritesAreShownInPlainWordsAndWrittenOnceTheDiskIsWell) {
     }
 }
 
-TEST(StoreFaults, AFullDiskAtTheStartSaysSo) {
-    TempDir tmp;
-    const SmallDisk small(tmp.path() / "small", "256k");
-    FailingDisk disk;
-    const fs::path dir = tmp.path() / "small" / "save";
-    fs::create_directories(dir);
-    if (small.Mounted()) {
-        small.Fill();
-    } else {
-        disk.Fail(SQLITE_IOERR_SHMSIZE, ENOSPC);  // how SQLite tells that the log's index found no room
-    }
-    try {
-        const PrefsStore store(dir, [](const std::string&) {});
-        ADD_FAILURE() << "a save was opened on a full disk";
-    } catch (const std::runtime_error& e) {
-        EXPECT_TRUE(Contains(e.what(), "the disk is full"));
-        EXPECT_TRUE(Contains(e.what(), dir.string()));
+// A save that cannot be written from the start (a full disk, a read-only disk) does not keep the
+// game from starting: it is read as it stands, the game runs on memory and the notice says that
+// the progress cannot be saved; once the disk is well, everything is written, and the next start
+// finds it all.
+TEST(StoreFaults, ASaveThatCannotBeWrittenAtTheStartRunsInMemoryAndIsWrittenLater) {
+    struct Start {
+        const char* what;
+        bool saved;          // a game was saved there before
+        const char* reason;  // what the save's health says meanwhile
+        const char* told;    // the notice's words for it
+        // Makes the disk fail, and well again.
+        std::function<void(const SmallDisk&, const fs::path& at, FailingDisk&)> fail, heal;
+    };
+    const auto remount = [](const fs::path& at, unsigned long flags) {
+        ASSERT_EQ(::mount("tmpfs", at.c_str(), "tmpfs", MS_REMOUNT | flags, nullptr), 0) << std::strerror(errno);
+    };
+    const std::vector<Start> table = {
+        {"a full disk, no save yet", false, "the disk is full", "the disk is full",
+         [](const SmallDisk& d, const fs::path&, FailingDisk& f) {
+             if (d.Mounted()) d.Fill(); else f.Fail(SQLITE_IOERR_SHMSIZE, ENOSPC);
+         },
+         [](const SmallDisk& d, const fs::path&, FailingDisk& f) {
+             if (d.Mounted()) d.Free(); else f.Heal();
+         }},
+        {"a read-only disk under a saved game", true, "the disk is read-only", "read-only",
+         [&](const SmallDisk& d, const fs::path& at, FailingDisk& f) {
+             if (d.Mounted()) remount(at, MS_RDONLY); else f.Fail(SQLITE_IOERR_WRITE, EROFS);
+         },
+         [&](const SmallDisk& d, const fs::path& at, FailingDisk& f) {
+             if (d.Mounted()) remount(at, 0); else f.Heal();
+         }},
+    };
+    for (const Start& row : table) {
+        SCOPED_TRACE(row.what);
+        TempDir tmp;
+        const fs::path at = tmp.path() / "small";
+        const SmallDisk small(at, "4m");
+        if (!small.Mounted() && row.saved) continue;  // a simulated disk cannot be read-only and readable
+        FailingDisk disk;
+        const fs::path dir = at / "save";
+        fs::create_directories(dir);
+        if (row.saved) test::SavedGame(dir, {{"barrackItemCount0", 4}, {"diamond", 77}});
+        row.fail(small, at, disk);
+        {
+            auto game = test::MakeGame(dir);
+            game->Frames(2);
+            EXPECT_EQ(game->scene().barrackItems[0]->count, row.saved ? 4 : 0);
+            EXPECT_TRUE(game->prefs().Health().failing);
+            EXPECT_EQ(game->prefs().Health().reason, row.reason);
+            game->Frames(70);
+            const Node* notice = game->engine().Find("Canvas/SaveNotice");
+            ASSERT_TRUE(notice->IsShown());
+            EXPECT_TRUE(Contains(notice->Child("Text")->text->content, "cannot be saved"));
+            EXPECT_TRUE(Contains(notice->Child("Text")->text->content, row.told));
+            game->scene().main->EarnDiamond(3);
+            game->Frame();
+            row.heal(small, at, disk);
+            game->Frame();
+            ASSERT_TRUE(game->prefs().Flush());
+            game->Frames(2);
+            EXPECT_FALSE(game->prefs().Health().failing);
+            EXPECT_TRUE(Contains(game->engine().Find("Canvas/SaveNotice/Text")->text->content, "Saving works again"));
+        }
+        auto again = test::MakeGame(dir);
+        again->Frame();
+        EXPECT_FALSE(again->prefs().Health().failing);
+        EXPECT_EQ(again->scene().main->diamond, row.saved ? 80 : 3);
+        EXPECT_EQ(again->scene().barrackItems[0]->count, row.saved ? 4 : 0);
+        EXPECT_FALSE(again->engine().Find("Canvas/ETCCanvas/LoadError")->IsShown());
     }
 }
 

@@ -12,6 +12,8 @@ namespace {
 
 // "Your save could not be read ... kept here: {0}".
 constexpr int kSaveMovedAsideText = 628;
+// "The log beside your save belonged to another save ... Both were kept here: {0}".
+constexpr int kStrangerLogText = 654;
 
 std::unique_ptr<GameClock> MakeClock(const GameConfig& c) {
     if (c.simulatedClock) return std::make_unique<SimulatedGameClock>(c.clockStart.value_or(SystemGameClockNow()));
@@ -41,6 +43,7 @@ Game::Game(const GameConfig& config)
     // see where it went, so the file it left behind is looked for directly.
     const auto damagedBefore = DamagedSaves(config.dataDir);
     prefs_ = std::make_unique<PrefsStore>(config.dataDir, [this](const std::string& m) { log_.Write(m); });
+    prefs_->HoldFolderWith(lock_);
     for (const auto& p : DamagedSaves(config.dataDir))
         if (!damagedBefore.contains(p)) saveMovedAside_ = p;
     engine_->UseLog(log_);
@@ -50,6 +53,9 @@ Game::Game(const GameConfig& config)
     engine_->device.launchLinks = config.launchLinks;
     scene_ = BuildGameScene(*engine_);
     engine_->Activate();
+    // The more serious news last, so that it is the one on the panel: a new game over the save.
+    if (const auto& aside = prefs_->StrangerLogAside(); aside && scene_.slr)
+        scene_.slr->TellCopyKept(kStrangerLogText, *aside);
     if (saveMovedAside_) TellSaveMovedAside(*saveMovedAside_);
 }
 

@@ -274,10 +274,50 @@ std::string Fix::Line() const {
            read;
 }
 
-std::vector<Fix> Check(const PrefsStore& prefs) {
+namespace {
+
+// A row the store could not read: the number it stands for, held to the key's range and type.
+std::optional<Fix> FixSkipped(const PrefsStore::SkippedRow& row, const Limits& limits) {
+    int index = -1;
+    const Info* declared = Lookup(row.key, &index);
+    if (!declared) return std::nullopt;  // not the game's: the store's report is all it gets
+    Fix fix{{declared, index}, row.held, 0.0, "cannot be read (" + row.why + ")"};
+    Info bounded = *declared;
+    if (const std::optional<double> most = limits.MostOf(*declared, index)) bounded.most = std::min(bounded.most, *most);
+    const Info* info = &bounded;
+    std::optional<double> number = row.number;
+    if (!number && row.text) number = NumberIn(*row.text);
+    if (!number) {
+        // Nothing to read a number from: what a missing key reads as.
+        fix.value = info->missing;
+        return fix;
+    }
+    double v = *number;
+    if (info->type == Type::Int) {
+        v = std::clamp(std::trunc(v), static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                       static_cast<double>(std::numeric_limits<std::int32_t>::max()));
+    } else if (info->type == Type::Float) {
+        v = std::clamp(v, -static_cast<double>(std::numeric_limits<float>::max()),
+                       static_cast<double>(std::numeric_limits<float>::max()));
+    }
+    fix.value = (v < info->least || v > info->most) && !std::isnan(info->outside) ? info->outside
+                                                                                  : std::clamp(v, info->least, info->most);
+    return fix;
+}
+
+}  // namespace
+
+std::optional<double> Limits::MostOf(const Info& info, int index) const {
+    const auto it = most_.find({&info, index});
+    if (it == most_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<Fix> Check(const PrefsStore& prefs, const Limits& limits) {
     std::vector<Fix> fixes;
     for (const Entry& e : SaveOrder()) {
-        const Info& info = *e.info;
+        Info info = *e.info;
+        if (const std::optional<double> most = limits.MostOf(*e.info, e.index)) info.most = std::min(info.most, *most);
         const PrefsStore::Value* v = prefs.Find(StoredName(info, e.index));
         if (!v) continue;
         const bool text = std::holds_alternative<std::string>(*v);
@@ -289,8 +329,21 @@ std::vector<Fix> Check(const PrefsStore& prefs) {
             number = *i;
             ofItsType = info.type == Type::Int;
         } else if (const auto* f = std::get_if<float>(v)) {
-            if (std::isfinite(*f)) number = *f;
             ofItsType = info.type == Type::Float;
+            if (ofItsType && !std::isfinite(*f)) {
+                fix.why = "is not a finite number";
+                fix.value = std::clamp(info.missing, info.least, info.most);
+                fixes.push_back(fix);
+                continue;
+            }
+            // Below the smallest normal float: nothing the game works out, only a hand can put it there.
+            if (ofItsType && *f != 0.0f && std::fabs(*f) < std::numeric_limits<float>::min()) {
+                fix.why = "is too small to be a value of the game";
+                fix.value = std::clamp(0.0, info.least, info.most);
+                fixes.push_back(fix);
+                continue;
+            }
+            if (std::isfinite(*f)) number = *f;
         } else {
             const std::string& text = std::get<std::string>(*v);
             number = NumberIn(text);
@@ -302,7 +355,8 @@ std::vector<Fix> Check(const PrefsStore& prefs) {
                 fix.value = info.type == Type::Text ? std::numeric_limits<double>::max() : info.missing;
             } else {
                 fix.value = info.type == Type::Int ? std::trunc(*number) : *number;
-                fix.value = std::clamp(fix.value, info.least, info.most);
+                if (fix.value < info.least || fix.value > info.most)
+                    fix.value = std::isnan(info.outside) ? std::clamp(fix.value, info.least, info.most) : info.outside;
             }
             fixes.push_back(fix);
             continue;
@@ -317,10 +371,20 @@ std::vector<Fix> Check(const PrefsStore& prefs) {
         }
         if (*number < info.least || *number > info.most) {
             fix.why = "is " + RangeText(info, *number);
-            fix.value = std::clamp(*number, info.least, info.most);
+            fix.value = std::isnan(info.outside) ? std::clamp(*number, info.least, info.most) : info.outside;
+            fixes.push_back(fix);
+            continue;
+        }
+        // A text past what a double holds ("1e-400") is read as the largest double: it is the
+        // number it spells.
+        if (info.type == Type::Text && ParseStoredDouble(std::get<std::string>(*v)) != *number) {
+            fix.why = "is past what the game can read";
+            fix.value = *number;
             fixes.push_back(fix);
         }
     }
+    for (const auto& [name, row] : prefs.Skipped())
+        if (std::optional<Fix> fix = FixSkipped(row, limits)) fixes.push_back(std::move(*fix));
     return fixes;
 }
 

@@ -71,6 +71,9 @@ struct Info {
     // level past its table, a queue longer than the queue), and says so.
     double least = -std::numeric_limits<double>::infinity();
     double most = std::numeric_limits<double>::infinity();
+    // What a value outside the range reads as, where that is not the nearest end of it (a hero
+    // code past the last is no hero, not the last hero); NaN: the nearest end.
+    double outside = std::numeric_limits<double>::quiet_NaN();
 
     constexpr bool Indexed() const { return count > 0; }
     // The stored name: the base, or the base followed by the index in decimal.
@@ -113,7 +116,8 @@ public:
     bool Has(const PrefsStore& prefs, int index) const;
 };
 
-// A flag is 1 for true and 0 for false; only exactly 1 reads as true.
+// A flag is 1 for true and 0 for false; only exactly 1 reads as true, and the load repairs any
+// other value to 0 (false), with its report.
 class FlagKeys {
 public:
     Info info;
@@ -170,7 +174,10 @@ inline constexpr FlagKeys infrastructure{{.name = "infrastructure",
                                           .count = 864,
                                           .newGame = Upto(415),
                                           .rebirth = Rebirth::Reset,
-                                          .rebirthSpan = Upto(863)}};
+                                          .rebirthSpan = Upto(863),
+                                          .least = 0,
+                                          .most = 1,
+                                          .outside = 0}};
 inline constexpr IntKeys premiumItemCount{
     {.name = "premiumItemCount", .count = 3, .newGame = Upto(2), .cloud = Cloud::Zero, .least = 0}};
 inline constexpr IntKeys premiumItemStartBuffTime{
@@ -181,29 +188,49 @@ inline constexpr FlagKeys independence{{.name = "independence",
                                         .count = 216,
                                         .newGame = Upto(103),
                                         .rebirth = Rebirth::Reset,
-                                        .rebirthSpan = Upto(215)}};
+                                        .rebirthSpan = Upto(215),
+                                        .least = 0,
+                                        .most = 1,
+                                        .outside = 0}};
 inline constexpr IntKeys popBefore{
     {.name = "popBefore", .count = 21, .newGame = Upto(20), .rebirth = Rebirth::Reset, .rebirthSpan = Upto(20), .least = 0}};
 inline constexpr IntKey warOver{{.name = "warOver", .rebirth = Rebirth::Reset, .least = 0, .most = 1}};
 inline constexpr IntKey warRegion{{.name = "warRegion", .least = 0, .most = 215}};
-inline constexpr FloatKey adjustedAttackerRatio{{.name = "adjustedAttackerRatio", .type = Type::Float}};
-inline constexpr FloatKey constantTimeValue{{.name = "constantTimeValue", .type = Type::Float}};
+// A war value that is no finite number reads as 0: the war then works out its ratio (at least 1)
+// and its rate again from the army it sent.
+inline constexpr FloatKey adjustedAttackerRatio{{.name = "adjustedAttackerRatio", .type = Type::Float, .least = 0}};
+inline constexpr FloatKey constantTimeValue{{.name = "constantTimeValue", .type = Type::Float, .least = 0}};
 inline constexpr IntKey startBattleTime{{.name = "startBattleTime", .rebirth = Rebirth::Reset, .cloud = Cloud::Now}};
 
 // ---- Heroes --------------------------------------------------------------------------------
-inline constexpr IntKeys heroItemCode{
-    {.name = "heroItemCode", .count = 3, .newGame = Upto(2), .rebirth = Rebirth::Current, .rebirthSpan = Upto(2)}};
-inline constexpr FlagKeys heroItemSoldOut{{.name = "heroItemSoldOut", .count = 3, .newGame = Upto(2)}};
+// Hero codes are 0 to 24, −1 for none; any other code is none.
+inline constexpr IntKeys heroItemCode{{.name = "heroItemCode",
+                                       .count = 3,
+                                       .newGame = Upto(2),
+                                       .rebirth = Rebirth::Current,
+                                       .rebirthSpan = Upto(2),
+                                       .least = -1,
+                                       .most = 24,
+                                       .outside = -1}};
+inline constexpr FlagKeys heroItemSoldOut{
+    {.name = "heroItemSoldOut", .count = 3, .newGame = Upto(2), .least = 0, .most = 1, .outside = 0}};
 // −1 is an empty slot. (Saves of the older layout wrote 0 for an empty slot; the load migrates.)
-inline constexpr IntKeys equipHeroCode{
-    {.name = "equipHeroCode", .count = 4, .missing = -1, .fresh = -1, .newGame = Upto(3)}};
+inline constexpr IntKeys equipHeroCode{{.name = "equipHeroCode",
+                                        .count = 4,
+                                        .missing = -1,
+                                        .fresh = -1,
+                                        .newGame = Upto(3),
+                                        .least = -1,
+                                        .most = 24,
+                                        .outside = -1}};
 inline constexpr IntKeys heroLevel{{.name = "heroLevel", .count = 25, .newGame = Upto(16), .least = 0, .most = 20}};
 inline constexpr IntKey renewalCount{{.name = "renewalCount", .least = 0, .most = 3}};
 inline constexpr IntKey renewalStartTime{{.name = "renewalStartTime", .cloud = Cloud::Now}};
 
 // ---- Progression ---------------------------------------------------------------------------
 // The story's first screen sets the progress to 1 before the new-game save writes it.
-inline constexpr IntKey storyCount{{.name = "storyCount", .fresh = 1, .least = 0}};
+// The last episode of the second season leaves it at 12.
+inline constexpr IntKey storyCount{{.name = "storyCount", .fresh = 1, .least = 0, .most = 12}};
 inline constexpr IntKey fourthCityIndependence{{.name = "fourthCityIndependence", .rebirth = Rebirth::Reset, .least = 0, .most = 6}};
 inline constexpr IntKey achieveEconomyCount{{.name = "achieveEconomyCount", .least = 0, .most = 10}};
 inline constexpr IntKey achieveContinentCount{{.name = "achieveContinentCount", .rebirth = Rebirth::Reset, .least = 0, .most = 14}};
@@ -291,10 +318,22 @@ struct Fix {
     // The report line: the key, what it held, why, and what it is read as.
     std::string Line() const;
 };
+// The tops of levels that the balance tables set (a barracks' last level), known once the
+// content is read; each narrows its key's declared range.
+class Limits {
+public:
+    void Most(const Info& info, int index, double most) { most_[{&info, index}] = most; }
+    std::optional<double> MostOf(const Info& info, int index) const;
+
+private:
+    std::map<std::pair<const Info*, int>, double> most_;
+};
+
 // Every declared key in the store whose value is of another type than its declaration, or
-// outside its range, with the value the game reads instead. A gold or medal text that does not
-// parse is listed too (it reads as the largest finite double, as it always has).
-std::vector<Fix> Check(const PrefsStore& prefs);
+// outside its range (narrowed by `limits`), with the value the game reads instead, and every row
+// of a declared key the store could not read. A gold or medal text that does not parse is listed
+// too (it reads as the largest finite double, as it always has).
+std::vector<Fix> Check(const PrefsStore& prefs, const Limits& limits = {});
 // Writes the values of `fixes` in place of the stored ones.
 void Apply(PrefsStore& prefs, const std::vector<Fix>& fixes);
 

@@ -59,14 +59,20 @@ constexpr int kTextNoGameKept = 633;
 // Whether the save holds a game in progress: any key of the game that is not what a new game
 // holds. The start-up flags, the clock and the options say nothing about progress.
 bool HoldsAGame(const PrefsStore& p) {
+    const auto tellsProgress = [](const keys::Info& info) {
+        return &info != &keys::FirstGame.info && &info != &keys::season2.info && &info != &keys::timeNow.info &&
+               info.cloud != keys::Cloud::Left;
+    };
     for (const keys::Entry& e : keys::SaveOrder()) {
         const keys::Info& info = *e.info;
-        if (&info == &keys::FirstGame.info || &info == &keys::season2.info || &info == &keys::timeNow.info ||
-            info.cloud == keys::Cloud::Left)
-            continue;
-        if (!p.HasKey(info.Name(e.index < 0 ? 0 : e.index))) continue;
+        if (!tellsProgress(info) || !p.HasKey(info.Name(e.index < 0 ? 0 : e.index))) continue;
         if (keys::ReadNumber(p, info, e.index) != info.fresh) return true;
     }
+    // A row the store could not read counts with what it stands for (a level kept as a text).
+    for (const keys::Fix& f : keys::Check(p))
+        if (p.Skipped().contains(f.entry.info->Name(f.entry.index < 0 ? 0 : f.entry.index)) &&
+            tellsProgress(*f.entry.info) && f.value != f.entry.info->fresh)
+            return true;
     return false;
 }
 
@@ -85,7 +91,7 @@ void SaveLoadRebirth::FirstCheck() {
     if (firstGame == 1) {
         Load();
     } else {
-        if (!p.Entries().empty()) KeepAsideForNewGame();
+        if (!p.Entries().empty() || !p.Skipped().empty()) KeepAsideForNewGame();
         isFirst = true;
         keys::season2.Set(p, 1);
         // What a new game holds takes effect in every owner (the story opens, the upgrades'
@@ -156,7 +162,17 @@ void SaveLoadRebirth::LoadKeySet(const std::map<std::string, PrefsStore::Value, 
 }
 
 void SaveLoadRebirth::RepairStoredValues() {
-    const std::vector<keys::Fix> fixes = keys::Check(prefs());
+    // A level past its balance table is repaired with the rest: the tables set the tops.
+    keys::Limits tops;
+    const auto top = [&tops](const keys::IntKeys& key, const ShopItem* item) {
+        if (item) tops.Most(key.info, item->itemNumber, item->maxCount);
+    };
+    for (const BarrackItem* b : barrackItem) top(keys::barrackItemCount, b);
+    for (const ItemUpgradeBarracks* u : iub) top(keys::iubCount, u);
+    for (const ItemUpgrade* u : itemUpgrade) top(keys::itemUpgradeCount, u);
+    for (const SystemUpgrade* u : systemUpgrade) top(keys::systemUpgradeCount, u);
+    for (const FactoryAdd* a : factoryAdd) top(keys::FactoryAddCount, a);
+    const std::vector<keys::Fix> fixes = keys::Check(prefs(), tops);
     if (fixes.empty()) return;
     for (const keys::Fix& f : fixes) Enqueue(f.Line());
     // The save as it was goes aside once, before anything is written over it.

@@ -78,6 +78,7 @@ void SaveNotice::Show(const std::string& content, bool lasting) {
     text->content = content;
     text->font = mngLang->fontUsed;
     lasting_ = lasting;
+    if (notice->image) notice->image->color = lasting ? badNews : goodNews;
     hideAt_ = engine().time.time + shownFor;
     notice->SetActive(true);
 }

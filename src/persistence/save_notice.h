@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/geometry.h"
 
 namespace idlefront {
 
@@ -20,6 +21,8 @@ public:
     LanguageMng* mngLang = nullptr;
     Node* notice = nullptr;  // the banner, hidden while all is well
     Text* text = nullptr;
+    Color badNews;   // the banner's colour while the save fails
+    Color goodNews;  // and once it works again, or was written anew
     double shownFor = 6.0;      // seconds a good news stays
     double graceSeconds = 1.0;  // how long saving must fail before the notice tells it
 
@@ -32,6 +35,7 @@ public:
     void Dismiss();
 
 private:
+    // Bad news lasts until the save changes again; good news goes by itself.
     void Show(const std::string& content, bool lasting);
     void LangInit();
     std::string FailureText(const std::string& reason) const;

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
@@ -193,6 +195,51 @@ std::string SkipReason(sqlite3_stmt* row) {
     return fmt::format("its type is '{}' but it holds {}", type, StorageClassName(storage));
 }
 
+// What the load keeps of a row it skips, for the game's repair.
+PrefsStore::SkippedRow Skip(const std::string& key, sqlite3_stmt* row) {
+    PrefsStore::SkippedRow out{key, {}, SkipReason(row), std::nullopt, std::nullopt};
+    switch (sqlite3_column_type(row, 2)) {
+        case SQLITE_INTEGER:
+            out.number = static_cast<double>(sqlite3_column_int64(row, 2));
+            out.held = fmt::format("the integer {}", sqlite3_column_int64(row, 2));
+            break;
+        case SQLITE_FLOAT:
+            out.number = sqlite3_column_double(row, 2);
+            out.held = fmt::format("the real {}", sqlite3_column_double(row, 2));
+            break;
+        case SQLITE_TEXT:
+            out.text = ColumnText(row, 2);
+            out.held = fmt::format("the text \"{}\"", *out.text);
+            break;
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 2));
+            out.text = std::string(bytes != nullptr ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
+            out.held = fmt::format("a blob of {} bytes", out.text->size());
+            break;
+        }
+        default:
+            out.held = "NULL";
+            break;
+    }
+    return out;
+}
+
+// A line of quick_check that blames one row for breaking a check of the table (a type of 'imt', a
+// NULL value), not the file's pages.
+bool IsRowProblem(std::string_view problem) {
+    return problem == "ok" || problem.starts_with("CHECK constraint failed in prefs") ||
+           problem.starts_with("NULL value in prefs.");
+}
+
+// The plain words of an error that only keeps the save from being written, or nothing.
+std::string UnwritableReason(std::string_view error) {
+    for (const char* plain : {"the disk is full", "the disk is read-only", "permission to write the save was denied",
+                              "the save's folder is read-only", "the file is read-only"}) {
+        if (error.find(plain) != std::string_view::npos) return plain;
+    }
+    return {};
+}
+
 // What stands at a path instead of a regular file, or nullptr for a regular file or nothing.
 const char* OddFileKind(const fs::path& p) {
     struct stat st {};
@@ -276,6 +323,107 @@ bool Exists(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
+
+// Every save the game makes carries a number of its own in the header's user version, so that a
+// write-ahead log can be told to be its own: SQLite checks a log only against itself, and replays
+// any log it finds beside the file, even one a copy, a sync tool or a restore left from another
+// save. 0 is a save made before the number was given (or by another program): it tells nothing.
+constexpr std::size_t kHeaderIdentityAt = 60;
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+}
+
+std::string ReadFileBytes(const fs::path& file, std::size_t most) {
+    std::string bytes;
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (f == nullptr) return bytes;
+    std::array<char, 65536> chunk{};
+    std::size_t n = 0;
+    while (bytes.size() < most && (n = std::fread(chunk.data(), 1, std::min(chunk.size(), most - bytes.size()), f)) > 0)
+        bytes.append(chunk.data(), n);
+    std::fclose(f);
+    return bytes;
+}
+
+// The number of the save in a database file's header; nothing for a file too short to hold one.
+std::optional<std::uint32_t> FileIdentity(const fs::path& file) {
+    const std::string head = ReadFileBytes(file, 100);
+    if (head.size() < 100) return std::nullopt;
+    return BigEndian32(reinterpret_cast<const unsigned char*>(head.data()) + kHeaderIdentityAt);
+}
+
+// What a write-ahead log says of the database it belongs to: the page size of its header and the
+// number in the first page as its latest committed frame of that page holds it. Only frames that
+// SQLite would replay count: those with the header's salts whose checksums run unbroken.
+struct LogOwner {
+    std::uint32_t pageSize = 0;
+    std::optional<std::uint32_t> identity;  // none: no committed frame of the first page
+    bool firstPageIsDatabase = true;        // that frame starts with the SQLite header
+};
+
+std::optional<LogOwner> ReadLogOwner(const fs::path& log) {
+    constexpr std::size_t kLogHeader = 32, kFrameHeader = 24;
+    // A log past this is read only as far: the game's own stays far below it.
+    const std::string bytes = ReadFileBytes(log, std::size_t{64} << 20);
+    if (bytes.size() < kLogHeader) return std::nullopt;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::uint32_t magic = BigEndian32(b);
+    if (magic != 0x377f0682 && magic != 0x377f0683) return std::nullopt;
+    const bool bigEndianSums = (magic & 1) != 0;
+    const auto word = [&](std::size_t at) {
+        const unsigned char* p = b + at;
+        return bigEndianSums ? BigEndian32(p)
+                             : (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) |
+                                   std::uint32_t{p[0]};
+    };
+    std::uint32_t s1 = 0, s2 = 0;
+    const auto sum = [&](std::size_t at, std::size_t n) {
+        for (std::size_t i = at; i < at + n; i += 8) {
+            s1 += word(i) + s2;
+            s2 += word(i + 4) + s1;
+        }
+    };
+    sum(0, 24);
+    if (s1 != BigEndian32(b + 24) || s2 != BigEndian32(b + 28)) return std::nullopt;  // SQLite ignores it
+    LogOwner owner;
+    owner.pageSize = BigEndian32(b + 8);
+    if (owner.pageSize < 512 || owner.pageSize > 65536 || (owner.pageSize & (owner.pageSize - 1)) != 0)
+        return std::nullopt;
+    const std::uint32_t salt1 = BigEndian32(b + 16), salt2 = BigEndian32(b + 20);
+    std::optional<std::size_t> firstPage;  // the latest frame of page 1, committed or not yet
+    for (std::size_t at = kLogHeader; at + kFrameHeader + owner.pageSize <= bytes.size();
+         at += kFrameHeader + owner.pageSize) {
+        if (BigEndian32(b + at + 8) != salt1 || BigEndian32(b + at + 12) != salt2) break;
+        sum(at, 8);
+        sum(at + kFrameHeader, owner.pageSize);
+        if (s1 != BigEndian32(b + at + 16) || s2 != BigEndian32(b + at + 20)) break;
+        if (BigEndian32(b + at) == 1) firstPage = at + kFrameHeader;
+        if (BigEndian32(b + at + 4) != 0 && firstPage) {  // a commit: what it holds is what SQLite replays
+            owner.identity = BigEndian32(b + *firstPage + kHeaderIdentityAt);
+            owner.firstPageIsDatabase = std::string_view(bytes.data() + *firstPage, 16) == std::string_view("SQLite format 3\0", 16);
+        }
+    }
+    return owner;
+}
+
+// Why the log beside `file` is not that file's own, or nothing when it may be.
+std::optional<std::string> StrangerLog(const fs::path& file) {
+    const fs::path log = file.string() + "-wal";
+    if (!Exists(log)) return std::nullopt;
+    const std::optional<LogOwner> owner = ReadLogOwner(log);
+    const std::optional<std::uint32_t> identity = FileIdentity(file);
+    if (!owner || !identity) return std::nullopt;
+    const std::string head = ReadFileBytes(file, 18);
+    const auto* h = reinterpret_cast<const unsigned char*>(head.data());
+    const std::uint32_t filePageSize = h[16] == 0 && h[17] == 1 ? 65536U : (std::uint32_t{h[16]} << 8) | h[17];
+    if (owner->pageSize != filePageSize)
+        return fmt::format("its pages are of {} bytes and the save's of {}", owner->pageSize, filePageSize);
+    if (!owner->firstPageIsDatabase) return std::string("its first page is not a database's");
+    if (*identity != 0 && owner->identity && *owner->identity != *identity)
+        return fmt::format("it was written for save number {} and this save is number {}", *owner->identity, *identity);
+    return std::nullopt;
+}
 }  // namespace
 
 void PrefsStore::DbCloser::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
@@ -331,10 +479,11 @@ public:
     // Runs on the game's connection while nothing else is open: a log left by a game that was
     // killed is copied into the save and emptied, and the fresh log gets its header now, at the
     // start, instead of in the first frame's flush.
-    static bool StartOver(sqlite3* db) {
+    // Returns the checkpoint's SQLite result code.
+    static int StartOver(sqlite3* db) {
         const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         WriteOneFrame(db);
-        return rc == SQLITE_OK;
+        return rc;
     }
 
     // How often this thread has tried to start the log over, well or not: a write holds
@@ -342,6 +491,8 @@ public:
     std::uint64_t Attempts() const { return attempts_.load(std::memory_order_acquire); }
     // False once the thread could not open its connections and so never starts the log over.
     bool Working() const { return working_.load(std::memory_order_acquire); }
+    // Its latest try to start the log over met a reader of another program holding the save.
+    bool Held() const { return held_.load(std::memory_order_acquire); }
 
 private:
     struct Connection {
@@ -401,7 +552,9 @@ private:
             wake_.wait_for(lock, kCopyEvery, [this] { return stop_ || nudged_.load(); });
             if (stop_) break;
             nudged_.store(false);
-            if (!committed_.exchange(false)) continue;  // nothing new: an idle game costs nothing here
+            // Nothing new: an idle game costs nothing here. A log held by a reader is tried again
+            // until it is let go, since the game's writes wait for that.
+            if (!committed_.exchange(false) && !held_.load(std::memory_order_acquire)) continue;
             lock.unlock();
             // The new snapshot is taken while the log holds frames not yet copied, so the guard
             // keeps its hold even once the copy below has caught up.
@@ -412,7 +565,9 @@ private:
             if (rc == SQLITE_OK && frames >= kStartOverFrames) {
                 const std::lock_guard<std::mutex> writing(writeLock_);
                 ReleaseSnapshot(guard.db.get());
-                StartOver(copier.db.get());
+                // Another program's reader (an open sqlite3 shell) keeps the log from being started
+                // over for as long as it holds its snapshot.
+                held_.store((StartOver(copier.db.get()) & 0xff) == SQLITE_BUSY, std::memory_order_release);
                 attempts_.fetch_add(1, std::memory_order_release);
             }
             lock.lock();
@@ -432,6 +587,7 @@ private:
     std::atomic<bool> nudged_{false};
     std::atomic<std::uint64_t> attempts_{0};
     std::atomic<bool> working_{true};
+    std::atomic<bool> held_{false};
     std::thread thread_;  // last: starts once everything above exists
 };
 
@@ -549,15 +705,58 @@ void PrefsStore::RefuseOddFiles() const {
 }
 
 void PrefsStore::Open() {
-    std::string damage = TryOpen(values_);
-    if (!damage.empty()) {
-        MoveDamagedAside(damage);
-        damage = TryOpen(values_);
+    RefuseOddFiles();
+    KeepStrangerLogAside();
+    try {
+        std::string damage = TryOpen(values_, &skipped_);
         if (!damage.empty()) {
-            throw std::runtime_error(fmt::format("A new save {} could not be started: {}", file_.string(), damage));
+            MoveDamagedAside(damage);
+            damage = TryOpen(values_, &skipped_);
+            if (!damage.empty()) {
+                throw std::runtime_error(fmt::format("A new save {} could not be started: {}", file_.string(), damage));
+            }
         }
+    } catch (const std::runtime_error& e) {
+        std::string reason = UnwritableReason(e.what());
+        // SQLite does not always keep why it could not open its log or index beside the file:
+        // the folder tells.
+        if (reason.empty() && std::string_view(e.what()).find("cannot be opened") != std::string_view::npos) {
+            struct statvfs disk {};
+            if (::statvfs(file_.parent_path().c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0)
+                reason = "the disk is read-only";
+            else if (::access(file_.parent_path().c_str(), W_OK) != 0)
+                reason = "the save's folder is read-only";
+        }
+        if (reason.empty()) throw;
+        StartInMemory(e.what(), reason);
+        return;
     }
     StartWriting();
+}
+
+void PrefsStore::StartInMemory(const std::string& error, const std::string& reason) {
+    Close();
+    // What the file holds is read as it stands, with nothing written beside it (no log, no index).
+    const std::string uri = "file:" + file_.string() + "?immutable=1";
+    sqlite3* raw = nullptr;
+    if (Exists(file_) && sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        db_.reset(raw);
+        try {
+            if (!Load(values_, &skipped_).empty()) values_.clear();
+        } catch (const std::runtime_error&) {
+            values_.clear();
+        }
+    } else if (raw != nullptr) {
+        sqlite3_close_v2(raw);
+    }
+    Close();
+    inMemory_ = true;
+    ++failedFlushes_;
+    lastFailure_ = error;
+    NoteFailure(reason);
+    Report(fmt::format("The save {} cannot be written ({}); the game runs with its {} key(s) in memory and writes "
+                       "them all as soon as it can",
+                       file_.string(), error, values_.size()));
 }
 
 void PrefsStore::StartWriting() {
@@ -587,8 +786,10 @@ void PrefsStore::StartWriting() {
         this);
 }
 
-std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into) {
+std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into,
+                                std::map<std::string, SkippedRow, std::less<>>* skipped) {
     into.clear();  // nothing read from a file that then proved damaged may survive
+    if (skipped) skipped->clear();
     // Before anything reads the file: opening a FIFO would wait for a writer for ever.
     RefuseOddFiles();
     if (!LooksLikeDatabase(file_)) {
@@ -622,21 +823,26 @@ std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into)
     };
     std::string error;
     std::vector<std::string> problems;
+    bool pagesSound = true;
     int code = Run(
         db, "PRAGMA quick_check",
         [&](sqlite3_stmt* s) {
-            if (problems.size() < 3) problems.push_back(ColumnText(s, 0));
+            std::string problem = ColumnText(s, 0);
+            pagesSound = pagesSound && IsRowProblem(problem);
+            if (problems.size() < 3) problems.push_back(std::move(problem));
         },
         &error);
     if (code != SQLITE_OK) {
         return fail("checking it", code, error);
     }
-    if (problems.size() != 1 || problems.front() != "ok") {
+    if (!pagesSound) {
         Close();
         std::string joined;
         for (const auto& p : problems) joined += (joined.empty() ? "" : "; ") + p;
         return "quick_check failed: " + joined;
     }
+    // A row that breaks the table's checks (written with them switched off) is the load's to
+    // skip and the game's to repair; the rows around it are sound and stay.
 
     std::string kind;
     code = Run(
@@ -649,6 +855,7 @@ std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into)
         Close();
         return fmt::format("'prefs' is {} {}, not a table", kind == "index" ? "an" : "a", kind);
     }
+    std::vector<std::string> extraColumns;
     if (kind == "table") {
         std::vector<std::string> columns;
         bool keyIsPrimary = false;
@@ -668,24 +875,29 @@ std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into)
         if (code != SQLITE_OK) {
             return fail("reading its schema", code, error);
         }
-        std::vector<std::string> sorted = columns;
-        std::sort(sorted.begin(), sorted.end());
-        if (sorted != std::vector<std::string>{"key", "type", "value"} || !keyIsPrimary || primaryColumns != 1) {
+        const auto has = [&](std::string_view name) { return std::find(columns.begin(), columns.end(), name) != columns.end(); };
+        if (!has("key") || !has("type") || !has("value") || !keyIsPrimary || primaryColumns != 1) {
             Close();
             std::string list;
             for (const auto& c : columns) list += (list.empty() ? "" : ", ") + c;
             return fmt::format("the prefs table has columns ({}) instead of (key, type, value) keyed by key", list);
         }
-        std::string damage = Load(into);
+        for (const std::string& c : columns)
+            if (c != "key" && c != "type" && c != "value") extraColumns.push_back(c);
+        std::string damage = Load(into, skipped);
         if (!damage.empty()) {
             Close();
             return damage;
         }
     }
-    const std::vector<SchemaObject> foreign = ForeignObjects(error);
+    std::vector<SchemaObject> foreign = ForeignObjects(error);
     if (!error.empty()) {
         return fail("reading its schema", SQLITE_ERROR, error);
     }
+    // A column the game did not make leaves every row readable: it goes as the other foreign
+    // objects do, with the table made again without it.
+    const std::size_t foreignColumns = extraColumns.size();
+    for (std::string& column : extraColumns) foreign.push_back({"column", std::move(column)});
 
     // The file is good: from here on it may be written.
     std::string mode;
@@ -700,9 +912,9 @@ std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into)
     }
     const auto nothing = [](sqlite3_stmt*) {};
     // Before the older table is made again: its rows go across by an INSERT, which a trigger sees.
-    RemoveForeignObjects(foreign);
+    const bool copied = RemoveForeignObjects(foreign);
     if (kind == "table") {
-        RemakeOlderTable();
+        RemakeTable(copied && foreignColumns > 0);
     }
     code = Run(db, "PRAGMA synchronous=NORMAL", nothing, &error);
     // Checkpoints run on the store's own thread (see Checkpointer), not inside a flush.
@@ -716,41 +928,61 @@ std::string PrefsStore::TryOpen(std::map<std::string, Value, std::less<>>& into)
     if (code != SQLITE_OK) {
         return fail("creating its table", code, error);
     }
+    code = Run(
+        db, "PRAGMA user_version", [&](sqlite3_stmt* s) { identity_ = static_cast<std::uint32_t>(sqlite3_column_int(s, 0)); },
+        &error);
+    if (code != SQLITE_OK) {
+        return fail("reading its number", code, error);
+    }
+    if (identity_ == 0) {
+        // The save's own number, so that a log from another save is known for one (see StrangerLog).
+        // A save another program holds locked now is numbered at a later start.
+        std::random_device random;
+        do identity_ = random(); while (identity_ == 0);
+        const std::string sql = fmt::format("PRAGMA user_version = {}", static_cast<std::int32_t>(identity_));
+        if (Run(db, sql.c_str(), nothing, &error) != SQLITE_OK) identity_ = 0;
+    }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(db, kFlushBusyMs);
     return {};
 }
 
-void PrefsStore::RemakeOlderTable() {
+void PrefsStore::RemakeTable(bool always) {
     sqlite3* db = db_.get();
     std::string sql, error;
     if (Run(
             db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
             [&](sqlite3_stmt* s) { sql = ColumnText(s, 0); }, &error) != SQLITE_OK ||
-        sql != kOlderTable) {
+        (sql != kOlderTable && !always)) {
         return;
     }
-    // One transaction: the rows go across as they are (also those the load skipped), and a
-    // failure anywhere leaves the older table as it was.
+    // One transaction: the rows go across as they are (also those the load skipped, even one
+    // whose type breaks today's check: the game repairs it by writing it), and a failure anywhere
+    // leaves the table as it was.
     const auto nothing = [](sqlite3_stmt*) {};
+    Run(db, "PRAGMA ignore_check_constraints = 1", nothing, &error);
     for (const char* step : {"BEGIN IMMEDIATE", "ALTER TABLE prefs RENAME TO prefs_older", kCreateTable,
-                             "INSERT INTO prefs(key, type, value) SELECT key, type, value FROM prefs_older",
+                             "INSERT OR IGNORE INTO prefs(key, type, value) SELECT key, type, value FROM prefs_older",
                              "DROP TABLE prefs_older", "COMMIT"}) {
         if (Run(db, step, nothing, &error) != SQLITE_OK) {
             if (sqlite3_get_autocommit(db) == 0) {
                 std::string ignored;
                 Run(db, "ROLLBACK", nothing, &ignored);
             }
+            Run(db, "PRAGMA ignore_check_constraints = 0", nothing, &error);
             Report(fmt::format("The save {} keeps its older table, which works but writes more slowly: it could not "
                                "be made again ({})",
                                file_.string(), error));
             return;
         }
     }
+    Run(db, "PRAGMA ignore_check_constraints = 0", nothing, &error);
 }
 
-std::string PrefsStore::Load(std::map<std::string, Value, std::less<>>& into) {
+std::string PrefsStore::Load(std::map<std::string, Value, std::less<>>& into,
+                             std::map<std::string, SkippedRow, std::less<>>* skippedRows) {
     std::map<std::string, Value, std::less<>> loaded;
+    std::map<std::string, SkippedRow, std::less<>> rows;
     int skipped = 0;
     std::string error;
     const int code = Run(
@@ -770,6 +1002,7 @@ std::string PrefsStore::Load(std::map<std::string, Value, std::less<>>& into) {
                 Report(named ? fmt::format("Skipped the saved key \"{}\" in {}: {}", key, file_.string(), SkipReason(s))
                              : fmt::format("Skipped a saved key with no name (NULL) in {}", file_.string()));
             }
+            if (named) rows.insert_or_assign(key, Skip(key, s));
         },
         &error);
     if (code != SQLITE_OK) {
@@ -782,6 +1015,7 @@ std::string PrefsStore::Load(std::map<std::string, Value, std::less<>>& into) {
         Report(fmt::format("Skipped {} more unreadable keys in {}", skipped - kMaxSkipReports, file_.string()));
     }
     into = std::move(loaded);
+    if (skippedRows) *skippedRows = std::move(rows);
     return {};
 }
 
@@ -815,6 +1049,33 @@ std::string PrefsStore::MoveAside(std::string_view word, const std::string& why)
         }
     }
     return aside;
+}
+
+void PrefsStore::KeepStrangerLogAside() {
+    const std::optional<std::string> why = StrangerLog(file_);
+    if (!why) return;
+    // The save goes aside as a copy with the log beside it, as they were found together; the
+    // game goes on from the save's file alone, which holds everything the game had copied into it.
+    const std::string aside = FreeAsideName("stranger");
+    std::error_code ec;
+    fs::copy_file(file_, aside, ec);
+    const auto refuse = [&](const std::string& what) {
+        // Opened with the log beside it, SQLite would replay it over the save.
+        throw std::runtime_error(fmt::format("The save's log {}-wal belongs to another save ({}) and {}; the game does "
+                                             "not open the save with it. Move the log away, or start with --data-dir "
+                                             "pointing at another folder.",
+                                             file_.string(), *why, what));
+    };
+    if (ec) refuse(fmt::format("the save could not be copied to {}: {}", aside, ec.message()));
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (!Exists(file_.string() + suffix)) continue;
+        fs::rename(file_.string() + suffix, aside + suffix, ec);
+        if (ec) refuse(fmt::format("it could not be moved to {}{}: {}", aside, suffix, ec.message()));
+    }
+    Report(fmt::format("The save's log {}-wal belonged to another save ({}); it was not applied. The save with that "
+                       "log beside it is kept at {}, and the game goes on from the save's file",
+                       file_.string(), *why, aside));
+    strangerLogAside_ = aside;
 }
 
 void PrefsStore::MoveDamagedAside(const std::string& reason) {
@@ -883,8 +1144,8 @@ std::optional<fs::path> PrefsStore::KeepCopy(std::string_view word, std::string&
 
 // A trigger that empties the table on every insert wiped the save at every start; a view or an
 // index may call what the game never asked for. Only the prefs table is the game's.
-void PrefsStore::RemoveForeignObjects(const std::vector<SchemaObject>& foreign) {
-    if (foreign.empty()) return;
+bool PrefsStore::RemoveForeignObjects(const std::vector<SchemaObject>& foreign) {
+    if (foreign.empty()) return true;
     std::string list;
     for (const auto& o : foreign) list += fmt::format("{}{} \"{}\"", list.empty() ? "" : ", ", o.type, o.name);
 
@@ -897,7 +1158,7 @@ void PrefsStore::RemoveForeignObjects(const std::vector<SchemaObject>& foreign) 
         Report(fmt::format("The save {} holds schema objects the game did not make ({}); they are left in place, "
                            "and kept from touching the save, because no copy of the file could be made at {}: {}",
                            file_.string(), list, copy, failure));
-        return;
+        return false;
     }
 
     // Dropped one by one, triggers and views before the tables they may name: one that cannot go
@@ -920,6 +1181,7 @@ void PrefsStore::RemoveForeignObjects(const std::vector<SchemaObject>& foreign) 
                        "kept at {}, and {}",
                        file_.string(), list, copy,
                        stuck.empty() ? "they were removed" : "they were removed except " + stuck));
+    return true;
 }
 
 PrefsStore::Stmt PrefsStore::PrepareOne(const char* sql) const {
@@ -1008,7 +1270,13 @@ void PrefsStore::MarkDirty(std::string_view key) {
     }
 }
 
+void PrefsStore::Settle(std::string_view key) {
+    if (skipped_.empty()) return;
+    if (const auto it = skipped_.find(key); it != skipped_.end()) skipped_.erase(it);
+}
+
 void PrefsStore::SetValue(std::string_view key, Value value) {
+    Settle(key);
     const auto it = values_.find(key);
     // The frame tick writes the same few keys every frame; a value that did not change is no
     // change, and a frame with no change commits nothing.
@@ -1037,6 +1305,7 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
 void PrefsStore::SetString(std::string_view key, std::string_view value) { SetValue(key, Value{std::string(value)}); }
 
 void PrefsStore::DeleteKey(std::string_view key) {
+    Settle(key);
     const std::lock_guard<std::mutex> state(stateLock_);
     const auto it = values_.find(key);
     if (it != values_.end()) {
@@ -1047,6 +1316,7 @@ void PrefsStore::DeleteKey(std::string_view key) {
 }
 
 void PrefsStore::DeleteAll() {
+    skipped_.clear();
     const std::lock_guard<std::mutex> state(stateLock_);
     values_.clear();
     dirty_.clear();  // the wipe covers every deletion
@@ -1117,7 +1387,32 @@ bool PrefsStore::WriteAnew(std::string& error) {
     checkpointer_.reset();
     Close();
     try {
-        if (Exists(file_)) {
+        std::error_code ec;
+        fs::create_directories(file_.parent_path(), ec);
+        if (ec) {
+            error = fmt::format("Cannot make the save's folder {} again: {}", file_.parent_path().string(),
+                                ec.message());
+            NoteFailure(ec == std::errc::no_space_on_device ? "the disk is full"
+                        : ec == std::errc::read_only_file_system ? "the disk is read-only"
+                        : ec == std::errc::permission_denied   ? "permission to write the save was denied"
+                                                               : "the save's folder cannot be made again");
+            return false;
+        }
+        // Before anything in the folder is touched: a folder made anew has a lock file no game
+        // holds, and a second game may have started on it meanwhile.
+        if (folderLock_) folderLock_->Retake();
+        if (inMemory_) {
+            // The file there is the one the game read at the start: it is opened again as it is.
+        } else if (Exists(file_)) {
+            // The log beside it may still be the game's own, of the file that was replaced: it
+            // would make the copy read as the game's data. Memory holds all of that.
+            if (const std::optional<LogOwner> log = ReadLogOwner(file_.string() + "-wal");
+                log && log->identity == identity_ && identity_ != 0) {
+                for (const char* suffix : {"-wal", "-shm"}) {
+                    std::error_code ec;
+                    fs::remove(file_.string() + suffix, ec);
+                }
+            }
             // Something else was put in its place: kept, under a name of its own.
             const std::string aside = MoveAside("replaced", "was replaced while the game ran");
             Report(fmt::format("The save {} was replaced by another file while the game ran; that file was moved "
@@ -1129,17 +1424,6 @@ bool PrefsStore::WriteAnew(std::string& error) {
                 std::error_code ec;
                 fs::remove(file_.string() + suffix, ec);
             }
-        }
-        std::error_code ec;
-        fs::create_directories(file_.parent_path(), ec);
-        if (ec) {
-            error = fmt::format("Cannot make the save's folder {} again: {}", file_.parent_path().string(),
-                                ec.message());
-            NoteFailure(ec == std::errc::no_space_on_device ? "the disk is full"
-                        : ec == std::errc::read_only_file_system ? "the disk is read-only"
-                        : ec == std::errc::permission_denied   ? "permission to write the save was denied"
-                                                               : "the save's folder cannot be made again");
-            return false;
         }
         // Memory keeps the game's keys; the new file has none to read.
         std::map<std::string, Value, std::less<>> none;
@@ -1155,7 +1439,7 @@ bool PrefsStore::WriteAnew(std::string& error) {
         std::string reason = "the save could not be made again";
         for (const char* plain : {"the disk is full", "the disk is read-only",
                                   "permission to write the save was denied", "the save's folder is read-only",
-                                  "the file is read-only"}) {
+                                  "the file is read-only", "another program is using the save"}) {
             if (error.find(plain) != std::string::npos) {
                 reason = plain;
                 break;
@@ -1170,7 +1454,9 @@ bool PrefsStore::WriteAnew(std::string& error) {
         for (const auto& [key, value] : values_) dirty_.insert(key);
         wipePending_ = false;  // the new file holds nothing to wipe
     }
-    vanished_ = true;
+    // A save that could not be written from the start is written now, which is no vanishing.
+    vanished_ = !inMemory_;
+    inMemory_ = false;
     return true;
 }
 
@@ -1191,6 +1477,19 @@ PrefsStore::Pass PrefsStore::WritePass() {
     if (dueAt_ && logFrames_ - *dueAt_ >= kMostFramesWhileDue && checkpointer_ && checkpointer_->Working() &&
         checkpointer_->Attempts() == attemptsAtDue_) {
         return Pass::deferred;
+    }
+    // A reader of another program holds the save, so the log cannot be started over: rather than
+    // let it grow past its cap, the changes wait in memory and the player is told, until it lets go.
+    if (logFrames_ >= kStartOverFrames + kMostFramesWhileDue && checkpointer_ && checkpointer_->Held()) {
+        ++failedFlushes_;
+        error = "another program is using the save: a reader holds it open, so its log cannot be started over";
+        if (error != lastFailure_) {
+            Report(fmt::format("Could not write the save {}: {}; {} change(s) kept, retrying at the next flush",
+                               file_.string(), error, DirtyCount()));
+            lastFailure_ = error;
+        }
+        NoteFailure("another program is using the save");
+        return Pass::failed;
     }
     // Taken only while the store's thread starts the log over, which costs it one sync: rather
     // than wait for that, these changes stay dirty and go with a later flush.
@@ -1351,26 +1650,60 @@ std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>&
     return dir;
 }
 
-DataDirLock::DataDirLock(const std::filesystem::path& dir) {
+namespace {
+
+// Opens DIR/idlefront.lock and takes it; the descriptor, or an error for the player. In a folder
+// the game may not write, a lock file already there is taken as it is, and without one there is
+// nothing to take (-1): nothing can be written there by this game or another.
+int TakeLock(const fs::path& dir, bool mayLackOne) {
     const fs::path file = dir / "idlefront.lock";
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        throw std::runtime_error(fmt::format("Cannot open the lock file {}: {}", file.string(),
-                                             std::error_code(errno, std::generic_category()).message()));
+    // Never through a link: O_CREAT would make whatever file it points at.
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && mayLackOne && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOSPC)) {
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0 && errno == ENOENT) return -1;
     }
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (fd < 0) {
         const int err = errno;
-        ::close(fd_);
-        fd_ = -1;
+        if (err == ELOOP) {
+            throw std::runtime_error(fmt::format("The lock file {} is a symbolic link; the game does not follow it. "
+                                                 "Remove the link, or start with --data-dir pointing at another folder.",
+                                                 file.string()));
+        }
+        throw std::runtime_error(fmt::format("Cannot open the lock file {}: {}", file.string(),
+                                             std::error_code(err, std::generic_category()).message()));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
         if (err == EWOULDBLOCK) {
             throw std::runtime_error(
-                fmt::format("Another Idle Front is already running on the save in {} (it holds {}). Close it first, "
-                            "or start this one with --data-dir pointing at another folder.",
+                fmt::format("Another Idle Front is already running on the save in {} (it holds {}): another program is "
+                            "using the save. Close it first, or start this one with --data-dir pointing at another folder.",
                             dir.string(), file.string()));
         }
         throw std::runtime_error(
             fmt::format("Cannot lock {}: {}", file.string(), std::error_code(err, std::generic_category()).message()));
     }
+    return fd;
+}
+
+// Whether `fd` is the file at `path` (not one deleted, or replaced, since it was opened).
+bool IsFileAt(int fd, const fs::path& path) {
+    struct stat held {}, there {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &there) == 0 && held.st_dev == there.st_dev &&
+           held.st_ino == there.st_ino;
+}
+
+}  // namespace
+
+DataDirLock::DataDirLock(const std::filesystem::path& dir) : dir_(dir), fd_(TakeLock(dir, true)) {}
+
+void DataDirLock::Retake() {
+    if (fd_ >= 0 && IsFileAt(fd_, dir_ / "idlefront.lock")) return;
+    const int fd = TakeLock(dir_, false);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
 }
 
 DataDirLock::~DataDirLock() {

@@ -28,9 +28,21 @@ struct sqlite3_stmt;
 
 namespace idlefront {
 
+class DataDirLock;
+
 class PrefsStore {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
+    // A row the load could not read as the type it claims (a text in an int row, a NULL, a blob,
+    // an integer past 32 bits, a type that is none of the three). It is not in memory, so the
+    // game reads its default; the game repairs the keys it knows from what the row held.
+    struct SkippedRow {
+        std::string key;
+        std::string held;               // what it holds, as the report says it ("the text \"5\"", "NULL")
+        std::string why;                // why it could not be read
+        std::optional<double> number;   // the number it holds, if any (an integer, a real)
+        std::optional<std::string> text;  // the text it holds, if any (a blob's bytes too)
+    };
     // Receives every problem the store meets (a failed flush, a damaged file moved aside).
     using Reporter = std::function<void(const std::string&)>;
 
@@ -55,10 +67,11 @@ public:
     // Opens (or creates) DIR/prefs.sqlite. A file that is not a valid store is renamed
     // aside with a timestamp, reported, and a fresh store is started. Schema objects the game
     // did not make (triggers, views, indexes, other tables) are reported, the file is copied
-    // aside as it was, and they are removed; the keys stay loaded. Throws std::runtime_error
-    // when no store can be opened at all (e.g. DIR not writable, the disk full) and when
-    // prefs.sqlite or a file SQLite keeps beside it is not a regular file (a FIFO, a folder,
-    // a device), which is refused before SQLite touches it.
+    // aside as it was, and they are removed; the keys stay loaded. A save that cannot be written
+    // (DIR read-only, the disk full) is read as it stands and kept in memory, failing (Health())
+    // until a flush can open it. Throws std::runtime_error when no store can be opened for
+    // another reason, and when prefs.sqlite or a file SQLite keeps beside it is not a regular
+    // file (a FIFO, a folder, a device), which is refused before SQLite touches it.
     PrefsStore(const std::filesystem::path& dir, Reporter reporter = {});
     ~PrefsStore();  // flushes what is still dirty
     PrefsStore(const PrefsStore&) = delete;
@@ -70,6 +83,8 @@ public:
     std::string GetString(std::string_view key, std::string_view def = {}) const;
     bool HasKey(std::string_view key) const;
     const Value* Find(std::string_view key) const;
+    // The rows skipped at the load that nothing has written or deleted since, in name order.
+    const std::map<std::string, SkippedRow, std::less<>>& Skipped() const { return skipped_; }
 
     // Writing replaces both value and type. A NaN cannot be saved (SQLite would store it as
     // NULL and every later flush would fail), so SetFloat refuses it, reports it and keeps the
@@ -104,12 +119,18 @@ public:
     static std::string ToText(const Value& v);
 
     const std::filesystem::path& FilePath() const { return file_; }
+    // Where the save was copied, with the log beside it, when its write-ahead log proved to be
+    // another save's at the open (the log was then not applied); nothing otherwise.
+    const std::optional<std::filesystem::path>& StrangerLogAside() const { return strangerLogAside_; }
     // Keeps a copy of the save as it stands on the disk (what was last written; nothing waiting in
     // memory) at FILE.WORD-TIMESTAMP[-N], before the game writes over what it could not use.
     // Returns where, or nothing (and `why`, also reported) when no copy could be made.
     std::optional<std::filesystem::path> KeepCopy(std::string_view word, std::string& why) const;
     // A copy: the store's thread changes it.
     SaveHealth Health() const;
+    // The lock on the save's folder, which the store takes again when it makes the folder anew
+    // (before it writes anything there). It must outlive the store.
+    void HoldFolderWith(DataDirLock& lock) { folderLock_ = &lock; }
 
 private:
     struct DbCloser {
@@ -139,8 +160,16 @@ private:
     void RefuseOddFiles() const;
     // Opens file_ and checks it. Returns an empty string when the store is usable, else why the
     // file is damaged (the connection is then closed). Throws for errors that are not damage.
-    std::string TryOpen(std::map<std::string, Value, std::less<>>& into);
+    // The rows it skips go to `skipped`, when given.
+    std::string TryOpen(std::map<std::string, Value, std::less<>>& into,
+                        std::map<std::string, SkippedRow, std::less<>>* skipped = nullptr);
     void MoveDamagedAside(const std::string& reason);
+    // The save cannot be written at the start (a read-only folder, a full disk): what it holds is
+    // read without writing, the game runs on memory, and every flush tries to open it again.
+    void StartInMemory(const std::string& error, const std::string& reason);
+    // A log beside the save that is another save's is moved aside, with a copy of the save,
+    // before SQLite could replay it; throws if it cannot be.
+    void KeepStrangerLogAside();
     // Moves file_ and its side files to a free name FILE.WORD-TIMESTAMP[-N]; returns that name.
     std::string MoveAside(std::string_view word, const std::string& why);
     // A name FILE.WORD-TIMESTAMP[-N] under which nothing lies yet, nor any of its side files.
@@ -153,7 +182,8 @@ private:
         std::string type, name;
     };
     std::vector<SchemaObject> ForeignObjects(std::string& error) const;
-    void RemoveForeignObjects(const std::vector<SchemaObject>& foreign);
+    // Returns false when no copy could be made, and then removes nothing.
+    bool RemoveForeignObjects(const std::vector<SchemaObject>& foreign);
     // Prepares the statements and starts the store's thread on the open connection.
     void StartWriting();
     void Close();
@@ -171,10 +201,14 @@ private:
     void NoteFailure(const std::string& reason);
     void NoteSuccess();
     // Reads every row into memory; returns why the file is damaged, or an empty string.
-    std::string Load(std::map<std::string, Value, std::less<>>& into);
+    std::string Load(std::map<std::string, Value, std::less<>>& into,
+                     std::map<std::string, SkippedRow, std::less<>>* skipped);
+    // A write or a deletion settles a row that was skipped.
+    void Settle(std::string_view key);
     // Saves of older versions spelled the table's type check with IN, which makes every write
-    // build a temporary table; such a table is made again in today's form.
-    void RemakeOlderTable();
+    // build a temporary table; such a table is made again in today's form, and so is one with
+    // columns the game did not make (`always`), once its copy is kept.
+    void RemakeTable(bool always);
     void Prepare();
     Stmt PrepareOne(const char* sql) const;
     // Reports reach the reporter on the thread that made the store: at once from that thread,
@@ -188,12 +222,16 @@ private:
 
     std::filesystem::path file_;
     Reporter reporter_;
+    std::optional<std::filesystem::path> strangerLogAside_;
+    std::uint32_t identity_ = 0;  // the save's number in its header's user version
+    DataDirLock* folderLock_ = nullptr;  // the store's thread uses it under passLock_
     std::unique_ptr<sqlite3, DbCloser> db_;
     // Kept prepared for the store's life: the game flushes a few keys every frame.
     Stmt begin_, commit_, rollback_, upsert_, erase_, wipe_;
     // Written on the store's owner thread only, under stateLock_; read there freely and by the
     // store's thread under stateLock_.
     std::map<std::string, Value, std::less<>> values_;
+    std::map<std::string, SkippedRow, std::less<>> skipped_;  // the owner thread's only
     // stateLock_ guards these.
     std::set<std::string, std::less<>> dirty_;  // changed or deleted since the last good flush
     bool wipePending_ = false;                  // DeleteAll not yet written
@@ -207,6 +245,7 @@ private:
     std::size_t failedFlushes_ = 0;    // failures in a row, for the recovery report
     std::string lastFailure_;          // last reported error, so a stuck disk is not spammed
     bool vanished_ = false;            // written anew but not yet reported
+    bool inMemory_ = false;            // never opened for writing: the file there is the one read at the start
     int logFrames_ = 0;                // frames in the log after the game's latest commit
     std::optional<int> dueAt_;         // the log's frames when the store's thread became due to start it over
     std::uint64_t attemptsAtDue_ = 0;  // that thread's tries by then
@@ -221,6 +260,7 @@ private:
 std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& overrideDir);
 
 // Holds DIR/idlefront.lock for as long as it lives, so that two games never write one save.
+// The lock file is never followed through a symbolic link.
 class DataDirLock {
 public:
     explicit DataDirLock(const std::filesystem::path& dir);  // throws std::runtime_error if held
@@ -228,7 +268,13 @@ public:
     DataDirLock(const DataDirLock&) = delete;
     DataDirLock& operator=(const DataDirLock&) = delete;
 
+    // Takes the lock file again if the one held is no longer in the folder (the folder was
+    // deleted and made anew); throws std::runtime_error, saying "another program is using the
+    // save", if another game holds the new one.
+    void Retake();
+
 private:
+    std::filesystem::path dir_;
     int fd_ = -1;
 };
 

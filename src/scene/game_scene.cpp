@@ -139,8 +139,9 @@ GameScene BuildGameScene(Engine& engine) {
     s.events = &managers.AddComponent<GameEvents>();
     s.grants = &managers.AddComponent<Grants>();
     s.language = &managers.AddComponent<LanguageMng>();
-    s.language->fontDefault = &res.GetFont("NanumGothic");
-    s.language->fontNanum = &res.GetFont("NanumBarunGothic");
+    // Without fonts-nanum the languages it draws take the built-in face (the language manager says so).
+    s.language->fontDefault = res.FindFont("NanumGothic");
+    s.language->fontNanum = res.FindFont("NanumBarunGothic");
     s.calculator = &managers.AddComponent<Calculator>();
     s.saw = &managers.AddComponent<SoldierAndWeapon>();
     s.map = &managers.AddComponent<Map>();

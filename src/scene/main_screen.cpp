@@ -231,6 +231,8 @@ void BuildSaveNotice(Node& canvas, GameScene& s) {
     SaveNotice& notice = s.events->node().AddComponent<SaveNotice>();
     banner.button.emplace().onClick = [&notice] { notice.Dismiss(); };
     notice.mngLang = s.language;
+    notice.badNews = role::Danger;
+    notice.goodNews = role::Confirm;
     notice.notice = &banner;
     notice.text = &*text.text;
     banner.SetActive(false);

@@ -222,6 +222,10 @@ LanguageMng::~LanguageMng() = default;
 
 void LanguageMng::Created() {
     font_arial = &engine().resources->GetFont(kBuiltinFace);
+    if (!fontDefault)
+        engine().Log("The font NanumGothic is not installed (apt-get install " +
+                     std::string(Resources::PackageOf("NanumGothic")) +
+                     "); Korean, English, French, Spanish, Russian and German are drawn with the built-in face instead");
     CheckLanguage();
     SetLanguage();
     ChangeLanguage();
@@ -312,7 +316,7 @@ void LanguageMng::ChangeLanguage() {
     SetLanguageList = &Built(e_country);
     font_arial = FaceOf(e_country);
     const bool latinKorean = e_country == E_Country::한국어 || e_country == E_Country::영어;
-    fontUsed = latinKorean ? fontDefault : font_arial;
+    fontUsed = latinKorean && fontDefault ? fontDefault : font_arial;
 
     for (const TextObj& t : _textlist.TextObj_List) {
         if (!t.Change || !t.textobj) continue;

@@ -214,13 +214,14 @@ std::filesystem::path ThroughLinks(std::filesystem::path file) {
 // a name of its own and renamed into place only once written, synced and closed without an
 // error, so a full disk leaves the old file (or none) rather than half a picture.
 void WriteWholeFile(const std::filesystem::path& file, const std::vector<unsigned char>& bytes) {
-    const std::filesystem::path target = ThroughLinks(file);
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    // The kernel follows the links itself, also those of /proc that name no path (/dev/stdout on a
+    // pipe is "pipe:[…]"): what stands there decides how it is written.
+    bool exists = ::stat(file.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) FailWrite(EISDIR, file);
     if (exists && !S_ISREG(existing.st_mode)) {
         // Opened without waiting: a pipe nobody reads is an error, not a game that hangs.
-        FileHandle out(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        FileHandle out(::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
         if (out.Get() < 0) FailWrite(errno, file);
         const int flags = ::fcntl(out.Get(), F_GETFL);
         if (flags < 0 || ::fcntl(out.Get(), F_SETFL, flags & ~O_NONBLOCK) < 0) FailWrite(errno, file);
@@ -228,6 +229,8 @@ void WriteWholeFile(const std::filesystem::path& file, const std::vector<unsigne
         if (const int error = out.Close()) FailWrite(error, file);
         return;
     }
+    const std::filesystem::path target = ThroughLinks(file);
+    exists = ::stat(target.c_str(), &existing) == 0;
     // A rename replaces even a file the player may not write; he would not be allowed to.
     if (exists && ::access(target.c_str(), W_OK) != 0) FailWrite(errno, file);
 
@@ -405,7 +408,25 @@ MadeRenderer CheapestRenderer(SDL_Window* window) {
 }  // namespace
 
 Library::Library(bool video) {
-    if (SDL_Init(video ? SDL_INIT_VIDEO : 0) != 0) Fail("Cannot start SDL");
+    // Without a display SDL may still start, on a driver that draws nowhere: the window would run
+    // unseen until it is killed. Such a driver is used only when asked for by name.
+    constexpr const char* kNoDisplay =
+        "There is no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset, or no display answers "
+        "there). Start the game with --headless to play it without a window.";
+    if (SDL_Init(video ? SDL_INIT_VIDEO : 0) != 0) {
+        if (video && NoScreen()) throw std::runtime_error(fmt::format("{} ({})", kNoDisplay, SDL_GetError()));
+        Fail("Cannot start SDL");
+    }
+    if (video) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const bool nowhere =
+            driver != nullptr && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+        if (nowhere && (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+            SDL_Quit();
+            throw std::runtime_error(kNoDisplay);
+        }
+    }
     if (TTF_Init() != 0) Fail("Cannot start SDL_ttf");
     IMG_Init(IMG_INIT_PNG);
 }
