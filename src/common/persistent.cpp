@@ -87,6 +87,12 @@ void PersistentRegistry::CatchUp(const Absence& away, AwayEarnings& earned, int&
         if (p.step == static_cast<int>(away.part)) p.owner->CatchUp(away, earned, marker);
 }
 
+keys::Limits PersistentRegistry::Tops() const {
+    keys::Limits tops;
+    for (const Persistent* owner : owners_) owner->Tops(tops);
+    return tops;
+}
+
 CloudRecord PersistentRegistry::WriteRecord(const PrefsStore& prefs) const {
     CloudRecord record;
     for (const Persistent* owner : owners_) owner->WriteRecord(prefs, record);

@@ -130,6 +130,9 @@ public:
 
     // The keys the owner writes and the load restores into it.
     virtual std::vector<keys::Entry> SavedKeys() const = 0;
+    // The highest value its balance table lets a stored level reach: a save holding more is
+    // repaired with the other values out of their range.
+    virtual void Tops(keys::Limits&) const {}
     // Its part of the cloud record, and that part read back into the save, by the cloud rule of
     // each key (carried, set to the present second, set to 0, or left alone).
     virtual void WriteRecord(const PrefsStore& prefs, CloudRecord& record) const;
@@ -157,6 +160,8 @@ public:
     // The owners of one part of the catch-up, in their order.
     void CatchUp(const Absence& away, AwayEarnings& earned, int& marker) const;
 
+    // The tops of every owner's stored levels.
+    keys::Limits Tops() const;
     CloudRecord WriteRecord(const PrefsStore& prefs) const;
     void ReadRecord(const CloudRecord& record, PrefsStore& prefs, double now) const;
 

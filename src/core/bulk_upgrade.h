@@ -77,6 +77,7 @@ public:
         if (fresh == Fresh::NewGame) UpdateEffect();
     }
     std::vector<keys::Entry> SavedKeys() const override { return {{&LevelKey().info, itemNumber}}; }
+    void Tops(keys::Limits& tops) const override { tops.Most(LevelKey().info, itemNumber, maxCount); }
 
 protected:
     virtual const keys::IntKeys& LevelKey() const = 0;

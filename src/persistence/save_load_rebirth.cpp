@@ -163,16 +163,7 @@ void SaveLoadRebirth::LoadKeySet(const std::map<std::string, PrefsStore::Value, 
 
 void SaveLoadRebirth::RepairStoredValues() {
     // A level past its balance table is repaired with the rest: the tables set the tops.
-    keys::Limits tops;
-    const auto top = [&tops](const keys::IntKeys& key, const ShopItem* item) {
-        if (item) tops.Most(key.info, item->itemNumber, item->maxCount);
-    };
-    for (const BarrackItem* b : barrackItem) top(keys::barrackItemCount, b);
-    for (const ItemUpgradeBarracks* u : iub) top(keys::iubCount, u);
-    for (const ItemUpgrade* u : itemUpgrade) top(keys::itemUpgradeCount, u);
-    for (const SystemUpgrade* u : systemUpgrade) top(keys::systemUpgradeCount, u);
-    for (const FactoryAdd* a : factoryAdd) top(keys::FactoryAddCount, a);
-    const std::vector<keys::Fix> fixes = keys::Check(prefs(), tops);
+    const std::vector<keys::Fix> fixes = keys::Check(prefs(), owners.Tops());
     if (fixes.empty()) return;
     for (const keys::Fix& f : fixes) Enqueue(f.Line());
     // The save as it was goes aside once, before anything is written over it.

@@ -47,6 +47,7 @@ public:
     std::vector<Rank> LoadRanks() const override { return {{LoadStep::Levels, 1}}; }
     void Load(const LoadPass& pass, int& marker) override { LoadLevel(pass.prefs, marker); }
     std::vector<keys::Entry> SavedKeys() const override { return {{&keys::barrackItemCount.info, itemNumber}}; }
+    void Tops(keys::Limits& tops) const override { tops.Most(keys::barrackItemCount.info, itemNumber, maxCount); }
 
 protected:
     int Apply(int levels) override;

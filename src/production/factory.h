@@ -233,6 +233,7 @@ public:
     void Load(const LoadPass& pass, int& marker) override { LoadCount(pass.prefs, marker); }
     void Reset(Fresh fresh) override;
     std::vector<keys::Entry> SavedKeys() const override { return {{&keys::FactoryAddCount.info, factoryNumber}}; }
+    void Tops(keys::Limits& tops) const override { tops.Most(keys::FactoryAddCount.info, factoryNumber, maxCount); }
 
 protected:
     int Apply(int option) override;

@@ -67,6 +67,7 @@ public:
     std::vector<keys::Entry> SavedKeys() const override {
         return {{&keys::systemUpgradeCount.info, itemNumber}};
     }
+    void Tops(keys::Limits& tops) const override { tops.Most(keys::systemUpgradeCount.info, itemNumber, maxCount); }
 
 protected:
     int Apply(int levels) override;
