@@ -485,15 +485,25 @@ TEST(Language, TheChoiceIsNotStoredAcrossRestarts) {
     EXPECT_EQ(again->scene().language->e_country, E_Country::독일어);
 }
 
-// The shipped table: complete in every language, placeholders agreeing, every id in use there.
+// The shipped table: complete in every language, placeholders agreeing, every id in use there;
+// up to the first gap each entry sits at its ID, the later ranges follow in rising order.
 TEST(ShippedLanguage, EveryEntryInEveryLanguage) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file((test::SourceContent() / "Language.xml").c_str()));
     const std::regex placeholder(R"(\{\d+\})");
     std::size_t entries = 0;
+    int last = -1;
+    bool gap = false;
     for (pugi::xml_node e : doc.child("Language").children()) {
         ASSERT_EQ(e.type(), pugi::node_element);
-        EXPECT_EQ(e.attribute("ID").as_int(-1), static_cast<int>(entries));
+        const int id = e.attribute("ID").as_int(-1);
+        gap = gap || id != static_cast<int>(entries);
+        // Before the first gap an ID is also its position: the texts found by position stay put.
+        if (!gap) {
+            EXPECT_EQ(id, static_cast<int>(entries));
+        }
+        EXPECT_GT(id, last) << "after text " << last;
+        last = id;
         std::set<std::string> first;
         for (std::size_t c = 0; c < kLanguageAttributes.size(); ++c) {
             const std::string v = e.attribute(std::string(kLanguageAttributes[c]).c_str()).value();
@@ -522,6 +532,8 @@ TEST(ShippedLanguage, EveryTextTheSceneUsesExists) {
         l.SelectLanguage(c);
         for (int id : ids) EXPECT_FALSE(l.GetText(id).empty()) << id;
         for (const TextObj& t : l._textlist.TextObj_List) EXPECT_EQ(t.textobj->content, l.GetText(t.Number));
+        // Every text is found by its own number, those past a range left free too.
+        for (const Language& e : l.Active()) EXPECT_EQ(&l.GetText(e.Id), &e.Content) << e.Id;
     }
     // The map takes its names from the table.
     const Map& map = *game->scene().map;

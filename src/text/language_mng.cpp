@@ -276,10 +276,20 @@ void LanguageMng::RemoveObserver(const void* owner) {
 }
 
 const Language& LanguageMng::Entry(int id) const {
-    if (!SetLanguageList || id < 0 || static_cast<std::size_t>(id) >= SetLanguageList->size())
-        throw std::out_of_range("text " + std::to_string(id) + " is not in the language table (" +
-                                std::to_string(SetLanguageList ? SetLanguageList->size() : 0) + " texts)");
-    return (*SetLanguageList)[static_cast<std::size_t>(id)];
+    if (SetLanguageList && id >= 0) {
+        const std::vector<Language>& list = *SetLanguageList;
+        const auto at = static_cast<std::size_t>(id);
+        // Up to the first range of numbers left free for texts to come, an entry stands at its
+        // own number. Past it the numbers still rise, so the entry that carries one is found by
+        // halving; a table numbered otherwise is read by position.
+        if (at < list.size() && list[at].Id == id) return list[at];
+        const auto it =
+            std::lower_bound(list.begin(), list.end(), id, [](const Language& l, int wanted) { return l.Id < wanted; });
+        if (it != list.end() && it->Id == id) return *it;
+        if (at < list.size()) return list[at];
+    }
+    throw std::out_of_range("text " + std::to_string(id) + " is not in the language table (" +
+                            std::to_string(SetLanguageList ? SetLanguageList->size() : 0) + " texts)");
 }
 
 std::string LanguageMng::GetText(int id, std::initializer_list<std::string_view> values) const {
