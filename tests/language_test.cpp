@@ -491,9 +491,13 @@ TEST(ShippedLanguage, EveryEntryInEveryLanguage) {
     ASSERT_TRUE(doc.load_file((test::SourceContent() / "Language.xml").c_str()));
     const std::regex placeholder(R"(\{\d+\})");
     std::size_t entries = 0;
+    int previous = -1;
     for (pugi::xml_node e : doc.child("Language").children()) {
         ASSERT_EQ(e.type(), pugi::node_element);
-        EXPECT_EQ(e.attribute("ID").as_int(-1), static_cast<int>(entries));
+        // The numbers rise; a range may be left free for texts still to come.
+        const int id = e.attribute("ID").as_int(-1);
+        EXPECT_GT(id, previous);
+        previous = id;
         std::set<std::string> first;
         for (std::size_t c = 0; c < kLanguageAttributes.size(); ++c) {
             const std::string v = e.attribute(std::string(kLanguageAttributes[c]).c_str()).value();

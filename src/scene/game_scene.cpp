@@ -191,6 +191,7 @@ GameScene BuildGameScene(Engine& engine) {
 
     BuildSaveNotice(canvas, s);
     BuildAchievements(canvas, s);
+    BuildAchievementsOnline(canvas, s);
     BuildStory(canvas, s);
     BuildTutorial(canvas, s);
     BuildOptions(canvas, s);

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "common/game_events.h"
+#include "persistence/cloud_store.h"
 #include "persistence/save_load_rebirth.h"
 #include "platform/component.h"
 #include "platform/resources.h"
@@ -30,6 +31,7 @@ constexpr float kEntryGap = 14.0f;
 constexpr float kEntriesTop = 104.0f;  // under the title
 constexpr float kFoot = 140.0f;        // the close button and the margin under it
 constexpr int kLanguageNames = 619;    // + the picker's index
+constexpr int kTextCloud = 825;
 
 // The picker's index of a language: English first, then the others in table order.
 int PickerIndex(E_Country language) {
@@ -214,7 +216,8 @@ void BuildOptions(Node& canvas, GameScene& s) {
     Node& community = EntryButton(panel, lang, "Community", text_id::Community, role::Info, [&option] { option.Community(); });
     option.cafeButton = &community;
     Node& review = EntryButton(panel, lang, "Review", text_id::RateTheGame, role::Info, [&option] { option.Review(); });
-    layout.entries = {music.node, picker.node, &reward, &community, &review};
+    Node& cloud = EntryButton(panel, lang, "Cloud", kTextCloud, role::Info, [&store = *s.cloud] { store.OpenPanel(); });
+    layout.entries = {music.node, picker.node, &reward, &community, &review, &cloud};
 
     Node& close = TextButton(panel, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 28.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
                              role::Cancel, [] { PopupManager::_stackPop(); });

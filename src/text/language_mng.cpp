@@ -272,10 +272,18 @@ void LanguageMng::RemoveObserver(const void* owner) {
 }
 
 const Language& LanguageMng::Entry(int id) const {
-    if (!SetLanguageList || id < 0 || static_cast<std::size_t>(id) >= SetLanguageList->size())
-        throw std::out_of_range("text " + std::to_string(id) + " is not in the language table (" +
-                                std::to_string(SetLanguageList ? SetLanguageList->size() : 0) + " texts)");
-    return (*SetLanguageList)[static_cast<std::size_t>(id)];
+    if (SetLanguageList && id >= 0) {
+        const std::vector<Language>& list = *SetLanguageList;
+        // An entry stands at its own number, until a range of numbers is left free for texts
+        // still to come: past it, the entry is found by its number.
+        if (static_cast<std::size_t>(id) < list.size() && list[static_cast<std::size_t>(id)].Id == id)
+            return list[static_cast<std::size_t>(id)];
+        const auto it = std::find_if(list.begin(), list.end(), [id](const Language& l) { return l.Id == id; });
+        if (it != list.end()) return *it;
+        if (static_cast<std::size_t>(id) < list.size()) return list[static_cast<std::size_t>(id)];
+    }
+    throw std::out_of_range("text " + std::to_string(id) + " is not in the language table (" +
+                            std::to_string(SetLanguageList ? SetLanguageList->size() : 0) + " texts)");
 }
 
 std::string LanguageMng::GetText(int id, std::initializer_list<std::string_view> values) const {
