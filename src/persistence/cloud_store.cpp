@@ -113,7 +113,7 @@ void CloudStore::Start() {
     if (services) services->client = &Client();
     ShowAccount();
     // The game signs in as it starts, with what was entered before.
-    if (!account.url.empty() && !account.password.empty()) StartRoutine("Login", Login());
+    if (!account.url.empty() && !account.password.empty()) StartLogin();
 }
 
 void CloudStore::Update() {
@@ -202,6 +202,12 @@ void CloudStore::SetAccount(const CloudAccount& entered) {
 
 void CloudStore::LoginButton() {
     if (loginRunning_) return;
+    StartLogin();
+}
+
+void CloudStore::StartLogin() {
+    // Busy from the press on, not from the routine's first step.
+    loginRunning_ = true;
     StartRoutine("Login", Login());
 }
 
@@ -244,6 +250,8 @@ void CloudStore::Authenticated(CloudStatus status) {
                                                                  : 0;
             SetStatus(kLoginFail, why ? Detail(why) : std::string());
             Finished();
+            // A load stopped the frame tick before it asked for the sign-in; nothing was loaded.
+            if (!mSaving && main) main->StartDisplay();
         }
     }
     ShowAccount();
@@ -270,7 +278,7 @@ void CloudStore::GameDataLoad() {
 
 Routine CloudStore::SavedGameSelected() {
     if (!Authenticated()) {
-        if (!loginRunning_) StartRoutine("Login", Login());
+        if (!loginRunning_) StartLogin();
         co_await WaitUntil{[this] { return !loginRunning_; }};
     } else {
         while (mSaving && saveData.empty()) co_await NextFrame{};
@@ -352,7 +360,7 @@ void CloudStore::ShowSelectUI() {
         list();
         return;
     }
-    StartRoutine("Login", Login());
+    StartLogin();
     StartRoutine("Picker", [](CloudStore* self, std::function<void()> then) -> Routine {
         co_await WaitUntil{[self] { return !self->loginRunning_; }};
         if (self->Authenticated()) then();

@@ -93,6 +93,7 @@ public:
     std::string Status() const;
 
 private:
+    void StartLogin();
     Routine Login();
     Routine SavedGameSelected();
     void Authenticated(CloudStatus status);

@@ -132,7 +132,8 @@ void BuildPicker(Node& cloud, GameScene& s, CloudStore& store) {
 void BuildCloudPanel(Node& canvas, GameScene& s) {
     LanguageMng& lang = *s.language;
     Node& cloud = Popup(canvas, "Cloud", {kWidth, 900.0f});
-    CloudStore& store = cloud.AddComponent<CloudStore>();
+    // On the managers, which always run: the sign-in and the answers do not wait for the panel.
+    CloudStore& store = s.events->node().AddComponent<CloudStore>();
     s.cloud = &store;
     store.main = s.main;
     store.slr = s.slr;
@@ -170,6 +171,7 @@ void BuildCloudPanel(Node& canvas, GameScene& s) {
     BuildBusy(cloud, s, store);
     cloud.SetActive(false);
     s.main->objCloud = &cloud;
+    canvas.Find("Options/Panel/Cloud")->button->onClick = [&store] { store.OpenPanel(); };
 }
 
 void BuildAchievementsOnline(Node& canvas, GameScene& s) {

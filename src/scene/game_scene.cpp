@@ -185,7 +185,6 @@ GameScene BuildGameScene(Engine& engine) {
     BuildEffects(canvas, m);
 
     BuildMapScreen(canvas, s, world);
-    BuildCloudPanel(canvas, s);
     BuildShopScreen(canvas, s);
     BuildHeroScreens(canvas, s);
 
@@ -195,6 +194,7 @@ GameScene BuildGameScene(Engine& engine) {
     BuildStory(canvas, s);
     BuildTutorial(canvas, s);
     BuildOptions(canvas, s);
+    BuildCloudPanel(canvas, s);
     BuildEtcCanvas(canvas, s);
     BuildMedalTab(*canvas.Find("BottomPanel/Lists/Medals"), s, medalBalance);
     WireBottomSheet(canvas);

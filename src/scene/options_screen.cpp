@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include "common/game_events.h"
-#include "persistence/cloud_store.h"
 #include "persistence/save_load_rebirth.h"
 #include "platform/component.h"
 #include "platform/resources.h"
@@ -216,7 +215,8 @@ void BuildOptions(Node& canvas, GameScene& s) {
     Node& community = EntryButton(panel, lang, "Community", text_id::Community, role::Info, [&option] { option.Community(); });
     option.cafeButton = &community;
     Node& review = EntryButton(panel, lang, "Review", text_id::RateTheGame, role::Info, [&option] { option.Review(); });
-    Node& cloud = EntryButton(panel, lang, "Cloud", kTextCloud, role::Info, [&store = *s.cloud] { store.OpenPanel(); });
+    // The cloud panel, built over the options, takes this entry's press.
+    Node& cloud = EntryButton(panel, lang, "Cloud", kTextCloud, role::Info, {});
     layout.entries = {music.node, picker.node, &reward, &community, &review, &cloud};
 
     Node& close = TextButton(panel, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 28.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
