@@ -65,7 +65,6 @@ public:
     Text* rewardTimeText = nullptr;
     Node* rewardCap = nullptr;  // the line that tells the reward stopped counting at six hours
     Node* loginReward = nullptr;
-    Node* objGoogleLogin = nullptr;
     double rebirthMedal = 0.0;
     Text* rebirthText = nullptr;
     Text* rebirthMedalText = nullptr;
