@@ -220,6 +220,9 @@ Routine CloudStore::Login() {
     } else {
         authAnswered_ = false;
         if (const std::optional<std::string> why = RefusedAddress(account.url)) {
+            // Answered as a server would be, on a frame of its own: the save or load waiting for
+            // the sign-in is suspended by then, and may be stopped.
+            co_await NextFrame{};
             authAnswered_ = true;
             engine().Log("Cloud: the server address is refused: " + *why);
             Authenticated(CloudStatus::Failed);
