@@ -420,6 +420,41 @@ TEST(CloudServer, ThePasswordIsKeptOnlyInItsOwnFileAndNeverLoggedOrShown) {
     EXPECT_TRUE(again->scene().cloud->Authenticated());
 }
 
+TEST(CloudServer, APlayerTypesTheAccountIntoThePanelAndSignsIn) {
+    WebDavServer server;
+    TempDir dir;
+    Played(dir.path());
+    auto game = GameWith(dir.path(), {});
+    game->Frames(2);
+    std::ostringstream out;
+    ScriptHost host;
+    host.engine = &game->engine();
+    host.scene = &game->scene();
+    host.runFrame = [&] { game->Frame(); };
+    ScriptRunner runner(host, out);
+    std::istringstream script(std::string("click Canvas/TopBar/Options\nclick ") + kCloudEntry +
+                              "\nclick Canvas/Cloud/Server\ntype " + server.Url() + "x\nerase 1\n"
+                              "click Canvas/Cloud/User\ntype player\nclick Canvas/Cloud/Password\ntype " +
+                              WebDavServer::kPassword + "\nprint Canvas/Cloud/Password/Value\n"
+                              "print Canvas/Cloud/Server/Value\nclick Canvas/Cloud/SignIn\ncloud-wait\n"
+                              "print Canvas/Cloud/SignedIn\nprint Canvas/Cloud/Password/Value\ntree Canvas/Cloud\n");
+    ASSERT_TRUE(runner.Run(script));
+    std::istringstream lines(out.str());
+    std::string stars, address, who, kept;
+    std::getline(lines, stars);
+    std::getline(lines, address);
+    std::getline(lines, who);
+    std::getline(lines, kept);
+    EXPECT_EQ(stars, std::string(std::string(WebDavServer::kPassword).size(), '*') + "|");
+    EXPECT_EQ(address, server.Url());
+    EXPECT_EQ(who, "Signed in as player");
+    EXPECT_EQ(kept, "********");
+    EXPECT_EQ(out.str().find(WebDavServer::kPassword), std::string::npos);
+    EXPECT_TRUE(game->scene().cloud->Authenticated());
+    EXPECT_EQ(game->scene().cloud->account.url, server.Url());
+    EXPECT_FALSE(game->engine().input.textEntry);
+}
+
 TEST(CloudServer, ThePickerShowsTheSavedGamesNewestFirstAndLoadsTheChoice) {
     WebDavServer server;
     TempDir dir;

@@ -333,6 +333,16 @@ bool ScriptRunner::Execute(const std::string& line) {
         args(0);
         if (!engine.prefs) throw ScriptError("no save is open");
         WaitUntilSaved(*engine.prefs);
+    } else if (cmd == "type") {
+        // type TEXT: the keyboard types TEXT (everything after the command word) into the field
+        // that takes it, in the next frame.
+        const std::string text = path();
+        if (text.empty()) throw ScriptError("type needs the text to type");
+        engine.input.TypeText(text);
+        host_.runFrame();
+    } else if (cmd == "erase") {
+        for (long long i = WholeNumber(arg(), "erase", 1000, "characters"); i > 0; --i) engine.input.EraseKey();
+        host_.runFrame();
     } else if (cmd == "cloud-wait") {
         args(0);
         WaitForCloud();

@@ -18,11 +18,13 @@
 #include "persistence/cloud_record.h"
 #include "persistence/save_load_rebirth.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/node.h"
 #include "platform/prefs_store.h"
 #include "services/game_services.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
+#include "ui/ui_kit.h"
 
 namespace idlefront {
 
@@ -118,6 +120,7 @@ void CloudStore::Start() {
 
 void CloudStore::Update() {
     if (client_) client_->Deliver();
+    if (editing_ >= 0) TypeInto();
     // The play time counts the game's own seconds while it runs; a pause or a jump of the clock is no play.
     const double t = engine().clock().Now();
     if (lastTick_ > 0.0 && t > lastTick_ && t - lastTick_ < 5.0) playTime_ += t - lastTick_;
@@ -175,10 +178,18 @@ void CloudStore::ShowAccount() {
     for (Text* t : {serverText, userText, passwordText, signedInText, signInLabel})
         if (t) t->font = mngLang->fontUsed;
     const std::string notSet = mngLang->GetText(kTextNotSet);
-    if (serverText) serverText->content = account.url.empty() ? notSet : account.url;
-    if (userText) userText->content = account.user.empty() ? notSet : account.user;
-    // Never the password itself: only that one is kept.
-    if (passwordText) passwordText->content = account.password.empty() ? notSet : std::string(8, '*');
+    const CloudAccount& shown = editing_ >= 0 ? draft_ : account;
+    // The row being typed into shows its caret, and nothing stands for what is not entered yet.
+    auto show = [&](Text* t, int row, const std::string& value) {
+        if (!t) return;
+        t->content = editing_ == row ? value + "|" : value.empty() ? notSet : value;
+    };
+    show(serverText, 0, shown.url);
+    show(userText, 1, shown.user);
+    // Never the password itself: a star for each character typed, eight once it is kept.
+    show(passwordText, 2,
+         shown.password.empty() ? std::string()
+                                : std::string(editing_ == 2 ? shown.password.size() : std::size_t{8}, '*'));
     if (signedInText)
         signedInText->content =
             Authenticated() ? mngLang->GetText(kTextSignedInAs, {account.user}) : mngLang->GetText(kTextSignedOut);
@@ -200,8 +211,56 @@ void CloudStore::SetAccount(const CloudAccount& entered) {
     ShowAccount();
 }
 
+void CloudStore::EditField(int field) {
+    if (editing_ < 0) draft_ = account;
+    editing_ = field;
+    engine().input.textEntry = true;
+    for (std::size_t i = 0; i < fieldRows.size(); ++i)
+        if (fieldRows[i] && fieldRows[i]->image)
+            fieldRows[i]->image->color = static_cast<int>(i) == field ? kit::palette::Sand : kit::palette::White;
+    ShowAccount();
+}
+
+void CloudStore::StopEditing() {
+    editing_ = -1;
+    engine().input.textEntry = false;
+    for (Node* row : fieldRows)
+        if (row && row->image) row->image->color = kit::palette::White;
+}
+
+void CloudStore::TypeInto() {
+    // The panel closed: what was typed and not signed in with is dropped.
+    if (objCloud && !objCloud->IsShown()) {
+        StopEditing();
+        ShowAccount();
+        return;
+    }
+    const Input& in = engine().input;
+    if (in.Typed().empty() && in.Erased() == 0) return;
+    std::string& text = editing_ == 0 ? draft_.url : editing_ == 1 ? draft_.user : draft_.password;
+    for (int i = 0; i < in.Erased() && !text.empty(); ++i) {
+        // A whole character goes, however many bytes it takes.
+        std::size_t at = text.size() - 1;
+        while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+        text.erase(at);
+    }
+    for (const char c : in.Typed())
+        if (c != '\n' && c != '\r' && text.size() < 1024) text += c;
+    ShowAccount();
+}
+
 void CloudStore::LoginButton() {
     if (loginRunning_) return;
+    if (editing_ >= 0) {
+        // What was typed is the account signed in with.
+        const CloudAccount typed = draft_;
+        StopEditing();
+        SetAccount(typed);
+        if (!Authenticated()) {
+            StartLogin();
+            return;
+        }
+    }
     StartLogin();
 }
 

@@ -50,6 +50,8 @@ public:
     Text* passwordText = nullptr;
     Text* signedInText = nullptr;
     Text* signInLabel = nullptr;
+    // The three rows the player types the account into: the server, the user, the password.
+    std::array<Node*, 3> fieldRows{};
     Node* picker = nullptr;
     std::array<Node*, kPickerRows> pickerRows{};
     std::string saveData;  // the record to write
@@ -75,6 +77,10 @@ public:
     void CloseOverlay();
     // The account entered: kept (the password in the secret store), and signed in with.
     void SetAccount(const CloudAccount& entered);
+    // A press on a row of the account: the keyboard types into it until another row is pressed,
+    // the panel closes, or the sign-in takes what was typed.
+    void EditField(int field);
+    int Editing() const { return editing_; }
 
     void SavedGameOpened(CloudStatus status, const CloudGame& game);
     void SavedGameWritten(CloudStatus status, const CloudGame& kept, bool oursKept);
@@ -108,6 +114,11 @@ private:
     std::string Detail(int textId, const std::vector<std::string>& args = {}) const;
     std::filesystem::path DataDir() const;
 
+    void TypeInto();
+    void StopEditing();
+
+    int editing_ = -1;    // the row taking the keyboard, or none
+    CloudAccount draft_;  // what is typed, until the sign-in takes it
     std::unique_ptr<WebDavClient> client_;
     std::unique_ptr<SecretStore> secrets_;
     WebDavClient* savedGameClient_ = nullptr;

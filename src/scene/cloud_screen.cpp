@@ -37,9 +37,12 @@ constexpr int kTextOnlineTitle = 821;
 constexpr float kWidth = 620.0f;
 constexpr float kInner = 540.0f;
 
-Node& Caption(Node& parent, LanguageMng& lang, const char* name, int textId, float y) {
+Node& Caption(Node& parent, LanguageMng& lang, CloudStore& store, const char* name, int textId, int field, float y) {
     Node& row = Panel(parent, name, RectLayout::At({0.5f, 1.0f}, {0.0f, y}, {kInner, 64.0f}, {0.5f, 1.0f}), palette::White,
                       16.0f, false);
+    // A press puts the keyboard on the row.
+    row.button.emplace().onClick = [&store, field] { store.EditField(field); };
+    store.fieldRows[static_cast<std::size_t>(field)] = &row;
     Node& caption = Label(row, "Caption", RectLayout::At({0.0f, 0.5f}, {18.0f, 0.0f}, {150.0f, 44.0f}, {0.0f, 0.5f}), "", 24,
                           true, palette::Subtle, TextAlign::Left);
     caption.text->bestFit = true;
@@ -149,9 +152,9 @@ void BuildCloudPanel(Node& canvas, GameScene& s) {
                       true, role::SuccessText);
     who.text->bestFit = true;
     store.signedInText = &*who.text;
-    store.serverText = &*Caption(cloud, lang, "Server", kTextServer, -144.0f).text;
-    store.userText = &*Caption(cloud, lang, "User", kTextUser, -218.0f).text;
-    store.passwordText = &*Caption(cloud, lang, "Password", kTextPassword, -292.0f).text;
+    store.serverText = &*Caption(cloud, lang, store, "Server", kTextServer, 0, -144.0f).text;
+    store.userText = &*Caption(cloud, lang, store, "User", kTextUser, 1, -218.0f).text;
+    store.passwordText = &*Caption(cloud, lang, store, "Password", kTextPassword, 2, -292.0f).text;
 
     Node& signIn = Button(cloud, lang, "SignIn", kTextSignIn, role::Info,
                           RectLayout::At({0.5f, 1.0f}, {0.0f, -386.0f}, {kInner, 88.0f}, {0.5f, 1.0f}),
