@@ -27,6 +27,7 @@
 #include "platform/node.h"
 #include "platform/prefs_store.h"
 #include "platform/webdav.h"
+#include "run_game.h"
 #include "test_support.h"
 #include "webdav_server.h"
 
@@ -527,6 +528,38 @@ TEST(CloudServer, TheOnlineAchievementsShowWhatAnotherFolderReported) {
     EXPECT_NE(TextAt(*game, "Canvas/AchievementsOnline/Status").find("Progress saved on"), std::string::npos);
     // The training line stood at its second step on the other folder.
     EXPECT_EQ(TextAt(*game, "Canvas/AchievementsOnline/Line2/Progress"), "2 / 8");
+}
+
+// The program, headless, as the command line and a script drive it: a save from one data folder,
+// a load into a fresh one; an address that is not secure stops the start.
+TEST(CloudProgram, TheCommandLineAccountSavesHereAndLoadsThere) {
+    WebDavServer server;
+    TempDir scratch, a, b;
+    Played(a.path());
+    const std::vector<std::string> account = {"--cloud-url", server.Url(), "--cloud-user", WebDavServer::kUser,
+                                              "--cloud-password-file", server.PasswordFile().string()};
+    auto run = [&](const TempDir& dir, const std::string& first, const std::string& button) {
+        std::vector<std::string> args = {"--headless", "--data-dir", dir.path().string()};
+        args.insert(args.end(), account.begin(), account.end());
+        return test::RunGame(scratch, args,
+                             "frames 3\n" + first + "cloud-wait\nclick Canvas/TopBar/Options\nclick " + kCloudEntry +
+                                 "\nclick Canvas/Cloud/" + button +
+                                 "\ncloud-wait\nprint Canvas/Cloud/Busy/Status\nkey barrackItemCount0\nquit\n");
+    };
+    // The played game opens with its welcome back, the fresh one with its story and tutorial.
+    const test::Result saved = run(a, "click Canvas/ETCCanvas/LoginReward/Close\n", "Save");
+    ASSERT_EQ(saved.code, 0) << saved.err;
+    EXPECT_EQ(saved.out, "Save Success\n7\n");
+    const test::Result loaded =
+        run(b, "click Canvas/Story/Bubble/Skip\nclick Canvas/Tutorial/Speech/Skip\n", "Load");
+    ASSERT_EQ(loaded.code, 0) << loaded.err;
+    EXPECT_EQ(loaded.out, "Load Success\n7\n");
+    EXPECT_EQ(loaded.err.find(WebDavServer::kPassword), std::string::npos);
+
+    const test::Result refused =
+        test::RunGame(scratch, {"--headless", "--data-dir", b.path().string(), "--cloud-url", "http://example.org/dav/"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("https://"), std::string::npos) << refused.err;
 }
 
 TEST(CloudClient, OnlySecureAddressesOrThisMachineAreTaken) {
