@@ -111,6 +111,12 @@ void CloudStore::Created() {
 
 void CloudStore::Start() {
     secrets_ = std::make_unique<SecretStore>(DataDir(), useSecretService);
+    // An account given at start (the command line) is kept as one typed in the panel would be.
+    if (!account.url.empty() && !account.password.empty()) {
+        std::string why;
+        if (!secrets_->Keep(account.url, account.user, account.password, why))
+            engine().Log("Cloud: the password could not be kept: " + why);
+    }
     ReadLocal();
     if (services) services->client = &Client();
     ShowAccount();
