@@ -4,6 +4,9 @@
 // the save as it was, and a loaded record comes into the running game with its timers at the
 // present and its buffs and skills stopped.
 
+#include "persistence/cloud_record.h"
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,15 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "common/factor_set.h"
 #include "common/number_format.h"
 #include "common/persistent.h"
 #include "core/main.h"
 #include "heroes/hero_skill.h"
 #include "heroes/hero_store.h"
-#include "persistence/cloud_record.h"
 #include "persistence/cloud_store.h"
 #include "persistence/save_load_rebirth.h"
 #include "platform/prefs_store.h"
@@ -89,8 +89,8 @@ std::vector<std::string> CurrentTable() {
 std::vector<std::string> OlderTable() {
     std::vector<std::string> t(643);
     const auto n = [](const char* base, int i) { return std::string(base) + std::to_string(i); };
-    const char* shop[] = {"barrackItemCount", "heroItemCode", "heroItemSoldOut", "factoryItemCount", "factoryItemLevel",
-                          "factoryWaiting"};
+    const char* shop[] = {"barrackItemCount", "heroItemCode",     "heroItemSoldOut",
+                          "factoryItemCount", "factoryItemLevel", "factoryWaiting"};
     for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 6; ++k) t[6 * i + k] = n(shop[k], i);
     for (int s = 0; s < 4; ++s) t[18 + s] = n("equipHeroCode", s);
@@ -216,11 +216,11 @@ TEST(CloudRecordTokens, TheReaderWritesEveryTokenToItsKeyByTheKeysRule) {
         std::vector<std::string> table;
         std::size_t extra;  // tokens past the layout
     };
-    for (const Case& c : {Case{"current", CurrentTable(), 0}, Case{"older", OlderTable(), 0},
-                          Case{"longer", CurrentTable(), 83}}) {
+    for (const Case& c :
+         {Case{"current", CurrentTable(), 0}, Case{"older", OlderTable(), 0}, Case{"longer", CurrentTable(), 83}}) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> tokens = Tokens(c.table);
-        if (c.table.size() == 643) tokens[639] = "321";  // medals were a whole number then
+        if (c.table.size() == 643) tokens[639] = "321";                   // medals were a whole number then
         for (std::size_t i = 0; i < c.extra; ++i) tokens.push_back("x");  // extra tokens are not read
         std::string why;
         const std::optional<cloud_record::Parsed> parsed = cloud_record::Parse(Join(tokens), why);
@@ -238,11 +238,12 @@ TEST(CloudRecordTokens, TheReaderWritesEveryTokenToItsKeyByTheKeysRule) {
         for (std::size_t i = 0; i < c.table.size(); ++i) {
             const keys::Info& info = *keys::Lookup(c.table[i]);
             const double want = std::stod(tokens[i]);
-            EXPECT_EQ(keys::ReadNumber(other, info, [&] {
-                          int index = -1;
-                          keys::Lookup(c.table[i], &index);
-                          return index;
-                      }()),
+            EXPECT_EQ(keys::ReadNumber(other, info,
+                                       [&] {
+                                           int index = -1;
+                                           keys::Lookup(c.table[i], &index);
+                                           return index;
+                                       }()),
                       info.type == keys::Type::Float ? static_cast<double>(static_cast<float>(want)) : want)
                 << "token " << i << " (" << c.table[i] << ")";
         }
@@ -255,9 +256,9 @@ TEST(CloudRecordTokens, TheReaderWritesEveryTokenToItsKeyByTheKeysRule) {
         }
         if (c.table.size() == 643) {
             // What the older game did not have is none of it; the world stage is left alone.
-            for (const char* none : {"FactoryAddCount0", "FactoryAddCount2", "systemUpgradeCount6", "systemUpgradeCount7",
-                                     "heroLevel17", "heroLevel24", "independence104", "independence215",
-                                     "infrastructure416", "infrastructure863"})
+            for (const char* none :
+                 {"FactoryAddCount0", "FactoryAddCount2", "systemUpgradeCount6", "systemUpgradeCount7", "heroLevel17",
+                  "heroLevel24", "independence104", "independence215", "infrastructure416", "infrastructure863"})
                 EXPECT_EQ(other.GetInt(none, -1), 0) << none;
             EXPECT_EQ(other.GetInt("space"), 2);
         }
@@ -379,10 +380,18 @@ TEST(CloudRecordTokens, RandomAndMutatedRecordsNeverCrashTheReader) {
             for (int k = 0; k < 1 + static_cast<int>(rng() % 4); ++k) {
                 std::string& tok = t[rng() % t.size()];
                 switch (rng() % 4) {
-                    case 0: tok = std::to_string(static_cast<int>(rng())); break;
-                    case 1: tok += alphabet[rng() % alphabet.size()]; break;
-                    case 2: tok.clear(); break;
-                    default: tok = "1e308"; break;
+                    case 0:
+                        tok = std::to_string(static_cast<int>(rng()));
+                        break;
+                    case 1:
+                        tok += alphabet[rng() % alphabet.size()];
+                        break;
+                    case 2:
+                        tok.clear();
+                        break;
+                    default:
+                        tok = "1e308";
+                        break;
                 }
             }
             record = Join(t);

@@ -6,7 +6,6 @@
 // the server holds.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <chrono>
@@ -59,11 +58,21 @@ CloudAccount Account(const WebDavServer& server, const std::string& password = W
 
 // A game well into its run, saved before.
 void Played(const std::filesystem::path& dir) {
-    test::SavedGame(dir, {{"storyCount", 40},  {"diamond", 42},         {"barrackItemCount0", 7},
-                          {"soldierPop0", 900}, {"soldierPop3", 500},    {"itemUpgradeCount2", 9},
-                          {"iubCount0", 40},    {"systemUpgradeCount3", 4}, {"heroLevel3", 5},
-                          {"independence0", 1}, {"independence1", 1},   {"infrastructure2", 1},
-                          {"renewalCount", 2},  {"achieveTrainingCount", 2}, {"timeNow", test::kLoadSecond - 30}});
+    test::SavedGame(dir, {{"storyCount", 40},
+                          {"diamond", 42},
+                          {"barrackItemCount0", 7},
+                          {"soldierPop0", 900},
+                          {"soldierPop3", 500},
+                          {"itemUpgradeCount2", 9},
+                          {"iubCount0", 40},
+                          {"systemUpgradeCount3", 4},
+                          {"heroLevel3", 5},
+                          {"independence0", 1},
+                          {"independence1", 1},
+                          {"infrastructure2", 1},
+                          {"renewalCount", 2},
+                          {"achieveTrainingCount", 2},
+                          {"timeNow", test::kLoadSecond - 30}});
     PrefsStore p(dir);
     p.SetString("gold", "123456.5");
     p.SetString("medal", "7.25");
@@ -195,10 +204,17 @@ TEST(CloudServer, ASaveFromOneFolderLoadsIntoAFreshOneWithTheTimersNowAndTheBuff
                     EXPECT_EQ(got, keys::ReadNumber(copy, *e.info, e.index)) << name;
                 }
                 break;
-            case keys::Cloud::Now: EXPECT_NEAR(got, now, 2.0) << name; break;
-            case keys::Cloud::Zero: EXPECT_EQ(got, 0.0) << name; break;
-            case keys::Cloud::Layout: EXPECT_EQ(got, 1.0) << name; break;
-            case keys::Cloud::Left: break;
+            case keys::Cloud::Now:
+                EXPECT_NEAR(got, now, 2.0) << name;
+                break;
+            case keys::Cloud::Zero:
+                EXPECT_EQ(got, 0.0) << name;
+                break;
+            case keys::Cloud::Layout:
+                EXPECT_EQ(got, 1.0) << name;
+                break;
+            case keys::Cloud::Left:
+                break;
         }
     }
     EXPECT_EQ(keys::medal.Text(p), "7.25");
@@ -234,7 +250,8 @@ TEST(CloudServer, RecordsOfEachLengthLoadOrAreRefusedAndTheRefusedLeaveTheSave) 
     std::vector<std::string> older;
     for (const cloud_record::Token& t : cloud_record::Older())
         for (std::size_t i = 0; i < cloud_record::Current().size(); ++i)
-            if (cloud_record::Current()[i].entry.info == t.entry.info && cloud_record::Current()[i].entry.index == t.entry.index)
+            if (cloud_record::Current()[i].entry.info == t.entry.info &&
+                cloud_record::Current()[i].entry.index == t.entry.index)
                 older.push_back(tokens[i]);
     ASSERT_EQ(older.size(), 643u);
     older[639] = "9";  // the medals of an older record are whole
@@ -364,8 +381,8 @@ TEST(CloudServer, AServerThatNeverAnswersTimesOut) {
     test::SilentServer silent;
     TempDir dir;
     Played(dir.path());
-    auto game = GameWith(dir.path(), {.url = silent.Url(), .user = "player", .password = "pw"},
-                         std::chrono::milliseconds(300));
+    auto game =
+        GameWith(dir.path(), {.url = silent.Url(), .user = "player", .password = "pw"}, std::chrono::milliseconds(300));
     WaitCloud(*game);
     EXPECT_FALSE(game->scene().cloud->Authenticated());
     OpenCloud(*game);
@@ -434,9 +451,11 @@ TEST(CloudServer, APlayerTypesTheAccountIntoThePanelAndSignsIn) {
     host.runFrame = [&] { game->Frame(); };
     ScriptRunner runner(host, out);
     std::istringstream script(std::string("click Canvas/TopBar/Options\nclick ") + kCloudEntry +
-                              "\nclick Canvas/Cloud/Server\ntype " + server.Url() + "x\nerase 1\n"
+                              "\nclick Canvas/Cloud/Server\ntype " + server.Url() +
+                              "x\nerase 1\n"
                               "click Canvas/Cloud/User\ntype player\nclick Canvas/Cloud/Password\ntype " +
-                              WebDavServer::kPassword + "\nprint Canvas/Cloud/Password/Value\n"
+                              WebDavServer::kPassword +
+                              "\nprint Canvas/Cloud/Password/Value\n"
                               "print Canvas/Cloud/Server/Value\nclick Canvas/Cloud/SignIn\ncloud-wait\n"
                               "print Canvas/Cloud/SignedIn\nprint Canvas/Cloud/Password/Value\ntree Canvas/Cloud\n");
     ASSERT_TRUE(runner.Run(script));
@@ -536,7 +555,8 @@ TEST(CloudProgram, TheCommandLineAccountSavesHereAndLoadsThere) {
     WebDavServer server;
     TempDir scratch, a, b;
     Played(a.path());
-    const std::vector<std::string> account = {"--cloud-url", server.Url(), "--cloud-user", WebDavServer::kUser,
+    const std::vector<std::string> account = {"--cloud-url",           server.Url(),
+                                              "--cloud-user",          WebDavServer::kUser,
                                               "--cloud-password-file", server.PasswordFile().string()};
     auto run = [&](const TempDir& dir, const std::string& first, const std::string& button) {
         std::vector<std::string> args = {"--headless", "--data-dir", dir.path().string()};
@@ -550,14 +570,13 @@ TEST(CloudProgram, TheCommandLineAccountSavesHereAndLoadsThere) {
     const test::Result saved = run(a, "click Canvas/ETCCanvas/LoginReward/Close\n", "Save");
     ASSERT_EQ(saved.code, 0) << saved.err;
     EXPECT_EQ(saved.out, "Save Success\n7\n");
-    const test::Result loaded =
-        run(b, "click Canvas/Story/Bubble/Skip\nclick Canvas/Tutorial/Speech/Skip\n", "Load");
+    const test::Result loaded = run(b, "click Canvas/Story/Bubble/Skip\nclick Canvas/Tutorial/Speech/Skip\n", "Load");
     ASSERT_EQ(loaded.code, 0) << loaded.err;
     EXPECT_EQ(loaded.out, "Load Success\n7\n");
     EXPECT_EQ(loaded.err.find(WebDavServer::kPassword), std::string::npos);
 
-    const test::Result refused =
-        test::RunGame(scratch, {"--headless", "--data-dir", b.path().string(), "--cloud-url", "http://example.org/dav/"});
+    const test::Result refused = test::RunGame(
+        scratch, {"--headless", "--data-dir", b.path().string(), "--cloud-url", "http://example.org/dav/"});
     EXPECT_EQ(refused.code, 1);
     EXPECT_NE(refused.err.find("https://"), std::string::npos) << refused.err;
 }

@@ -43,7 +43,8 @@ public:
         if (roomBytes > 0) {
             const std::string size = "size=" + std::to_string(roomBytes);
             if (::mount("tmpfs", root_.c_str(), "tmpfs", 0, size.c_str()) != 0)
-                throw std::runtime_error("a small disk for the full server could not be mounted (the tests run as root)");
+                throw std::runtime_error(
+                    "a small disk for the full server could not be mounted (the tests run as root)");
             mounted_ = true;
         }
         std::ofstream(dir_.path() / "users") << kUser << ':' << kPassword << '\n';
@@ -58,7 +59,8 @@ public:
              << "webdav.activate = \"enable\"\nwebdav.is-readonly = \"disable\"\n"
              // Files the tests put straight on the server's disk are served as they are at once.
              << "server.stat-cache-engine = \"disable\"\n"
-             << "auth.backend = \"plain\"\nauth.backend.plain.userfile = \"" << (dir_.path() / "users").string() << "\"\n"
+             << "auth.backend = \"plain\"\nauth.backend.plain.userfile = \"" << (dir_.path() / "users").string()
+             << "\"\n"
              << "auth.require = ( \"/\" => ( \"method\" => \"basic\", \"realm\" => \"idlefront\", \"require\" => "
                 "\"valid-user\" ) )\n";
         conf.close();

@@ -1,13 +1,13 @@
 #include "persistence/cloud_record.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "common/number_format.h"
 
@@ -46,14 +46,14 @@ void Army(std::vector<Token>& out) {
 
 // The achievements, the renewals and the war, in the order both layouts keep them.
 void Progress(std::vector<Token>& out) {
-    for (const Info* info : {&keys::fourthCityIndependence.info, &keys::achieveEconomyCount.info,
-                             &keys::achieveContinentCount.info, &keys::achieveTrainingCount.info,
-                             &keys::achieveTraining.info, &keys::achievePromotionCount.info,
-                             &keys::achievePromotion.info, &keys::achieveFirstPromotionCount.info})
+    for (const Info* info :
+         {&keys::fourthCityIndependence.info, &keys::achieveEconomyCount.info, &keys::achieveContinentCount.info,
+          &keys::achieveTrainingCount.info, &keys::achieveTraining.info, &keys::achievePromotionCount.info,
+          &keys::achievePromotion.info, &keys::achieveFirstPromotionCount.info})
         Add(out, *info, -1);
     Add(out, keys::achieveFirstPromotionFlag.info, -1, Kind::Flag);
-    for (const Info* info : {&keys::renewalCount.info, &keys::achieveIndependenceCityCount.info,
-                             &keys::achieveIndependenceCity.info})
+    for (const Info* info :
+         {&keys::renewalCount.info, &keys::achieveIndependenceCityCount.info, &keys::achieveIndependenceCity.info})
         Add(out, *info, -1);
     Add(out, keys::adjustedAttackerRatio.info, -1, Kind::Float);
     Add(out, keys::warRegion.info, -1);
@@ -108,10 +108,14 @@ using Place = std::pair<const Info*, int>;
 
 std::string Spell(const Token& t, double v) {
     switch (t.kind) {
-        case Kind::Whole: return fmt::format("{}", static_cast<std::int64_t>(v));
-        case Kind::Flag: return v == 1.0 ? "1" : "0";
-        case Kind::Float: return fmt::format("{:.7g}", static_cast<float>(v));
-        case Kind::Number: return FormatGeneral15(v);
+        case Kind::Whole:
+            return fmt::format("{}", static_cast<std::int64_t>(v));
+        case Kind::Flag:
+            return v == 1.0 ? "1" : "0";
+        case Kind::Float:
+            return fmt::format("{:.7g}", static_cast<float>(v));
+        case Kind::Number:
+            return FormatGeneral15(v);
     }
     return "0";
 }
@@ -142,7 +146,8 @@ bool Read(const Token& t, std::string_view s, double& out) {
             if (!Decimal(s, out)) return false;
             return std::isfinite(static_cast<float>(out));
         }
-        case Kind::Number: return Decimal(s, out);
+        case Kind::Number:
+            return Decimal(s, out);
     }
     return false;
 }

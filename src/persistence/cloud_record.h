@@ -42,9 +42,9 @@ std::string Write(const CloudRecord& values);
 
 // A record read and checked whole: the values of its layout's tokens, and what its length says.
 struct Parsed {
-    bool older = false;     // 643 tokens
-    bool exact = false;     // exactly 1217: the reader writes the layout flag
-    CloudRecord values;     // for the older layout, the carried keys it lacks are 0
+    bool older = false;  // 643 tokens
+    bool exact = false;  // exactly 1217: the reader writes the layout flag
+    CloudRecord values;  // for the older layout, the carried keys it lacks are 0
 };
 // Nothing when the record is of no layout (too short) or one of its tokens does not parse;
 // `why` then says which.

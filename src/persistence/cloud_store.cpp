@@ -1,13 +1,12 @@
 #include "persistence/cloud_store.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <fstream>
-
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "common/number_format.h"
@@ -142,9 +141,12 @@ bool CloudStore::Working() const {
 std::string CloudStore::Detail(int textId, const std::vector<std::string>& args) const {
     if (!mngLang) return {};
     switch (args.size()) {
-        case 0: return mngLang->GetText(textId);
-        case 1: return mngLang->GetText(textId, {args[0]});
-        default: return mngLang->GetText(textId, {args[0], args[1]});
+        case 0:
+            return mngLang->GetText(textId);
+        case 1:
+            return mngLang->GetText(textId, {args[0]});
+        default:
+            return mngLang->GetText(textId, {args[0], args[1]});
     }
 }
 
@@ -374,7 +376,8 @@ void CloudStore::SavedGameOpened(CloudStatus status, const CloudGame& game) {
         out.written = UnixNow();
         out.machine = MachineName();
         out.data = saveData;
-        Client().Commit(out, [this](CloudStatus s, const CloudGame& kept, bool ours) { SavedGameWritten(s, kept, ours); });
+        Client().Commit(out,
+                        [this](CloudStatus s, const CloudGame& kept, bool ours) { SavedGameWritten(s, kept, ours); });
         return;
     }
     SetStatus(kOpenFail, status == CloudStatus::Unreachable ? Detail(kTextNoAnswer) : std::string());
@@ -535,8 +538,8 @@ void CloudStore::ReadLocal() {
 void CloudStore::KeepLocal() const {
     if (account.url.empty() && known_.empty()) return;
     // The address, the user, the play time and the versions seen; never the password.
-    const nlohmann::json j = {{"url", account.url},     {"user", account.user}, {"playTime", playTime_},
-                              {"game", gameName_},       {"known", known_}};
+    const nlohmann::json j = {
+        {"url", account.url}, {"user", account.user}, {"playTime", playTime_}, {"game", gameName_}, {"known", known_}};
     std::ofstream out(DataDir() / kLocalFile, std::ios::trunc);
     out << j.dump(1) << '\n';
 }

@@ -1,10 +1,9 @@
 #include "platform/secret_store.h"
 
 #include <fcntl.h>
+#include <libsecret/secret.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <libsecret/secret.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -23,7 +22,14 @@ const SecretSchema* Schema() {
                                         {{"url", SECRET_SCHEMA_ATTRIBUTE_STRING},
                                          {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
                                          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
     return &schema;
 }
 
@@ -51,13 +57,12 @@ bool SessionBusPresent() {
 SecretStore::SecretStore(std::filesystem::path fallbackDir, bool useService)
     : dir_(std::move(fallbackDir)), useService_(useService) {}
 
-bool SecretStore::Keep(const std::string& url, const std::string& user, const std::string& password,
-                       std::string& why) {
+bool SecretStore::Keep(const std::string& url, const std::string& user, const std::string& password, std::string& why) {
     if (useService_) {
         GError* error = nullptr;
-        const gboolean kept = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, "Idle Front cloud save",
-                                                         password.c_str(), nullptr, &error, "url", url.c_str(),
-                                                         "user", user.c_str(), nullptr);
+        const gboolean kept =
+            secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, "Idle Front cloud save", password.c_str(),
+                                       nullptr, &error, "url", url.c_str(), "user", user.c_str(), nullptr);
         if (error) g_error_free(error);
         if (kept) {
             inService_ = true;
@@ -85,8 +90,8 @@ bool SecretStore::Keep(const std::string& url, const std::string& user, const st
 std::optional<std::string> SecretStore::Find(const std::string& url, const std::string& user) const {
     if (useService_) {
         GError* error = nullptr;
-        gchar* found = secret_password_lookup_sync(Schema(), nullptr, &error, "url", url.c_str(), "user",
-                                                   user.c_str(), nullptr);
+        gchar* found =
+            secret_password_lookup_sync(Schema(), nullptr, &error, "url", url.c_str(), "user", user.c_str(), nullptr);
         if (error) g_error_free(error);
         if (found) {
             std::string out(found);

@@ -1,15 +1,14 @@
 #include "platform/webdav.h"
 
 #include <curl/curl.h>
-#include <pugixml.hpp>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <pugixml.hpp>
 #include <sstream>
 #include <utility>
-
-#include <fmt/format.h>
 
 namespace idlefront {
 
@@ -131,12 +130,17 @@ CloudStatus StatusOf(const Reply& r) {
     if (r.code >= 200 && r.code < 300) return CloudStatus::Success;
     switch (r.code) {
         case 401:
-        case 403: return CloudStatus::Refused;
-        case 404: return CloudStatus::NotFound;
-        case 412: return CloudStatus::Conflict;
+        case 403:
+            return CloudStatus::Refused;
+        case 404:
+            return CloudStatus::NotFound;
+        case 412:
+            return CloudStatus::Conflict;
         case 413:
-        case 507: return CloudStatus::Full;
-        default: return CloudStatus::Failed;
+        case 507:
+            return CloudStatus::Full;
+        default:
+            return CloudStatus::Failed;
     }
 }
 
@@ -257,7 +261,8 @@ std::optional<CloudGame> ReadCloudFile(const std::string& bytes) {
 
 std::string WriteCloudFile(const CloudGame& game) {
     std::string machine = game.machine;
-    std::replace_if(machine.begin(), machine.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        machine.begin(), machine.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return fmt::format("{}\nplay-time {}\nwritten {}\nmachine {}\n\n{}", kMagic, game.playTime, game.written, machine,
                        game.data);
 }
@@ -400,15 +405,15 @@ void WebDavClient::Commit(const CloudGame& game, CommitDone done) {
         // Another machine wrote since: the longer play time stays.
         auto [opened, theirs] = OpenGame(s, account, game.name);
         if (opened != CloudStatus::Success) return [done, opened, game] { done(opened, game, false); };
-        if (theirs.playTime > game.playTime)
-            return [done, theirs] { done(CloudStatus::Conflict, theirs, false); };
+        if (theirs.playTime > game.playTime) return [done, theirs] { done(CloudStatus::Conflict, theirs, false); };
         return written(put(theirs.etag), true);
     });
 }
 
 void WebDavClient::List(ListDone done) {
     if (!signedIn_) {
-        Post([done = std::move(done)]() -> std::function<void()> { return [done] { done(CloudStatus::Refused, {}); }; });
+        Post(
+            [done = std::move(done)]() -> std::function<void()> { return [done] { done(CloudStatus::Refused, {}); }; });
         return;
     }
     Post([account = account_, s = settings_, done = std::move(done)]() -> std::function<void()> {
@@ -450,7 +455,8 @@ void WebDavClient::PutFile(const std::string& name, const std::string& bytes, Do
 
 void WebDavClient::GetFile(const std::string& name, BytesDone done) {
     if (!signedIn_) {
-        Post([done = std::move(done)]() -> std::function<void()> { return [done] { done(CloudStatus::Refused, {}); }; });
+        Post(
+            [done = std::move(done)]() -> std::function<void()> { return [done] { done(CloudStatus::Refused, {}); }; });
         return;
     }
     Post([account = account_, s = settings_, name, done = std::move(done)]() -> std::function<void()> {

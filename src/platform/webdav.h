@@ -24,7 +24,7 @@
 namespace idlefront {
 
 struct CloudAccount {
-    std::string url;   // the game's folder on the server
+    std::string url;  // the game's folder on the server
     std::string user;
     std::string password;
 };
@@ -35,22 +35,22 @@ std::optional<std::string> RefusedAddress(const std::string& url);
 // How a request ended.
 enum class CloudStatus {
     Success,
-    NotFound,       // no such saved game yet
-    Refused,        // the server refused the user or the password
-    Conflict,       // another machine wrote the saved game since this one last saw it
-    Full,           // the server has no room left
-    Unreachable,    // no answer in time, no connection, or a broken one
-    Failed,         // anything else the server answered
+    NotFound,     // no such saved game yet
+    Refused,      // the server refused the user or the password
+    Conflict,     // another machine wrote the saved game since this one last saw it
+    Full,         // the server has no room left
+    Unreachable,  // no answer in time, no connection, or a broken one
+    Failed,       // anything else the server answered
 };
 
 // One saved game of the folder.
 struct CloudGame {
-    std::string name;         // the file's name in the folder
-    std::string etag;         // the version the server holds
-    double playTime = 0.0;    // seconds of play
+    std::string name;          // the file's name in the folder
+    std::string etag;          // the version the server holds
+    double playTime = 0.0;     // seconds of play
     std::int64_t written = 0;  // Unix seconds
     std::string machine;
-    std::string data;         // the record (empty when only listed)
+    std::string data;  // the record (empty when only listed)
 };
 
 // What the header of a saved game says and the record after it, from a file's bytes; nothing

@@ -1,8 +1,8 @@
 #include "services/game_services.h"
 
-#include <ctime>
-
 #include <fmt/format.h>
+
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "common/save_keys.h"
@@ -71,7 +71,8 @@ void GameServices::Fill(bool read, const std::string& json) {
         const auto it = progress.find(std::string(info.name));
         const double reached = it != progress.end() && it->is_number() ? it->get<double>() : 0.0;
         if (Node* p = line->Find("Progress"); p && p->text)
-            p->text->content = fmt::format("{} / {}", static_cast<long long>(reached), static_cast<long long>(info.most));
+            p->text->content =
+                fmt::format("{} / {}", static_cast<long long>(reached), static_cast<long long>(info.most));
         line->SetActive(true);
     }
 }
@@ -82,7 +83,8 @@ void GameServices::ReportProgress(const std::string& json, const std::function<v
         return;
     }
     client->PutFile(kProgressFile, json, [this, done](CloudStatus status) {
-        if (status != CloudStatus::Success) engine().Log("Game services: the achievements' progress could not be written");
+        if (status != CloudStatus::Success)
+            engine().Log("Game services: the achievements' progress could not be written");
         if (done) done(status == CloudStatus::Success);
     });
 }

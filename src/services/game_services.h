@@ -25,7 +25,7 @@ public:
 
     WebDavClient* client = nullptr;  // the cloud save's, set once it starts
     LanguageMng* mngLang = nullptr;
-    Node* view = nullptr;            // the online view
+    Node* view = nullptr;  // the online view
     Text* viewStatus = nullptr;
     std::array<Node*, kLines> viewLines{};  // each with its `Progress`
 
