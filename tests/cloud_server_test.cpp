@@ -473,6 +473,12 @@ TEST(CloudServer, APlayerTypesTheAccountIntoThePanelAndSignsIn) {
     EXPECT_TRUE(game->scene().cloud->Authenticated());
     EXPECT_EQ(game->scene().cloud->account.url, server.Url());
     EXPECT_FALSE(game->engine().input.textEntry);
+    // Pressed while signed in, the button signs out.
+    test::Press(*game, "Canvas/Cloud/SignIn");
+    WaitCloud(*game);
+    EXPECT_FALSE(game->scene().cloud->Authenticated());
+    EXPECT_EQ(TextAt(*game, "Canvas/Cloud/SignedIn"), "Not signed in");
+    EXPECT_EQ(TextAt(*game, "Canvas/Cloud/SignIn/Label"), "Sign in");
 }
 
 TEST(CloudServer, ThePickerShowsTheSavedGamesNewestFirstAndLoadsTheChoice) {
