@@ -14,12 +14,18 @@
 
 #include "app/script.h"
 #include "common/persistent.h"
+#include "common/factor_set.h"
 #include "core/main.h"
+#include "heroes/equip_hero.h"
+#include "heroes/hero_skill.h"
+#include "heroes/hero_store.h"
 #include "persistence/save_load_rebirth.h"
+#include "production/barracks.h"
 #include "production/factory.h"
 #include "production/moving_area.h"
 #include "platform/prefs_store.h"
 #include "test_support.h"
+#include "upgrades/premium_item.h"
 #include "war/war.h"
 
 namespace idlefront {
@@ -44,7 +50,7 @@ KeySet PlayedSave(double now) {
     const auto second = [now](double ago) { return static_cast<std::int32_t>(now - ago); };
     KeySet s = {{"FirstGame", 1},
                 {"season2", 1},
-                {"storyCount", 40},
+                {"storyCount", 11},
                 {"timeNow", second(36000)},
                 {"gold", std::string("123456.5")},
                 {"medal", std::string("7.25")},
@@ -196,6 +202,40 @@ TEST(KeySet, ARunningGameThatLoadsAnotherSaveIsAFreshStartFromIt) {
     // The welcome back counted the ten hours away at the six-hour cap, in both.
     EXPECT_EQ(reward, start->scene().slr->douGold);
     EXPECT_GT(reward, 0.0);
+}
+
+TEST(KeySet, AnotherKeySetEndsThisGamesRunningBuffsAndSkillsWithTheirFactors) {
+    TempDir dir;
+    // Sgt. Boots in the first slot trains twice as fast while his skill acts.
+    test::SavedGame(dir.path(), {{"storyCount", 11}, {"barrackItemCount0", 5}, {"heroLevel0", 1}, {"equipHeroCode0", 0},
+                                 {"diamond", 100}, {"timeNow", test::kLoadSecond}});
+    auto game = test::MakeGame(dir.path());
+    game->Frames(2);
+    GameScene& s = game->scene();
+    HeroSkill& skill = *s.heroStore->heroSkill[0];
+    Barracks& bar = *s.barracks[0];
+    const float effect = bar.heroSkillEffect;
+    skill.StartSkill();
+    ASSERT_TRUE(skill.Active());
+    ASSERT_TRUE(bar.trainingSpeed.Has("skill.hero0"));
+    ASSERT_TRUE(s.premium[0]->Buy());
+    game->Frames(2);
+    ASSERT_TRUE(s.premium[0]->EffectApplied());
+    ASSERT_LT(bar.heroSkillEffect, effect);
+
+    // The same hero in the same slot in the other key set: his skill still ends, and the buff
+    // the other game never bought is gone.
+    KeySet other = Keys(game->prefs());
+    other["premiumItemCount0"] = 0;
+    s.slr->LoadKeySet(other);
+    game->Frames(2);
+    ASSERT_TRUE(s.slr->Loaded());
+    EXPECT_FALSE(skill.Active());
+    EXPECT_FALSE(s.premium[0]->EffectApplied());
+    EXPECT_FALSE(bar.trainingSpeed.Has("skill.hero0"));
+    EXPECT_FALSE(bar.trainingSpeed.Has("buff.training"));
+    EXPECT_FLOAT_EQ(bar.heroSkillEffect, effect);
+    EXPECT_EQ(s.heroStore->equipHero[0]->heroCode, 0);
 }
 
 TEST(CloudRecord, EveryDeclaredKeyHasOneOwnerAndTravelsByItsRule) {

@@ -401,9 +401,11 @@ TEST(Achievements, TrainingProgressReadsAsAFractionAndAClaimPaysOnceAndMovesOn) 
     EXPECT_EQ(s.main->diamond, diamonds + s.achieve->balance.trainingReward[0]);
     EXPECT_EQ(s.achieve->trainingCount, 1);
     EXPECT_EQ(heard.size(), 1u);
-    // The game services' own view of the achievements, from the panel's corner.
+    // The online view of the achievements, from the panel's corner: signed out, it says so.
     Press(*game, "Canvas/Achievements/Online");
-    EXPECT_EQ(s.services->achievementViews(), 1);
+    EXPECT_TRUE(Shown(*game, "Canvas/AchievementsOnline"));
+    EXPECT_EQ(TextAt(*game, "Canvas/AchievementsOnline/Status"), s.language->GetText(822));
+    EXPECT_FALSE(Shown(*game, "Canvas/AchievementsOnline/Line0"));
 }
 
 TEST(Achievements, TheFourthCityLinePaysItsGoldOnceThroughItsButton) {

@@ -217,6 +217,9 @@ TEST(Screens, EveryLabelOfANewGameReadsInEveryLanguage) {
         {"options", {"Canvas/Shop/Close", "Canvas/TopBar/Options"}},
         {"language list", {"Canvas/Options/Panel/Language"}},
         {"options with the visit taken", {"Canvas/Options/Languages/Close", "Canvas/Options/Panel/SocialReward"}},
+        {"cloud panel", {"Canvas/Options/Panel/Cloud"}},
+        {"cloud save without a server", {"Canvas/Cloud/Save"}},
+        {"saved games", {"Canvas/Cloud/Busy/Close", "Canvas/Cloud/Select"}},
     };
     for (const auto& step : steps) {
         for (const std::string& p : step.presses) Press(*game, p);
@@ -287,6 +290,9 @@ TEST(Screens, EveryLabelOfTheStoryTheTutorialAndTheAchievementsReadsInEveryLangu
     Story& story = *game->scene().story;
     Press(*game, "Canvas/BottomPanel/Tabs/Achievements");
     ExpectEveryLabelReads(*game, "achievements");
+    Press(*game, "Canvas/Achievements/Online");
+    ExpectEveryLabelReads(*game, "online achievements, signed out");
+    Press(*game, "Canvas/AchievementsOnline/Close");
     game->scene().achieve->Claim(achieve_line::kContinent);
     ExpectEveryLabelReads(*game, "review request");
     Press(*game, "Canvas/ETCCanvas/Review/Later");

@@ -84,6 +84,10 @@ click Canvas/Options/Panel/Language
 frames 2
 screenshot $dir/25-languages.png
 click Canvas/Options/Languages/Close
+click Canvas/Options/Panel/Cloud
+frames 2
+screenshot $dir/26-cloud.png
+click Canvas/Cloud/Close
 click Canvas/Options/Panel/Close
 quit
 EOF

@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include "persistence/cloud_store.h"
+
 #include <set>
 
 #include "persistence/save_load_rebirth.h"
@@ -52,6 +54,11 @@ Game::Game(const GameConfig& config)
     engine_->device.systemLanguage = config.locale;
     engine_->device.launchLinks = config.launchLinks;
     scene_ = BuildGameScene(*engine_);
+    if (scene_.cloud) {
+        scene_.cloud->account = config.cloud;
+        scene_.cloud->settings = config.cloudTimeouts;
+        scene_.cloud->useSecretService = config.secretService;
+    }
     engine_->Activate();
     // The more serious news last, so that it is the one on the panel: a new game over the save.
     if (const auto& aside = prefs_->StrangerLogAside(); aside && scene_.slr)

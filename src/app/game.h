@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/prefs_store.h"
 #include "platform/resources.h"
+#include "platform/webdav.h"
 #include "scene/game_scene.h"
 
 namespace idlefront {
@@ -22,6 +23,11 @@ struct GameConfig {
     std::uint64_t seed = 1;
     std::string locale;  // device language ("ko_KR.UTF-8")
     bool launchLinks = false;
+    // The cloud account given at start (what a player enters in the cloud panel), and the
+    // timeouts of its requests.
+    CloudAccount cloud;
+    WebDavClient::Settings cloudTimeouts;
+    bool secretService = false;  // the desktop's secret store keeps the password where one runs
 };
 
 class Game {

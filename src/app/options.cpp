@@ -51,6 +51,10 @@ Options:
   --lang CODE          play in this language instead of the system's (ko, en, ja, zh,
                        zh_TW, fr, es, ru, de; in any case)
   --notification JSON  the notification the game was launched from (a JSON object)
+  --cloud-url URL      the cloud save's WebDAV folder (https://, or http://127.0.0.1)
+  --cloud-user NAME    the user of that server
+  --cloud-password-file FILE
+                       read the (app) password for it from FILE
   --help               print this help and exit
   --version            print the version and exit
 
@@ -94,6 +98,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.lang = LanguageCode(value());
         } else if (name == "--notification") {
             o.notification = value();
+        } else if (name == "--cloud-url") {
+            o.cloudUrl = value();
+        } else if (name == "--cloud-user") {
+            o.cloudUser = value();
+        } else if (name == "--cloud-password-file") {
+            o.cloudPasswordFile = value();
         } else if (name == "--help" || name == "-h") {
             o.help = flag();
         } else if (name == "--version") {

@@ -17,6 +17,9 @@ struct Options {
     std::optional<std::filesystem::path> contentDir;
     std::optional<std::string> lang;  // one of kLanguageCodes, as the game spells it
     std::optional<std::string> notification;
+    std::optional<std::string> cloudUrl;
+    std::optional<std::string> cloudUser;
+    std::optional<std::filesystem::path> cloudPasswordFile;
     bool help = false;
     bool version = false;
 };

@@ -10,6 +10,8 @@
 #include "app/printable.h"
 #include "app/script.h"
 #include "platform/device.h"
+#include "platform/secret_store.h"
+#include "platform/webdav.h"
 #include "platform/sdl/frontend.h"
 
 namespace idlefront {
@@ -75,6 +77,14 @@ int RunIdleFront(const std::vector<std::string>& args, const std::filesystem::pa
         config.seed = opt.seed.value_or(std::random_device{}());
         config.locale = opt.lang.value_or(SystemLocaleFromEnvironment());
         config.launchLinks = !opt.headless;
+        if (opt.cloudUrl) {
+            if (const std::optional<std::string> why = RefusedAddress(*opt.cloudUrl))
+                throw std::invalid_argument("--cloud-url " + Printable(*opt.cloudUrl) + ": " + *why);
+            config.cloud.url = *opt.cloudUrl;
+        }
+        if (opt.cloudUser) config.cloud.user = *opt.cloudUser;
+        if (opt.cloudPasswordFile) config.cloud.password = ReadPasswordFile(*opt.cloudPasswordFile);
+        config.secretService = SessionBusPresent();
 
         sdl::Library sdlLibrary(!opt.headless);
         Game game(config);

@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "app/printable.h"
+#include "persistence/cloud_store.h"
 #include "platform/engine.h"
 #include "platform/prefs_store.h"
+#include "platform/secret_store.h"
+#include "platform/webdav.h"
 #include "scene/game_scene.h"
 
 namespace idlefront {
@@ -330,6 +333,31 @@ bool ScriptRunner::Execute(const std::string& line) {
         args(0);
         if (!engine.prefs) throw ScriptError("no save is open");
         WaitUntilSaved(*engine.prefs);
+    } else if (cmd == "type") {
+        // type TEXT: the keyboard types TEXT (everything after the command word) into the field
+        // that takes it, in the next frame.
+        const std::string text = path();
+        if (text.empty()) throw ScriptError("type needs the text to type");
+        engine.input.TypeText(text);
+        host_.runFrame();
+    } else if (cmd == "erase") {
+        for (long long i = WholeNumber(arg(), "erase", 1000, "characters"); i > 0; --i) engine.input.EraseKey();
+        host_.runFrame();
+    } else if (cmd == "cloud-wait") {
+        args(0);
+        WaitForCloud();
+    } else if (cmd == "cloud-server") {
+        // cloud-server URL USER PASSWORD-FILE: what a player enters in the cloud panel.
+        if (w.size() != 4) throw ScriptError("cloud-server needs URL USER PASSWORD-FILE");
+        if (!host_.scene || !host_.scene->cloud) throw ScriptError("no cloud save in this run");
+        if (const std::optional<std::string> why = RefusedAddress(w[1])) throw ScriptError("cloud-server: " + *why);
+        std::string password;
+        try {
+            password = ReadPasswordFile(w[3]);
+        } catch (const std::runtime_error& e) {
+            throw ScriptError(std::string("cloud-server: ") + e.what());
+        }
+        host_.scene->cloud->SetAccount({.url = w[1], .user = w[2], .password = password});
     } else if (cmd == "screenshot") {
         if (!host_.screenshot) throw ScriptError("screenshots are not available in this run");
         Screenshot(path());
@@ -358,6 +386,20 @@ void ScriptRunner::WaitUntilSaved(PrefsStore& prefs) const {
                                           std::chrono::duration<double>(host_.saveDeadline).count(),
                                           prefs.DirtyCount()));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void ScriptRunner::WaitForCloud() {
+    if (!host_.scene || !host_.scene->cloud) throw ScriptError("no cloud save in this run");
+    const CloudStore& cloud = *host_.scene->cloud;
+    const auto giveUp = std::chrono::steady_clock::now() + host_.cloudDeadline;
+    // The answers come back on the game's thread, at its frames.
+    while (cloud.Working()) {
+        if (std::chrono::steady_clock::now() >= giveUp)
+            throw ScriptError(fmt::format("cloud-wait: the cloud was still busy after {:g} s",
+                                          std::chrono::duration<double>(host_.cloudDeadline).count()));
+        host_.runFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 

@@ -23,6 +23,8 @@ struct ScriptHost {
     std::function<void(const std::filesystem::path&)> screenshot;
     // How long `flushed` waits, in real time, for the save to be written before it gives up.
     std::chrono::milliseconds saveDeadline{5000};
+    // How long `cloud-wait` waits, in real time, for the cloud's requests to be answered.
+    std::chrono::milliseconds cloudDeadline{15000};
 };
 
 // A bad command or path: the run stops with exit code 2.
@@ -45,6 +47,7 @@ public:
 private:
     void Screenshot(const std::string& file);
     void WaitUntilSaved(PrefsStore& prefs) const;
+    void WaitForCloud();
 
     ScriptHost host_;
     std::ostream& out_;

@@ -660,6 +660,11 @@ void HeroStore::Load(const LoadPass& pass, int& marker) {
 void HeroStore::Reset(Fresh fresh) {
     // The heroes' prices and factors of level 0, before the first card is shown.
     if (fresh == Fresh::NewGame) UpdateHeroInfo();
+    // Another game's keys came in: the skills of this one end with their factors, before the
+    // slots are filled from the new keys.
+    if (fresh == Fresh::Replaced)
+        for (EquipHero* slot : equipHero)
+            if (slot && slot->heroSkill) slot->heroSkill->StopSkill();
 }
 
 void HeroStore::CatchUp(const Absence& away, AwayEarnings&, int& marker) {

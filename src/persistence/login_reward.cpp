@@ -119,8 +119,6 @@ void SaveLoadRebirth::LoginReward() {
             PopupManager::_stackPush(etcCanvas);
             PopupManager::_stackPush(loginReward);
         }
-    } else if (objGoogleLogin) {
-        objGoogleLogin->SetActive(true);
     }
     if (saw)
         for (int m = 0; m < kPopulationSlots; ++m)

@@ -9,6 +9,7 @@
 
 #include "common/number_format.h"
 #include "common/save_keys.h"
+#include "persistence/cloud_record.h"
 #include "persistence/layout_migration.h"
 #include "platform/engine.h"
 #include "platform/node.h"
@@ -159,6 +160,14 @@ void SaveLoadRebirth::LoadKeySet(const std::map<std::string, PrefsStore::Value, 
     // The key set comes in as at a start: its absence is caught up once more.
     isFirst = false;
     Load();
+}
+
+std::string SaveLoadRebirth::CloudSave() const {
+    CloudRecord record = owners.WriteRecord(prefs());
+    for (RecordValue& v : record)
+        if (v.entry.info->fromMemory)
+            if (const std::optional<double> held = sources.Get(*v.entry.info, v.entry.index)) v.value = *held;
+    return cloud_record::Write(record);
 }
 
 void SaveLoadRebirth::RepairStoredValues() {

@@ -65,7 +65,6 @@ public:
     Text* rewardTimeText = nullptr;
     Node* rewardCap = nullptr;  // the line that tells the reward stopped counting at six hours
     Node* loginReward = nullptr;
-    Node* objGoogleLogin = nullptr;
     double rebirthMedal = 0.0;
     Text* rebirthText = nullptr;
     Text* rebirthMedalText = nullptr;
@@ -123,6 +122,9 @@ public:
     // the owners go back to what a start holds before its load, and the game loads it as a start
     // would, the catch-up of its absence included.
     void LoadKeySet(const std::map<std::string, PrefsStore::Value, std::less<>>& keySet);
+    // The cloud record of this game: the owners' carried keys, the ones the game keeps in memory
+    // taken from memory.
+    std::string CloudSave() const;
 
     // The load's own part of the save: the clock of the load, the rebirth's flag, the catch-up
     // after the factories, the load's second and the layout flag.

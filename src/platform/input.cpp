@@ -1,5 +1,7 @@
 #include "platform/input.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 
@@ -74,6 +76,10 @@ std::vector<Touch> Input::BeginFrame() {
     pending_.clear();
     backDown_ = backPending_;
     backPending_ = false;
+    typed_ = std::move(typedPending_);
+    typedPending_.clear();
+    erased_ = erasePending_;
+    erasePending_ = 0;
     return ended;
 }
 

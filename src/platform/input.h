@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -57,12 +58,20 @@ public:
     void PressUp(int id, Vec2 p) { pending_.push_back({Event::Up, id, p, 0}); }
     void Wheel(Vec2 p, float dy) { pending_.push_back({Event::Wheel, 0, p, dy}); }
     void BackKey() { backPending_ = true; }
+    // Typed text (UTF-8) and the erase key, heard while a field takes the keyboard.
+    void TypeText(const std::string& utf8) { typedPending_ += utf8; }
+    void EraseKey() { ++erasePending_; }
+    // Set by the game while a text field has the keyboard: the front end then sends it the
+    // typed text, and the erase key erases instead of going back.
+    bool textEntry = false;
 
     // This frame, as the game sees it.
     const std::vector<Touch>& Touches() const { return touches_; }
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     int BeganThisFrame() const;
     bool BackKeyDown() const { return backDown_; }
+    const std::string& Typed() const { return typed_; }
+    int Erased() const { return erased_; }
 
     struct WheelEvent {
         Vec2 pos;
@@ -92,6 +101,8 @@ private:
     std::uint64_t nextPress_ = 1;
     bool backPending_ = false;
     bool backDown_ = false;
+    std::string typedPending_, typed_;
+    int erasePending_ = 0, erased_ = 0;
 };
 
 }  // namespace idlefront

@@ -186,15 +186,16 @@ GameScene BuildGameScene(Engine& engine) {
     BuildEffects(canvas, m);
 
     BuildMapScreen(canvas, s, world);
-    BuildCloudPanel(canvas, s);
     BuildShopScreen(canvas, s);
     BuildHeroScreens(canvas, s);
 
     BuildSaveNotice(canvas, s);
     BuildAchievements(canvas, s);
+    BuildAchievementsOnline(canvas, s);
     BuildStory(canvas, s);
     BuildTutorial(canvas, s);
     BuildOptions(canvas, s);
+    BuildCloudPanel(canvas, s);
     BuildEtcCanvas(canvas, s);
     BuildMedalTab(*canvas.Find("BottomPanel/Lists/Medals"), s, medalBalance);
     WireBottomSheet(canvas);

@@ -24,6 +24,7 @@ class Tutorial;
 class Achieve;
 class Story;
 class GameServices;
+class CloudStore;
 class HeroStore;
 class BarrackItem;
 class ItemUpgradeBarracks;
@@ -67,6 +68,7 @@ struct GameScene {
     Achieve* achieve = nullptr;
     Story* story = nullptr;
     GameServices* services = nullptr;
+    CloudStore* cloud = nullptr;
     HeroStore* heroStore = nullptr;
     Node* playArea = nullptr;
     std::array<PremiumItem*, 3> premium{};

@@ -30,6 +30,7 @@ constexpr float kEntryGap = 14.0f;
 constexpr float kEntriesTop = 104.0f;  // under the title
 constexpr float kFoot = 140.0f;        // the close button and the margin under it
 constexpr int kLanguageNames = 619;    // + the picker's index
+constexpr int kTextCloud = 825;
 
 // The picker's index of a language: English first, then the others in table order.
 int PickerIndex(E_Country language) {
@@ -214,7 +215,9 @@ void BuildOptions(Node& canvas, GameScene& s) {
     Node& community = EntryButton(panel, lang, "Community", text_id::Community, role::Info, [&option] { option.Community(); });
     option.cafeButton = &community;
     Node& review = EntryButton(panel, lang, "Review", text_id::RateTheGame, role::Info, [&option] { option.Review(); });
-    layout.entries = {music.node, picker.node, &reward, &community, &review};
+    // The cloud panel, built over the options, takes this entry's press.
+    Node& cloud = EntryButton(panel, lang, "Cloud", kTextCloud, role::Info, {});
+    layout.entries = {music.node, picker.node, &reward, &community, &review, &cloud};
 
     Node& close = TextButton(panel, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 28.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
                              role::Cancel, [] { PopupManager::_stackPop(); });

@@ -1,5 +1,5 @@
 // The overlays: the shared overlay canvas with the quit popup, the waiting indicators and the
-// load-error report, and the cloud save panel.
+// load-error report.
 
 #include "core/main.h"
 #include "persistence/save_load_rebirth.h"
@@ -171,12 +171,6 @@ void BuildEtcCanvas(Node& canvas, GameScene& s) {
     for (Node* n : {&waiting, &quit, &wait, &error, &reward, &rebirth}) n->SetActive(false);
     s.etc = &etc;
     s.main->etcCanvas = &etcNode;
-}
-
-void BuildCloudPanel(Node& canvas, GameScene& s) {
-    Node& cloud = Popup(canvas, "Cloud", {620.0f, 560.0f});
-    cloud.SetActive(false);
-    s.main->objCloud = &cloud;
 }
 
 Node& BuildRebirthButton(Node& content, GameScene& s) {

@@ -167,9 +167,11 @@ void BuildUpgradeTab(Node& list, GameScene& s, const balance::Production& produc
                      const balance::WarUpgrades& war);
 // The world map screen and the war result panel.
 void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world);
-// The overlay canvas (quit, waiting, advert wait, load error) and the cloud panel.
+// The overlay canvas (quit, waiting, advert wait, load error).
 void BuildEtcCanvas(Node& canvas, GameScene& s);
+// The cloud save panel with its busy overlay and its picker, and the online achievements view.
 void BuildCloudPanel(Node& canvas, GameScene& s);
+void BuildAchievementsOnline(Node& canvas, GameScene& s);
 // The four hero slots with their skills on the base (once the barracks and factories exist), and
 // the hero shop with the hero information popup.
 void BuildHeroSlots(Node& canvas, GameScene& s, const balance::Heroes& heroes);

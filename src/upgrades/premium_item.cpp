@@ -168,6 +168,18 @@ void PremiumItem::LoadBuff(const PrefsStore& prefs, int& marker) {
     RestartSkill();
 }
 
+void PremiumItem::Reset(Fresh fresh) {
+    if (fresh != Fresh::Replaced) return;
+    StopRoutine(RoutineName());
+    RemoveEffect();
+    buff = false;
+    count = 0;
+    countFree = 0;
+    if (buffImage) buffImage->SetActive(false);
+    SetIconShown(true);
+    ShowIdle();
+}
+
 void PremiumItem::StartBuffRoutine() {
     StopRoutine(RoutineName());
     StartRoutine(RoutineName(), Buff());

@@ -75,6 +75,8 @@ public:
     void Load(const LoadPass& pass, int& marker) override {
         if (!pass.rebirth) LoadBuff(pass.prefs, marker);
     }
+    // Another game's keys came in: the buff of this one stops, its factor goes, its free units too.
+    void Reset(Fresh fresh) override;
     std::vector<keys::Entry> SavedKeys() const override {
         return {{&keys::premiumItemCount.info, itemNumber}, {&keys::premiumItemStartBuffTime.info, itemNumber}};
     }

@@ -603,9 +603,15 @@ struct Window::Impl {
                 break;
             }
             case SDL_KEYDOWN:
-                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                                      e.key.keysym.sym == SDLK_AC_BACK))
+                // While a field takes the keyboard, backspace erases (and repeats) there.
+                if (in.textEntry && e.key.keysym.sym == SDLK_BACKSPACE)
+                    in.EraseKey();
+                else if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                                           e.key.keysym.sym == SDLK_AC_BACK))
                     in.BackKey();
+                break;
+            case SDL_TEXTINPUT:
+                if (in.textEntry) in.TypeText(e.text.text);
                 break;
             default: break;
         }
