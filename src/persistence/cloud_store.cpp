@@ -198,9 +198,12 @@ void CloudStore::ShowAccount() {
     show(passwordText, 2,
          shown.password.empty() ? std::string()
                                 : std::string(editing_ == 2 ? shown.password.size() : std::size_t{8}, '*'));
-    if (signedInText)
+    if (signedInText) {
         signedInText->content =
             Authenticated() ? mngLang->GetText(kTextSignedInAs, {account.user}) : mngLang->GetText(kTextSignedOut);
+        // Green only once the server took the account: signed out is a plain state, not a success.
+        signedInText->color = Authenticated() ? kit::role::SuccessText : kit::palette::Subtle;
+    }
     if (signInLabel) signInLabel->content = mngLang->GetText(Authenticated() ? kTextSignOut : kTextSignIn);
 }
 

@@ -137,7 +137,7 @@ void BuildPicker(Node& cloud, GameScene& s, CloudStore& store) {
 
 void BuildCloudPanel(Node& canvas, GameScene& s) {
     LanguageMng& lang = *s.language;
-    Node& cloud = Popup(canvas, "Cloud", {kWidth, 800.0f});
+    Node& cloud = Popup(canvas, "Cloud", {kWidth, 830.0f});
     // On the managers, which always run: the sign-in and the answers do not wait for the panel.
     CloudStore& store = s.events->node().AddComponent<CloudStore>();
     s.cloud = &store;
