@@ -105,7 +105,10 @@ public:
             }
         Heroes(ses, t);
         if (!s.war->Running()) Fight(ses, t);
-        Purchase(ses, t);
+        // The active player buys once every ten seconds; the idle one spends what the absence
+        // brought while it is there, the cheapest first.
+        for (int n = plan_.style == Style::Idle ? 1000 : 1; n > 0 && Purchase(ses, t); --n) {
+        }
         if (plan_.rebirthAtRegions >= 0 && run_ == 0 && Won(*s.map) >= plan_.rebirthAtRegions && !s.war->Running()) {
             s.slr->RebirthCheck();
             const double medals = s.slr->rebirthMedal;
@@ -115,7 +118,9 @@ public:
                 rec_.runStart.push_back(t);
                 Note(t, "rebirth " + std::to_string(static_cast<int>(std::trunc(medals))) + " medals");
                 target_ = -1;
-                spentTarget_ = -1;
+                pending_ = false;
+                lastSent_ = 0;
+                won_ = 0;
                 ses.game().Frames(2);
                 ses.PutAwayOverlays();
             }
@@ -124,6 +129,11 @@ public:
 
     void Sample(Session& ses, double t) {
         GameScene& s = ses.s();
+        // A settled war is a reward the player sees: say so once per region won.
+        if (const int won = Won(*s.map); won != won_) {
+            if (won > won_) Note(t, "won " + std::to_string(won));
+            won_ = won;
+        }
         ::idlefront::autoplay::Sample row;
         row.t = t;
         row.run = run_;
@@ -174,8 +184,17 @@ private:
         if (next < 0) return;
         if (next != target_) {
             target_ = next;
+            pending_ = true;
+        }
+        // The first chance at the next region: once the army at home is again as large as the
+        // one that won the last war (the cheapest army the player knows to be sensible), or
+        // sooner if the forecast already says victory.
+        if (pending_) {
             const WarForecast f = s.war->Forecast(next, s.saw->soldierPop);
-            rec_.chances.push_back({next, run_, t, f.enemyPow > 0 ? f.totalPow / f.enemyPow : 0});
+            if (f.victory() || f.armyPow >= lastSent_) {
+                rec_.chances.push_back({next, run_, t, f.enemyPow > 0 ? f.totalPow / f.enemyPow : 0});
+                pending_ = false;
+            }
         }
         // Of the open regions it can beat, the one paying most for its defenders.
         int pick = -1;
@@ -193,6 +212,7 @@ private:
         map.regionNumber = Map::ButtonOf(pick);
         s.war->StartWar();
         if (!s.war->Running()) return;
+        lastSent_ = s.war->playerBasePow;
         for (auto it = rec_.chances.rbegin(); it != rec_.chances.rend(); ++it)
             if (it->region == pick && it->run == run_) {
                 it->warStart = t;
@@ -218,6 +238,15 @@ private:
             const int code = pick->heroCode;
             if (pick->Buy(cost_type::Diamonds)) Note(t, "hero " + std::to_string(code));
         }
+        // Three cards sold: the free renewal when one is there, else a diamond's.
+        const bool allSold = std::all_of(store.heroItem.begin(), store.heroItem.end(),
+                                         [](const HeroItem* c) { return !c || c->soldOut; });
+        if (allSold && store.renewalCount >= 1) {
+            store.ClickRenewalFreeButton();
+            Note(t, "renewal free");
+        } else if (allSold && s.main->diamond > 20 && store.paidRenewal && store.paidRenewal->Buy()) {
+            Note(t, "renewal paid");
+        }
         if (s.war->Running()) return;
         for (std::size_t code = 0; code < store.hero.size(); ++code) {
             if (!store.hero[code].Owned()) continue;
@@ -226,7 +255,7 @@ private:
         }
     }
 
-    void Purchase(Session& ses, double t) {
+    bool Purchase(Session& ses, double t) {
         GameScene& s = ses.s();
         struct Choice {
             ShopItem* item = nullptr;
@@ -258,14 +287,18 @@ private:
             const double rank = o.currency == Currency::Medal ? -1.0 / (1.0 + o.price) : o.price;
             if (rank < price) pick = &c, price = rank;
         }
-        if (pick && pick->item->Buy(pick->option)) Note(t, "buy " + pick->name);
+        if (!pick || !pick->item->Buy(pick->option)) return false;
+        Note(t, "buy " + pick->name);
+        return true;
     }
 
     const Plan& plan_;
     Record& rec_;
     int run_ = 0;
     int target_ = -1;
-    int spentTarget_ = -1;
+    bool pending_ = false;
+    double lastSent_ = 0;  // the strength of the army the last war took along
+    int won_ = 0;
 };
 
 void PlayActive(const Plan& plan, Record& rec, const std::function<void(double)>& progress) {
