@@ -110,13 +110,15 @@ public:
         for (int n = plan_.style == Style::Idle ? 1000 : 1; n > 0 && Purchase(ses, t); --n) {
         }
         if (plan_.rebirthAtRegions >= 0 && run_ == 0 && Won(*s.map) >= plan_.rebirthAtRegions && !s.war->Running()) {
+            const int regions = Won(*s.map);
             s.slr->RebirthCheck();
             const double medals = s.slr->rebirthMedal;
             s.slr->Rebirth();
             if (s.slr->rebirthMedal == medals && Won(*s.map) == 0) {
                 ++run_;
                 rec_.runStart.push_back(t);
-                Note(t, "rebirth " + std::to_string(static_cast<int>(std::trunc(medals))) + " medals");
+                Note(t, "rebirth " + std::to_string(static_cast<int>(std::trunc(medals))) + " medals @" +
+                           std::to_string(regions));
                 target_ = -1;
                 pending_ = false;
                 lastSent_ = 0;

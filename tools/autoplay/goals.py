@@ -38,8 +38,8 @@ def main():
             print(f"{n} regions: {m / 60:.2f} h")
     if any(int(s["run"]) == 1 for s in samples):
         reb = [d for d in decisions if d["decision"].startswith("rebirth")][0]
-        target = max(int(s["regions"]) for s in samples if int(s["run"]) == 0)
-        first = when_regions(samples, target, 0)
+        target = int(reb["decision"].split("@")[1])
+        first = float(reb["t"]) / 60
         second = when_regions(samples, target, 1)
         print(f"rebirth: {reb['decision']} at {float(reb['t']) / 3600:.2f} h; {target} regions in "
               f"{first:.1f} min, then {second if second is None else round(second, 1)} min"

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draws an autoplay run (samples.csv, chances.csv, decisions.csv of one --out folder) as PNG plots.
 
     tools/autoplay/plot.py RUN_DIR [OUT_PREFIX]
