@@ -32,7 +32,7 @@ constexpr double kVisitSeconds = 120;
 constexpr std::array<double, 3> kVisitHours{8, 13, 20};
 
 // The open regions: those of the first continent, and of every continent whose predecessor is won.
-bool Open(const Map& map, int r) {
+bool IsOpen(const Map& map, int r) {
     const int c = Map::ContinentOf(r);
     if (c == 0) return true;
     for (int i = 0; i < kRegionCount; ++i)
@@ -109,7 +109,9 @@ public:
         // brought while it is there, the cheapest first.
         for (int n = plan_.style == Style::Idle ? 1000 : 1; n > 0 && Purchase(ses, t); --n) {
         }
-        if (plan_.rebirthAtRegions >= 0 && run_ == 0 && Won(*s.map) >= plan_.rebirthAtRegions && !s.war->Running()) {
+        // The rebirth is offered once the first continent is won (the second opens then).
+        if (plan_.rebirthAtRegions >= 0 && run_ == 0 && Won(*s.map) >= plan_.rebirthAtRegions && !s.war->Running() &&
+            IsOpen(*s.map, 16)) {
             const int regions = Won(*s.map);
             s.slr->RebirthCheck();
             const double medals = s.slr->rebirthMedal;
@@ -173,7 +175,7 @@ private:
         int best = -1;
         for (int r = 0; r < kRegionCount; ++r) {
             const Region& g = map.region[static_cast<std::size_t>(r)];
-            if (g.independence || !Open(map, r)) continue;
+            if (g.independence || !IsOpen(map, r)) continue;
             if (best < 0 || g.enemyDefensivePow < map.region[static_cast<std::size_t>(best)].enemyDefensivePow) best = r;
         }
         return best;
@@ -203,7 +205,7 @@ private:
         double best = 0;
         for (int r = 0; r < kRegionCount; ++r) {
             const Region& g = map.region[static_cast<std::size_t>(r)];
-            if (g.independence || !Open(map, r)) continue;
+            if (g.independence || !IsOpen(map, r)) continue;
             const WarForecast f = s.war->Forecast(r, s.saw->soldierPop);
             if (!f.victory()) continue;
             const double worth = g.economy / std::max(f.enemyPow, 1e-9);
@@ -353,7 +355,7 @@ void PlayIdle(const Plan& plan, Record& rec, const std::function<void(double)>& 
     }
 }
 
-std::ofstream Open(const std::filesystem::path& p) {
+std::ofstream Csv(const std::filesystem::path& p) {
     std::ofstream out(p);
     out.precision(10);
     return out;
@@ -371,7 +373,7 @@ Record Play(const Plan& plan, const std::function<void(double)>& progress) {
 }
 
 void WriteSamples(const Record& r, const std::filesystem::path& csv) {
-    auto out = Open(csv);
+    auto out = Csv(csv);
     out << "t,run,gold,income,army,adjusted,next_region,next_enemy,regions,medals,diamonds,hero_levels,at_war\n";
     for (const Sample& s : r.samples)
         out << s.t << ',' << s.run << ',' << s.gold << ',' << s.income << ',' << s.armyPow << ',' << s.adjustedPow << ','
@@ -380,13 +382,13 @@ void WriteSamples(const Record& r, const std::filesystem::path& csv) {
 }
 
 void WriteDecisions(const Record& r, const std::filesystem::path& csv) {
-    auto out = Open(csv);
+    auto out = Csv(csv);
     out << "t,run,decision\n";
     for (const Decision& d : r.decisions) out << d.t << ',' << d.run << ',' << d.what << '\n';
 }
 
 void WriteChances(const Record& r, const std::filesystem::path& csv) {
-    auto out = Open(csv);
+    auto out = Csv(csv);
     out << "region,run,t,ratio,war_start,war_seconds,won\n";
     for (const FirstChance& c : r.chances)
         out << c.region << ',' << c.run << ',' << c.t << ',' << c.ratio << ',' << c.warStart << ',' << c.warSeconds << ','
