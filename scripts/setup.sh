@@ -10,6 +10,7 @@ IDLEFRONT_PACKAGES=(
   fonts-nanum fonts-wqy-microhei fonts-noto-cjk fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libsecret-1-dev lighttpd lighttpd-mod-webdav
+  python3-matplotlib
 )
 
 idlefront_missing_packages() {

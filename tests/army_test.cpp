@@ -6,7 +6,11 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
+#include <fmt/format.h>
+
+#include "common/balance.h"
 #include "common/save_keys.h"
 #include "core/main.h"
 #include "persistence/save_load_rebirth.h"
@@ -17,6 +21,7 @@
 #include "production/moving_area.h"
 #include "production/soldier_and_weapon.h"
 #include "scene/screens.h"
+#include "text/calculator.h"
 #include "test_support.h"
 #include "upgrades/item_upgrade.h"
 #include "war/war.h"
@@ -383,19 +388,28 @@ TEST(Factories, InAutomaticModeTheOrderButtonStaysInSightAndTakesNoOrders) {
 // weapon levels' diamonds as plain numbers, the weapon's power in the roster as a plain integer
 // through both levels and a delivery, and the additional factories' price, effect and level.
 TEST(Factories, RowsAndRosterShowTheirPricesAndPowersAsTheFactoryWritesThem) {
-    const struct {
+    // What each row must show, from the shipped table: the build price and the level diamonds
+    // as plain numbers, the power doubling with each weapon level, the seconds per weapon halved
+    // by one additional factory.
+    const balance::Production table = balance::LoadProduction(test::SourceContent());
+    const auto plain = [](double n) { return std::to_string(static_cast<long long>(n)); };
+    const auto seconds = [](double s) { return fmt::format("{:.1f} s per weapon", s); };
+    struct Case {
         int factory;
-        const char* build;
-        const char* levels[2];
-        const char* power[3];  // at weapon levels 0, 1 and 2
-        const char* addPrice;
-        const char* secondsPerWeapon;  // in automatic mode, before and after one additional factory
-        const char* fasterSeconds;
-    } cases[] = {
-        {0, "1500", {"40", "120"}, {"25", "50", "100"}, "1 M", "30.0 s per weapon", "15.0 s per weapon"},
-        {1, "60000", {"80", "240"}, {"180", "360", "720"}, "50 M", "60.0 s per weapon", "30.0 s per weapon"},
-        {2, "3000000", {"150", "450"}, {"1400", "2800", "5600"}, "3 G", "120.0 s per weapon", "60.0 s per weapon"},
+        std::string build;
+        std::string levels[2];
+        std::string power[3];  // at weapon levels 0, 1 and 2
+        double addPrice;
+        std::string secondsPerWeapon;  // in automatic mode, before and after one additional factory
+        std::string fasterSeconds;
     };
+    std::vector<Case> cases;
+    for (int f = 0; f < 3; ++f) {
+        const balance::FactoryLine& line = table.factories[static_cast<std::size_t>(f)];
+        cases.push_back({f, plain(line.buildCost), {plain(line.levelDiamonds[0]), plain(line.levelDiamonds[1])},
+                         {plain(line.basePow), plain(2.0 * line.basePow), plain(4.0 * line.basePow)}, line.addCost[0],
+                         seconds(line.trainingTime), seconds(line.trainingTime / 2)});
+    }
     const std::string content = "Canvas/BottomPanel/Lists/Production/Content/";
     for (const auto& c : cases) {
         TempDir dir;
@@ -410,7 +424,7 @@ TEST(Factories, RowsAndRosterShowTheirPricesAndPowersAsTheFactoryWritesThem) {
         const auto text = [&engine](const std::string& path) { return engine.Find(path)->text->content; };
 
         EXPECT_EQ(text(row + "/Buy/Label"), c.build) << c.factory;
-        EXPECT_EQ(text(add + "/Buy/Label"), c.addPrice) << c.factory;
+        EXPECT_EQ(text(add + "/Buy/Label"), s.calculator->ChangeNumber(c.addPrice)) << c.factory;
         EXPECT_EQ(text(add + "/Effect"), "Works after the North Pole is liberated") << c.factory;
         EXPECT_EQ(text(add + "/Level"), " Lv. 0") << c.factory;
 

@@ -38,8 +38,8 @@ TEST(Absence, AMinuteIsNothingAndSixHoursIsTheMost) {
     const struct {
         int away;
         bool reward;
-        double gold;
-        int recruits;  // barracks 0 at level 5, three seconds a batch
+        double paidSeconds;  // of the first region's income
+        int recruits;        // barracks 0 at level 5, three seconds a batch
     } cases[] = {
         {59, false, 0, 0},
         {60, true, (60 + extra) / 3, 5 * (60 / 9)},
@@ -55,11 +55,10 @@ TEST(Absence, AMinuteIsNothingAndSixHoursIsTheMost) {
         auto game = MakeGame(dir.path());
         game->Frame();
         const GameScene& s = game->scene();
-        EXPECT_DOUBLE_EQ(s.main->autoGold, s.map->region[0].economy) << c.away;
-        ASSERT_DOUBLE_EQ(s.main->autoGold, 1.0);
+        ASSERT_DOUBLE_EQ(s.main->autoGold, s.map->region[0].economy) << c.away;
         Node& popup = *game->engine().Find("Canvas/ETCCanvas/LoginReward");
         EXPECT_EQ(popup.IsShown(), c.reward) << c.away;
-        EXPECT_NEAR(s.main->gold, c.gold, 1e-9) << c.away;
+        EXPECT_NEAR(s.main->gold, c.paidSeconds * s.map->region[0].economy, 1e-9 * (1 + s.main->gold)) << c.away;
         EXPECT_EQ(s.saw->soldierPop[0], c.recruits) << c.away;
         EXPECT_EQ(keys::soldierPop.Get(game->prefs(), 0), c.recruits) << c.away;
         if (!c.reward) continue;
@@ -79,7 +78,8 @@ TEST(Absence, AnHourAwayIsPaidOnceAndARestartRightAfterPaysNothing) {
         game->Frame();
         EXPECT_TRUE(game->engine().Find("Canvas/ETCCanvas/LoginReward")->IsShown());
         paid = game->scene().main->gold;
-        EXPECT_NEAR(paid, 3600.0 / 3, 1.0);
+        const double income = game->scene().map->region[0].economy;
+        EXPECT_NEAR(paid, 3600.0 / 3 * income, income);
         // The back key closes the welcome back, as it closes every popup.
         game->engine().input.BackKey();
         game->Frame();
@@ -90,7 +90,8 @@ TEST(Absence, AnHourAwayIsPaidOnceAndARestartRightAfterPaysNothing) {
     auto again = MakeGame(dir.path());
     again->Frame();
     EXPECT_FALSE(again->engine().Find("Canvas/ETCCanvas/LoginReward")->IsShown());
-    EXPECT_NEAR(again->scene().main->gold, paid, 1.0);  // only the second of income since
+    // only the second of income since
+    EXPECT_NEAR(again->scene().main->gold, paid, again->scene().map->region[0].economy);
 }
 
 TEST(Absence, TheGradeUpgradePromotesPartOfTheGain) {

@@ -13,7 +13,10 @@
 #include "core/main.h"
 #include "persistence/save_load_rebirth.h"
 #include "platform/prefs_store.h"
+#include "production/item_upgrade_barracks.h"
 #include "test_support.h"
+#include "upgrades/infrastructure.h"
+#include "upgrades/item_upgrade.h"
 #include "war/war.h"
 
 namespace idlefront {
@@ -91,7 +94,9 @@ TEST(FirstDay, TheFirstWarAndAnHourAwayLeaveTheRecordedSave) {
         WaitSeconds(*game, 120);
         Press(*game, "Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy");
         Press(*game, "Canvas/BottomPanel/Tabs/War");
-        game->scene().main->gold += 5000;
+        // Enough for the three purchases below at the table's prices.
+        const GameScene& s = game->scene();
+        s.main->gold += s.itemUpgrades[0]->Quote().price + s.iub[0]->Quote().price + s.infrastructure[0]->Quote(0).price;
         Press(*game, "Canvas/BottomPanel/Lists/War/Content/ItemUpgrade0/Buy");
         Press(*game, "Canvas/BottomPanel/Lists/War/Content/ItemUpgradeBarracks0/Buy");
         Press(*game, "Canvas/BottomPanel/Tabs/Production");

@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "common/balance.h"
+#include "common/balance_heroes.h"
 #include "common/save_keys.h"
 #include "core/grant.h"
 #include "core/main.h"
@@ -214,11 +218,19 @@ TEST(HeroShop, AScriptBuysAHeroRenewsForFreeAndPressesItsSkill) {
     const test::Result run = test::RunGame(dir, {"--headless", "--seed", "5", "--data-dir", (dir.path() / "save").string(),
                                                  "--script", script.string(), "--lang", "en"});
     EXPECT_EQ(run.code, 0) << run.err;
+    // Goldie Purse's first level as the tables have it: her economy row at level 1 on the first
+    // region's income, shown in whole gold.
+    const balance::Heroes heroes = balance::LoadHeroes(test::SourceContent());
+    const balance::HeroLine& goldie = heroes.heroes[4];
+    const double bonus = heroes.heroAbility[static_cast<std::size_t>(goldie.abilityDataType[0])][1] - 1.0;
+    const double income = balance::LoadWorld(test::SourceContent()).regions[0].economy * (1.0 + bonus);
+    const auto perSecond = [](double gold) { return fmt::format("{}/s", static_cast<long long>(std::trunc(gold))); };
     EXPECT_EQ(run.out,
-              "Attack : 0.0%   Training : 0.0%\nEconomy : 1.0%   Healing : 0.0%\n"  // the economy hero's 1 %
-              "4\n1\n90\n"                                                      // equipped, level 1, ten diamonds paid
-              "2/3\n2\n"                                                         // a free renewal used
-              "1/s\n2/s\n1\n1/s\n0\n");                                         // the income doubled, and back
+              fmt::format("Attack : 0.0%   Training : 0.0%\nEconomy : {:.1f}%   Healing : 0.0%\n", 100 * bonus) +
+                  "4\n1\n90\n"  // equipped, level 1, ten diamonds paid
+                  "2/3\n2\n" +   // a free renewal used
+                  perSecond(income) + "\n" + perSecond(2 * income) + "\n1\n" + perSecond(income) +
+                  "\n0\n");  // the income doubled, and back
 }
 
 TEST(HeroShop, ANewGameSellsItsFirstCardsAtTheirPrices) {
@@ -247,8 +259,9 @@ struct Purchases {
 
 TEST(HeroShop, ACardSellsItsHerosNextLevelOnceForEitherPriceAndItsButtonsSaySo) {
     // Goldie Purse on the first card, a hundred diamonds and no medals unless a case gives them.
+    // A war on region 3 begun five seconds ago, sized to last minutes.
     const std::vector<std::pair<std::string, int>> war = {
-        {"warOver", 1}, {"warRegion", 0}, {"startBattleTime", kLoadSecond - 5}, {"popBefore0", 4}};
+        {"warOver", 1}, {"warRegion", 3}, {"startBattleTime", kLoadSecond - 5}, {"popBefore0", test::RecruitsToBeat(3, 1.2)}};
     const struct {
         const char* what;
         std::vector<std::pair<std::string, int>> save;
@@ -470,11 +483,11 @@ TEST(HeroSkills, ADrumRollTrainsTheBuiltBarracksOnly) {
 
 TEST(HeroSlots, AWarLocksTheSlotsAndTheListShowsTheWarNotice) {
     TempDir dir;
-    // A war in progress on the first region, with Sgt. Boots equipped and Pvt. Punch, whose
-    // skill ends a war sooner.
+    // A war in progress on region 3, sized to last minutes, with Sgt. Boots equipped and Pvt.
+    // Punch, whose skill ends a war sooner.
     ShopSave(dir.path(), {{"heroLevel0", 2}, {"equipHeroCode0", 0}, {"heroLevel2", 1}, {"equipHeroCode1", 2},
-                          {"warOver", 1}, {"warRegion", 0},
-                          {"startBattleTime", kLoadSecond - 5}, {"popBefore0", 4}});
+                          {"warOver", 1}, {"warRegion", 3},
+                          {"startBattleTime", kLoadSecond - 5}, {"popBefore0", test::RecruitsToBeat(3, 1.2)}});
     auto game = MakeGame(dir.path());
     game->Frame();
     ASSERT_TRUE(game->scene().war->Running());

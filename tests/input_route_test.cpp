@@ -489,9 +489,9 @@ TEST(TabLights, TheContinentLitIsTheOneShownAfterARestartDuringItsWar) {
     {
         auto game = MakeGame(dir.path());
         game->Frame();
-        // The first continent won, and an army to send into the second.
+        // The first continent won, and an army to send into the second: a war of minutes.
         for (int r = 0; r < 16; ++r) keys::independence.Set(game->prefs(), r, true);
-        keys::soldierPop.Set(game->prefs(), 0, 40);
+        keys::soldierPop.Set(game->prefs(), 0, test::RecruitsToBeat(16, 1.2));
         game->Frames(2);
     }
     {

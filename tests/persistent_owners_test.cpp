@@ -45,8 +45,8 @@ std::unique_ptr<Game> GameAt(const std::filesystem::path& dir, double clockStart
 }
 
 // A game well into its run, last played ten hours before `now`: barracks, a factory with a
-// queue, upgrades, conquests, a hero in a slot and a war in progress.
-KeySet PlayedSave(double now) {
+// queue, upgrades, conquests, a hero in a slot and a war in progress, fought by `army` recruits.
+KeySet PlayedSave(double now, int army) {
     const auto second = [now](double ago) { return static_cast<std::int32_t>(now - ago); };
     KeySet s = {{"FirstGame", 1},
                 {"season2", 1},
@@ -74,7 +74,7 @@ KeySet PlayedSave(double now) {
                 {"startBattleTime", second(2)},
                 {"adjustedAttackerRatio", 1.5f},
                 {"constantTimeValue", 0.002f},
-                {"popBefore0", 300},
+                {"popBefore0", army},
                 {"achieveTrainingCount", 2}};
     for (int r = 0; r < 21; ++r) s.emplace("independence" + std::to_string(r), 1);
     return s;
@@ -140,6 +140,7 @@ std::vector<int> Held(Game& game) {
 }
 
 TEST(KeySet, ARunningGameThatLoadsAnotherSaveIsAFreshStartFromIt) {
+    const int army = test::RecruitsToBeat(21, 1.2);  // a war of minutes, still running when loaded
     TempDir running, fresh;
     KeySet other, loaded;
     std::vector<std::pair<std::string, std::string>> seen;
@@ -165,7 +166,7 @@ TEST(KeySet, ARunningGameThatLoadsAnotherSaveIsAFreshStartFromIt) {
         game->Frames(30);
 
         now = game->engine().clock().Now();
-        other = PlayedSave(now);
+        other = PlayedSave(now, army);
         game->scene().slr->LoadKeySet(other);
         game->Frames(2);
         ASSERT_TRUE(game->scene().slr->Loaded());
@@ -239,8 +240,9 @@ TEST(KeySet, AnotherKeySetEndsThisGamesRunningBuffsAndSkillsWithTheirFactors) {
 }
 
 TEST(CloudRecord, EveryDeclaredKeyHasOneOwnerAndTravelsByItsRule) {
+    const int army = test::RecruitsToBeat(21, 1.2);
     TempDir from, to;
-    Write(from.path(), PlayedSave(test::kTestClockStart));
+    Write(from.path(), PlayedSave(test::kTestClockStart, army));
     auto game = test::MakeGame(from.path());
     game->Frames(2);
     const PersistentRegistry& owners = game->scene().slr->owners;

@@ -35,6 +35,7 @@
 #include "ui/popup_manager.h"
 #include "upgrades/premium_balance.h"
 #include "upgrades/premium_item.h"
+#include "war/map.h"
 
 namespace idlefront {
 namespace {
@@ -510,7 +511,8 @@ TEST(PremiumBuffs, TheWelcomeBackPaysABuffForTheShareOfTheCountedSecondsItRan) {
                 auto game = MakeGame(dir.path());
                 game->Frame();
                 PopupManager::_stackClear();
-                ASSERT_EQ(game->scene().main->autoGold, 1.0) << "the first region pays a gold a second";
+                const double income = game->scene().map->region[0].economy;  // the first region's
+                ASSERT_EQ(game->scene().main->autoGold, income);
                 ASSERT_EQ(game->scene().barracks[0]->trainingPoint_Max, 3.0f);
                 for (int u = 0; u < c.units; ++u) game->scene().premium[static_cast<std::size_t>(item)]->StartSkill();
                 const PremiumItem& bought = *game->scene().premium[static_cast<std::size_t>(item)];
@@ -534,8 +536,8 @@ TEST(PremiumBuffs, TheWelcomeBackPaysABuffForTheShareOfTheCountedSecondsItRan) {
                 ASSERT_NEAR(d, c.away, 1.0);
                 const double counted = std::min(d, kSixHours);
                 const double ran = std::clamp((endsAt - slr.time) / counted, 0.0, 1.0);
-                // At the ordinary rates: a third of a gold and five recruits every nine seconds.
-                const double gold = counted / 3.0 * (item == 1 ? 1.0 + ran : 1.0);
+                // At the ordinary rates: a third of the income and five recruits every nine seconds.
+                const double gold = counted / 3.0 * income * (item == 1 ? 1.0 + ran : 1.0);
                 const double recruits = kLevel * std::trunc(counted / 9.0) * (item == 0 ? 1.0 + ran : 1.0);
                 EXPECT_NEAR(slr.douGold, gold, gold * 1e-12);
                 // Whole batches at either rate: at most one batch apart.
@@ -544,7 +546,7 @@ TEST(PremiumBuffs, TheWelcomeBackPaysABuffForTheShareOfTheCountedSecondsItRan) {
                     // The six counted hours all had the buff.
                     EXPECT_EQ(ran, 1.0);
                     if (item == 1) {
-                        EXPECT_EQ(slr.douGold, 7200.0 * 2);
+                        EXPECT_NEAR(slr.douGold, 7200.0 * income * 2, 1e-9 * slr.douGold);
                     }
                 }
             }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "war/war.h"
 #include "common/save_keys.h"
 #include "platform/prefs_store.h"
 #include "store_wait.h"
@@ -34,6 +36,19 @@ inline std::unique_ptr<Game> MakeGame(const std::filesystem::path& dataDir, cons
     c.seed = seed;
     c.locale = locale;
     return std::make_unique<Game>(c);
+}
+
+// Recruits (the lowest rank) enough to beat the defenders of `region` by `margin` with no bonus,
+// as the shipped tables have them: the forecast of one recruit in a new game, scaled. A war sized
+// by it lasts long enough to be seen, to be restarted during and to be settled.
+inline int RecruitsToBeat(int region, double margin) {
+    TempDir scratch;
+    auto game = MakeGame(scratch.path());
+    game->Frame();
+    WarSlots one{};
+    one[0] = 1;
+    const WarForecast f = game->scene().war->Forecast(region, one);
+    return static_cast<int>(std::ceil(margin * f.enemyPow / f.totalPow));
 }
 
 // A saved game written through the store, as an earlier run would have left it.

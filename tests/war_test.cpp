@@ -357,7 +357,8 @@ TEST(War, TheFirstRegionFallsToFourRecruitsAndPaysItsIncome) {
     EXPECT_EQ(keys::popBefore.Get(game->prefs(), 0), 4);
     EXPECT_TRUE(game->engine().Find("Canvas/MapCanvas/DuringTheWar")->IsShown());
     EXPECT_TRUE(game->engine().Find("Canvas/WarTimer")->IsShown());
-    EXPECT_GT(s.war->battleTime, 1.0);
+    // So small a battle is over in a moment, well within the tutorial's patience.
+    EXPECT_GT(s.war->battleTime, 0.0);
     EXPECT_LT(s.war->battleTime, 120.0);
 
     // Choosing a region meanwhile changes nothing.
@@ -398,12 +399,15 @@ TEST(War, AWarRunOutDuringAnAbsenceIsSettledOnResume) {
 
 TEST(War, AWarInProgressSurvivesARestartAndEndsAtTheSameSecond) {
     TempDir dir;
-    Recruits(dir.path());
+    // An army that beats region 3 narrowly: a war long enough to restart during.
+    test::SavedGame(dir.path(), {{"soldierPop0", test::RecruitsToBeat(3, 1.2)}, {"timeNow", test::kLoadSecond}});
     double end = 0;
     {
         auto game = MakeGame(dir.path());
         game->Frame();
-        StartFirstWar(*game);
+        Press(*game, "Canvas/BottomPanel/Tabs/Map");
+        Press(*game, "Canvas/MapCanvas/Region3");
+        Press(*game, "Canvas/RegionInfo/StartWar");
         const War& war = *game->scene().war;
         ASSERT_TRUE(war.Running());
         end = war.startBattleTime + war.battleTime;
@@ -413,14 +417,14 @@ TEST(War, AWarInProgressSurvivesARestartAndEndsAtTheSameSecond) {
     game->Frame();
     const War& war = *game->scene().war;
     ASSERT_TRUE(war.Running());
-    EXPECT_EQ(war.region, 0);
+    EXPECT_EQ(war.region, 3);
     // The start was kept in whole seconds and the ratio and rate in single precision.
     EXPECT_NEAR(war.startBattleTime + war.battleTime, end, 1.01);
     EXPECT_TRUE(game->engine().Find("Canvas/MapCanvas/DuringTheWar")->ActiveSelf());
     while (war.Running() && game->engine().clock().Now() < end + 5) game->Frame();
     EXPECT_FALSE(war.Running());
     EXPECT_NEAR(game->engine().clock().Now(), end, 1.1);
-    EXPECT_TRUE(game->scene().map->region[0].independence);
+    EXPECT_TRUE(game->scene().map->region[3].independence);
 }
 
 TEST(War, EndingAWarNowCostsADiamondForEveryStartedFiveMinutes) {
@@ -676,7 +680,9 @@ TEST(WarQueries, TheEndNowButtonIsOpenExactlyWhenAPressBuys) {
 // region, the panel of the war with the price of ending it now, and the timer.
 TEST(War, ARestoredWarIsShownWhereItIsFought) {
     TempDir dir;
-    std::vector<std::pair<std::string, int>> save = {{"soldierPop0", 500}, {"timeNow", test::kLoadSecond}};
+    // An army that beats region 19 narrowly: a war of minutes.
+    std::vector<std::pair<std::string, int>> save = {{"soldierPop0", test::RecruitsToBeat(19, 1.2)},
+                                                     {"timeNow", test::kLoadSecond}};
     for (int r = 0; r < 16; ++r) save.emplace_back("independence" + std::to_string(r), 1);
     test::SavedGame(dir.path(), save);
     {
