@@ -3,6 +3,7 @@
 #include <set>
 
 #include "persistence/save_load_rebirth.h"
+#include "platform/rewarded_video.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
 
@@ -49,6 +50,10 @@ Game::Game(const GameConfig& config)
     engine_->device.systemLanguage = config.locale;
     engine_->device.launchLinks = config.launchLinks;
     scene_ = BuildGameScene(*engine_);
+    for (std::size_t n = 0; n < scene_.adNetworks.size(); ++n) {
+        if (config.adDelay) scene_.adNetworks[n]->tuning.loadDelay = (*config.adDelay)[n];
+        if (config.adFail) scene_.adNetworks[n]->tuning.failRate = (*config.adFail)[n];
+    }
     engine_->Activate();
     if (saveMovedAside_) TellSaveMovedAside(*saveMovedAside_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One running game: the save, the content, the engine and the scene, headless or not.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,9 @@ struct GameConfig {
     std::uint64_t seed = 1;
     std::string locale;  // device language ("ko_KR.UTF-8")
     bool launchLinks = false;
+    // The advert networks' behaviour, over what content/ says (tests make one slow or failing).
+    std::optional<std::array<double, 2>> adDelay;
+    std::optional<std::array<double, 2>> adFail;
 };
 
 class Game {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/printable.h"
+#include "services/advert_settings.h"
 #include "text/language_mng.h"
 
 namespace idlefront {
@@ -51,6 +52,9 @@ Options:
   --lang CODE          play in this language instead of the system's (ko, en, ja, zh,
                        zh_TW, fr, es, ru, de; in any case)
   --notification JSON  the notification the game was launched from (a JSON object)
+  --ad-delay FIRST,SECOND  seconds until a video loads on the first and the second
+                       advert network (0 to 3600 each)
+  --ad-fail FIRST,SECOND   the share of video loads that fail on each network (0 to 1)
   --help               print this help and exit
   --version            print the version and exit
 
@@ -94,6 +98,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.lang = LanguageCode(value());
         } else if (name == "--notification") {
             o.notification = value();
+        } else if (name == "--ad-delay") {
+            o.adDelay = ParseNetworkPair(value(), 0.0, 3600.0);
+            if (!o.adDelay) throw std::invalid_argument("--ad-delay needs two numbers of seconds, 0 to 3600: FIRST,SECOND");
+        } else if (name == "--ad-fail") {
+            o.adFail = ParseNetworkPair(value(), 0.0, 1.0);
+            if (!o.adFail) throw std::invalid_argument("--ad-fail needs two shares, 0 to 1: FIRST,SECOND");
         } else if (name == "--help" || name == "-h") {
             o.help = flag();
         } else if (name == "--version") {

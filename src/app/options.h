@@ -1,6 +1,7 @@
 #pragma once
 // The command line.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -17,6 +18,9 @@ struct Options {
     std::optional<std::filesystem::path> contentDir;
     std::optional<std::string> lang;  // one of kLanguageCodes, as the game spells it
     std::optional<std::string> notification;
+    // Per advert network (the first, the second): seconds until a load completes, share of loads that fail.
+    std::optional<std::array<double, 2>> adDelay;
+    std::optional<std::array<double, 2>> adFail;
     bool help = false;
     bool version = false;
 };

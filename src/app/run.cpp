@@ -75,6 +75,8 @@ int RunIdleFront(const std::vector<std::string>& args, const std::filesystem::pa
         config.seed = opt.seed.value_or(std::random_device{}());
         config.locale = opt.lang.value_or(SystemLocaleFromEnvironment());
         config.launchLinks = !opt.headless;
+        config.adDelay = opt.adDelay;
+        config.adFail = opt.adFail;
 
         sdl::Library sdlLibrary(!opt.headless);
         Game game(config);

@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/prefs_store.h"
 #include "scene/game_scene.h"
+#include "services/video_player.h"
 
 namespace idlefront {
 
@@ -333,6 +334,13 @@ bool ScriptRunner::Execute(const std::string& line) {
     } else if (cmd == "screenshot") {
         if (!host_.screenshot) throw ScriptError("screenshots are not available in this run");
         Screenshot(path());
+    } else if (cmd == "video-end") {
+        // The video on screen plays out as if watched to its end.
+        args(0);
+        VideoPlayer* player = host_.scene ? host_.scene->video : nullptr;
+        if (!player || !player->Playing()) throw ScriptError("no video is being shown");
+        player->WatchedToEnd();
+        host_.runFrame();
     } else if (cmd == "quit") {
         args(0);
         engine.Quit();

@@ -67,6 +67,7 @@ void WireGrants(GameScene& s) {
     grants.events = s.events;
     s.heroStore->ReceiveGrants(grants);
     for (PremiumItem* p : s.premium) p->ReceiveGrants(grants);
+    s.slr->ReceiveGrants(grants);
     s.achieve->grants = &grants;
     s.option->grants = &grants;
 }
@@ -183,6 +184,7 @@ GameScene BuildGameScene(Engine& engine) {
     BuildWarTimer(canvas, m);
     BuildBuffs(canvas, s, premiumBalance);
     BuildEffects(canvas, m);
+    BuildMovers(canvas, s);
 
     BuildMapScreen(canvas, s, world);
     BuildCloudPanel(canvas, s);
@@ -198,6 +200,7 @@ GameScene BuildGameScene(Engine& engine) {
     BuildMedalTab(*canvas.Find("BottomPanel/Lists/Medals"), s, medalBalance);
     WireBottomSheet(canvas);
     BuildReview(s);
+    BuildAdverts(canvas, s);
     s.popups->_etcCanvas = s.etc;
 
     SaveLoadRebirth& slr = *s.slr;

@@ -38,6 +38,11 @@ class Infrastructure;
 class PremiumItem;
 class NewIconHandle;
 class Option;
+class AdMob;
+class AdMove;
+class AdNetwork;
+class FacebookAd;
+class VideoPlayer;
 
 struct GameScene {
     LanguageMng* language = nullptr;
@@ -73,6 +78,12 @@ struct GameScene {
     NewIconHandle* nih = nullptr;   // the upgrade tab's badge
     NewIconHandle* nih2 = nullptr;  // the building tab's badge
     Option* option = nullptr;
+    std::array<AdNetwork*, 2> adNetworks{};  // the first and the second advert network
+    AdMob* adMob = nullptr;
+    FacebookAd* facebookAd = nullptr;
+    VideoPlayer* video = nullptr;
+    AdMove* adMove = nullptr;     // the item mover
+    AdMove* adMoveDia = nullptr;  // the diamond mover
 };
 
 // Builds the whole scene into the engine (not yet activated).
