@@ -3,6 +3,7 @@
 #include <set>
 
 #include "persistence/save_load_rebirth.h"
+#include "services/notification_manager.h"
 #include "platform/rewarded_video.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
@@ -50,6 +51,10 @@ Game::Game(const GameConfig& config)
     engine_->device.systemLanguage = config.locale;
     engine_->device.launchLinks = config.launchLinks;
     scene_ = BuildGameScene(*engine_);
+    reminders_.program = config.program;
+    reminders_.launch = config.launchReminders;
+    scene_.notifications->reminders = &reminders_;
+    scene_.notifications->launchData = config.notification;
     for (std::size_t n = 0; n < scene_.adNetworks.size(); ++n) {
         if (config.adDelay) scene_.adNetworks[n]->tuning.loadDelay = (*config.adDelay)[n];
         if (config.adFail) scene_.adNetworks[n]->tuning.failRate = (*config.adFail)[n];

@@ -77,6 +77,9 @@ int RunIdleFront(const std::vector<std::string>& args, const std::filesystem::pa
         config.launchLinks = !opt.headless;
         config.adDelay = opt.adDelay;
         config.adFail = opt.adFail;
+        config.program = executable;
+        config.launchReminders = !opt.headless;
+        config.notification = opt.notification;
 
         sdl::Library sdlLibrary(!opt.headless);
         Game game(config);

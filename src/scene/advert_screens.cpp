@@ -12,6 +12,7 @@
 #include "scene/game_scene.h"
 #include "scene/screens.h"
 #include "services/ad_move.h"
+#include "services/notification_manager.h"
 #include "services/advert_settings.h"
 #include "services/adverts.h"
 #include "services/video_player.h"
@@ -31,6 +32,7 @@ constexpr int kNoVideo = 572;
 constexpr int kOfferTitle = 757;
 constexpr int kFree = 758;
 constexpr int kDiamondOfferText = 759;
+constexpr int kPushRewardTitle = 764;
 constexpr Vec2 kMoverSize{120.0f, 165.0f};
 
 Node& CloseButton(Node& popup, LanguageMng& lang, std::function<void()> onClick) {
@@ -231,6 +233,27 @@ void BuildAdverts(Node& canvas, GameScene& s) {
     VideoPlayer& player = BuildVideo(canvas, s, settings.clipSeconds);
     s.video = &player;
     for (AdNetwork* n : {&first, &second}) n->present = [&player](RewardedVideo& v) { player.Play(v); };
+}
+
+void BuildPushReward(GameScene& s) {
+    LanguageMng& lang = *s.language;
+    ETCCanvas& etc = *s.etc;
+    NotificationManager& n = *s.notifications;
+    Node& popup = Popup(etc.node(), "PushReward", {520.0f, 480.0f});
+    Title(popup, lang, kPushRewardTitle, 460.0f);
+    Node& icon = Icon(popup, "Icon", RectLayout::At({0.5f, 1.0f}, {0.0f, -100.0f}, {128.0f, 128.0f}, {0.5f, 1.0f}), "icon_gold");
+    Node& value = Label(popup, "Value", RectLayout::At({0.5f, 1.0f}, {0.0f, -244.0f}, {440.0f, 60.0f}, {0.5f, 1.0f}), "0", kTitle,
+                        true, palette::Olive);
+    Node& ok = TextButton(popup, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 28.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
+                          role::Confirm, [] { PopupManager::_stackPop(); });
+    Localise(lang, *ok.Child("Label"), text_id::Ok, true);
+    popup.SetActive(false);
+    etc.etcObject[overlay::kReward] = &popup;
+    n.main = s.main;
+    n.etc = &etc;
+    n.mngLang = &lang;
+    n.imgItem = &*icon.image;
+    n.txtVal = &*value.text;
 }
 
 }  // namespace idlefront::scene

@@ -43,6 +43,7 @@ class AdMove;
 class AdNetwork;
 class FacebookAd;
 class VideoPlayer;
+class NotificationManager;
 
 struct GameScene {
     LanguageMng* language = nullptr;
@@ -84,6 +85,7 @@ struct GameScene {
     VideoPlayer* video = nullptr;
     AdMove* adMove = nullptr;     // the item mover
     AdMove* adMoveDia = nullptr;  // the diamond mover
+    NotificationManager* notifications = nullptr;
 };
 
 // Builds the whole scene into the engine (not yet activated).

@@ -12,6 +12,7 @@
 #include "platform/resources.h"
 #include "scene/game_scene.h"
 #include "scene/screens.h"
+#include "services/notification_manager.h"
 #include "services/option.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
@@ -30,6 +31,7 @@ constexpr float kEntryGap = 14.0f;
 constexpr float kEntriesTop = 104.0f;  // under the title
 constexpr float kFoot = 140.0f;        // the close button and the margin under it
 constexpr int kLanguageNames = 619;    // + the picker's index
+constexpr int kReminderSwitch = 760;
 
 // The picker's index of a language: English first, then the others in table order.
 int PickerIndex(E_Country language) {
@@ -214,7 +216,18 @@ void BuildOptions(Node& canvas, GameScene& s) {
     Node& community = EntryButton(panel, lang, "Community", text_id::Community, role::Info, [&option] { option.Community(); });
     option.cafeButton = &community;
     Node& review = EntryButton(panel, lang, "Review", text_id::RateTheGame, role::Info, [&option] { option.Review(); });
-    layout.entries = {music.node, picker.node, &reward, &community, &review};
+    // The leave reminder's switch; on a desktop without reminders it says so and cannot be pressed.
+    NotificationManager& notifications = *s.notifications;
+    const Card reminder = MakeCard(panel, lang, "Reminder", kReminderSwitch, "icon_timer",
+                                   [&notifications] { notifications.SetLocalOffReward(); });
+    Node& reminderName = *reminder.node->Child("Name");
+    reminderName.rect.size.x = kEntryWidth - 300.0f;
+    reminderName.text->wrap = true;
+    notifications.togLocalOffReward = reminder.node;
+    notifications.switchName = &*reminderName.text;
+    notifications.switchPill = reminder.pill;
+    notifications.switchState = &*reminder.value->text;
+    layout.entries = {music.node, picker.node, &reward, &community, &review, reminder.node};
 
     Node& close = TextButton(panel, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 28.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
                              role::Cancel, [] { PopupManager::_stackPop(); });

@@ -193,6 +193,8 @@ void BuildOptions(Node& canvas, GameScene& s);
 // networks, the clip player over everything, the offers' popups and the no-video notice.
 void BuildMovers(Node& canvas, GameScene& s);
 void BuildAdverts(Node& canvas, GameScene& s);
+// The popup of a reward a notification brought (overlay 15).
+void BuildPushReward(GameScene& s);
 
 }  // namespace scene
 }  // namespace idlefront
