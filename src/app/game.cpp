@@ -53,6 +53,7 @@ Game::Game(const GameConfig& config)
     scene_ = BuildGameScene(*engine_);
     reminders_.program = config.program;
     reminders_.launch = config.launchReminders;
+    reminders_.gameArgs = {"--data-dir", config.dataDir.string()};
     scene_.notifications->reminders = &reminders_;
     scene_.notifications->launchData = config.notification;
     for (std::size_t n = 0; n < scene_.adNetworks.size(); ++n) {

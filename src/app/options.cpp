@@ -55,6 +55,9 @@ Options:
   --ad-delay FIRST,SECOND  seconds until a video loads on the first and the second
                        advert network (0 to 3600 each)
   --ad-fail FIRST,SECOND   the share of video loads that fail on each network (0 to 1)
+  --remind TEXT        post the leave reminder TEXT on the desktop and wait for it (the
+                       timer the game leaves starts this; with --remind-action LABEL,
+                       --channel NAME and --notification JSON, the game it opens gets)
   --help               print this help and exit
   --version            print the version and exit
 
@@ -98,6 +101,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.lang = LanguageCode(value());
         } else if (name == "--notification") {
             o.notification = value();
+        } else if (name == "--remind") {
+            o.remind = value();
+        } else if (name == "--remind-action") {
+            o.remindAction = value();
+        } else if (name == "--channel") {
+            o.channel = value();
         } else if (name == "--ad-delay") {
             o.adDelay = ParseNetworkPair(value(), 0.0, 3600.0);
             if (!o.adDelay) throw std::invalid_argument("--ad-delay needs two numbers of seconds, 0 to 3600: FIRST,SECOND");

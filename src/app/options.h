@@ -21,6 +21,10 @@ struct Options {
     // Per advert network (the first, the second): seconds until a load completes, share of loads that fail.
     std::optional<std::array<double, 2>> adDelay;
     std::optional<std::array<double, 2>> adFail;
+    // The reminder mode: post this text with its action that opens the game, then end.
+    std::optional<std::string> remind;
+    std::optional<std::string> remindAction;
+    std::optional<std::string> channel;
     bool help = false;
     bool version = false;
 };

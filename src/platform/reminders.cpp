@@ -49,15 +49,15 @@ int RunProgram(const std::vector<std::string>& argv) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool StartProgram(const std::vector<std::string>& argv) {
+int StartProgram(const std::vector<std::string>& argv) {
     pid_t pid = 0;
-    if (!Spawn(argv, true, pid)) return false;
-    // Not waited for: the game that starts goes on alone. Reaped when it ends, not left a zombie.
-    waitpid(pid, nullptr, WNOHANG);
-    return true;
+    // Not waited for: the game that starts goes on alone, past the reminder's own end.
+    if (!Spawn(argv, true, pid)) return -1;
+    return static_cast<int>(pid);
 }
 
 std::vector<std::string> Reminders::ScheduleCommand(const std::filesystem::path& program, const std::string& unit,
+                                                    const std::vector<std::string>& gameArgs,
                                                     const ReminderRequest& request) {
     std::vector<std::string> argv{"systemd-run",
                                   "--user",
@@ -74,6 +74,7 @@ std::vector<std::string> Reminders::ScheduleCommand(const std::filesystem::path&
                                   request.action,
                                   "--channel",
                                   request.channel};
+    argv.insert(argv.end(), gameArgs.begin(), gameArgs.end());
     if (!request.data.empty()) {
         argv.push_back("--notification");
         argv.push_back(request.data);
@@ -99,7 +100,7 @@ bool Reminders::Schedule(const ReminderRequest& request) {
     if (!Available()) return false;
     // One reminder at a time: a new one replaces the one waiting.
     CancelAll();
-    return Run(ScheduleCommand(program, unit, request)) == 0;
+    return Run(ScheduleCommand(program, unit, gameArgs, request)) == 0;
 }
 
 void Reminders::CancelAll() {

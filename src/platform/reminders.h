@@ -23,6 +23,7 @@ class Reminders {
 public:
     std::filesystem::path program;           // the game, started by the timer
     std::string unit = "idlefront-reminder";  // the timer's unit
+    std::vector<std::string> gameArgs;        // what the game opened from it needs (its save's folder)
     // Headless runs record the commands and start nothing.
     bool launch = true;
     std::vector<std::vector<std::string>> commands;  // every command asked for, newest last
@@ -33,6 +34,7 @@ public:
     void CancelAll();
 
     static std::vector<std::string> ScheduleCommand(const std::filesystem::path& program, const std::string& unit,
+                                                    const std::vector<std::string>& gameArgs,
                                                     const ReminderRequest& request);
     static std::vector<std::string> CancelCommand(const std::string& unit);
 
@@ -43,7 +45,7 @@ private:
 
 // Starts `argv` and waits for it; its exit status, or -1 when it could not be started.
 int RunProgram(const std::vector<std::string>& argv);
-// Starts `argv` in a session of its own and does not wait.
-bool StartProgram(const std::vector<std::string>& argv);
+// Starts `argv` in a session of its own and does not wait; its process id, or -1.
+int StartProgram(const std::vector<std::string>& argv);
 
 }  // namespace idlefront
