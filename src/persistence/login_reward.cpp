@@ -118,7 +118,8 @@ void SaveLoadRebirth::LoginReward() {
         doubled_ = false;
         main->EarnGold(gold);
         if (goldText && cal) goldText->content = cal->ChangeNumber(gold);
-        // The advert button waits, dark, until a video is ready.
+        // The advert button waits, dark, until a video is ready; with no gold there is nothing to pay again.
+        if (adMob && adMob->btnLoginReward) adMob->btnLoginReward->SetActive(gold > 0.0);
         if (adMob) {
             if (adMob->objWaitImg) adMob->objWaitImg->SetActive(true);
             if (adMob->btnLoginReward && adMob->btnLoginReward->button) adMob->btnLoginReward->button->enabled = false;

@@ -114,8 +114,8 @@ VideoPlayer& BuildVideo(Node& canvas, GameScene& s, double clipSeconds) {
     Panel(stage, "Ground", RectLayout::At({0.5f, 0.0f}, {0.0f, 0.0f}, {680.0f, 260.0f}, {0.5f, 0.0f}), Color::Hex(0xe3bd7e),
           28.0f, false);
     for (std::size_t i = 0; i < player.marchers.size(); ++i)
-        player.marchers[i] = &Icon(stage, "Hero" + std::to_string(i), RectLayout::Centre({-900.0f, -60.0f}, {200.0f, 240.0f}),
-                                   "hero_" + std::to_string(i));
+        player.marchers[i] = &Icon(stage, "Soldier" + std::to_string(i), RectLayout::Centre({-900.0f, -80.0f}, {170.0f, 210.0f}),
+                                   "soldier_" + std::to_string(i));
     player.land = &Icon(stage, "Land", RectLayout::Centre({0.0f, 20.0f}, {520.0f, 520.0f}), "land_0");
     player.flag = &Icon(stage, "Flag", RectLayout::Centre({0.0f, 420.0f}, {110.0f, 110.0f}), "flag_0");
     player.tipIcon = &Icon(stage, "Tip", RectLayout::Centre({0.0f, 40.0f}, {260.0f, 260.0f}), "buff_0");

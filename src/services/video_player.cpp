@@ -19,7 +19,7 @@ constexpr int kClips = 3;
 constexpr int kCaptionParade = 754;
 constexpr int kCaptionLands = 755;
 constexpr int kCaptionTip = 756;
-constexpr int kHeroes = 25;
+constexpr int kSoldiers = 6;
 constexpr int kLands = 62;
 constexpr std::array<const char*, 3> kTipIcons{"buff_0", "buff_1", "buff_2"};
 
@@ -34,7 +34,7 @@ void VideoPlayer::Play(RewardedVideo& video) {
     for (std::size_t i = 0; i < marchers.size(); ++i)
         if (Node* m = marchers[i]) {
             m->SetActive(clip_ == 0);
-            if (m->image) m->image->picture = "hero_" + std::to_string((shows_ * 3 + static_cast<int>(i)) % kHeroes);
+            if (m->image) m->image->picture = "soldier_" + std::to_string((shows_ + static_cast<int>(i)) % kSoldiers);
         }
     land->SetActive(clip_ == 1);
     flag->SetActive(clip_ == 1);
@@ -68,11 +68,11 @@ void VideoPlayer::Animate() {
     if (progress && progress->bar) progress->bar->SetValue(share);
     const float t = static_cast<float>(played);
     if (clip_ == 0) {
-        // The heroes march from the left edge to the right one, a step's bob each.
+        // The ranks march from the left edge to the right one, a step's bob each.
         for (std::size_t i = 0; i < marchers.size(); ++i)
             if (Node* m = marchers[i]) {
                 const float x = -520.0f + share * 1040.0f - 200.0f * static_cast<float>(i);
-                m->rect.pos = {x, -60.0f + std::fabs(MathDatas::Sin(t * 360.0f + 60.0f * static_cast<float>(i))) * 24.0f};
+                m->rect.pos = {x, -80.0f + std::fabs(MathDatas::Sin(t * 360.0f + 60.0f * static_cast<float>(i))) * 24.0f};
             }
     } else if (clip_ == 1) {
         // The land comes near; its flag drops onto it in the first seconds.

@@ -20,7 +20,7 @@ class VideoPlayer : public Component {
 public:
     LanguageMng* mngLang = nullptr;
     double clipSeconds = 15.0;
-    std::array<Node*, 3> marchers{};  // the heroes of the parade
+    std::array<Node*, 3> marchers{};  // the soldiers of the parade
     Node* land = nullptr;             // the next continent's land
     Node* flag = nullptr;             // and its flag
     Node* tipIcon = nullptr;          // the tip's picture
@@ -51,7 +51,7 @@ private:
     RewardedVideo* video_ = nullptr;
     double left_ = 0.0;
     int clip_ = -1;   // which of the clips plays, in turn
-    int shows_ = 0;   // clips played: the parade's heroes and the land change each time
+    int shows_ = 0;   // clips played: the parade's ranks and the land change each time
 };
 
 }  // namespace idlefront
