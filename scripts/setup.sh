@@ -11,6 +11,7 @@ IDLEFRONT_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libsecret-1-dev lighttpd lighttpd-mod-webdav
   python3-matplotlib
+  libnotify-dev dunst dbus xvfb
 )
 
 idlefront_missing_packages() {

@@ -686,7 +686,7 @@ TEST(HeroShop, FreeRenewalsComeBackEveryHalfHourAndAreCountedOnceOverARestart) {
     }
 }
 
-TEST(HeroShop, ANoFreeRenewalOffersTheVideoThatIsNotThereYetAndAPaidOneCostsADiamond) {
+TEST(HeroShop, ANoFreeRenewalOffersAVideoAndAPaidOneCostsADiamond) {
     TempDir dir;
     ShopSave(dir.path(), {{"renewalCount", 0}, {"renewalStartTime", kLoadSecond}, {"diamond", 1}});
     auto game = MakeGame(dir.path());
@@ -694,7 +694,7 @@ TEST(HeroShop, ANoFreeRenewalOffersTheVideoThatIsNotThereYetAndAPaidOneCostsADia
     Press(*game, "Canvas/BottomPanel/Tabs/Heroes");
     Press(*game, "Canvas/HeroShop/FreeRenewal");
     EXPECT_TRUE(Shown(*game, "Canvas/HeroInfo/RenewalAdvert"));
-    EXPECT_FALSE(Enabled(*game, "Canvas/HeroInfo/RenewalAdvert/Watch"));
+    EXPECT_TRUE(Enabled(*game, "Canvas/HeroInfo/RenewalAdvert/Watch"));
     Press(*game, "Canvas/HeroInfo/RenewalAdvert/Close");
     EXPECT_FALSE(Shown(*game, "Canvas/HeroInfo"));
     Press(*game, "Canvas/HeroShop/PaidRenewal");

@@ -24,6 +24,7 @@
 #include "production/factory.h"
 #include "production/moving_area.h"
 #include "platform/prefs_store.h"
+#include "platform/rewarded_video.h"
 #include "test_support.h"
 #include "upgrades/premium_item.h"
 #include "war/war.h"
@@ -179,6 +180,8 @@ TEST(KeySet, ARunningGameThatLoadsAnotherSaveIsAFreshStartFromIt) {
     // one game at a time).
     Write(fresh.path(), other);
     auto start = GameAt(fresh.path(), now);
+    // The running game's advert networks had their videos long before: the start's have them at once.
+    for (AdNetwork* n : start->scene().adNetworks) n->tuning.loadDelay = 0.0;
     start->Frames(2);
     ASSERT_TRUE(start->scene().slr->Loaded());
     EXPECT_TRUE(start->scene().war->Running());

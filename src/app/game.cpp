@@ -5,6 +5,8 @@
 #include <set>
 
 #include "persistence/save_load_rebirth.h"
+#include "services/notification_manager.h"
+#include "platform/rewarded_video.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
 
@@ -58,6 +60,15 @@ Game::Game(const GameConfig& config)
         scene_.cloud->account = config.cloud;
         scene_.cloud->settings = config.cloudTimeouts;
         scene_.cloud->useSecretService = config.secretService;
+    }
+    reminders_.program = config.program;
+    reminders_.launch = config.launchReminders;
+    reminders_.gameArgs = {"--data-dir", config.dataDir.string()};
+    scene_.notifications->reminders = &reminders_;
+    scene_.notifications->launchData = config.notification;
+    for (std::size_t n = 0; n < scene_.adNetworks.size(); ++n) {
+        if (config.adDelay) scene_.adNetworks[n]->tuning.loadDelay = (*config.adDelay)[n];
+        if (config.adFail) scene_.adNetworks[n]->tuning.failRate = (*config.adFail)[n];
     }
     engine_->Activate();
     // The more serious news last, so that it is the one on the panel: a new game over the save.

@@ -1,6 +1,7 @@
 #pragma once
 // One running game: the save, the content, the engine and the scene, headless or not.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "platform/engine.h"
 #include "platform/prefs_store.h"
+#include "platform/reminders.h"
 #include "platform/resources.h"
 #include "platform/webdav.h"
 #include "scene/game_scene.h"
@@ -28,6 +30,12 @@ struct GameConfig {
     CloudAccount cloud;
     WebDavClient::Settings cloudTimeouts;
     bool secretService = false;  // the desktop's secret store keeps the password where one runs
+    // The advert networks' behaviour, over what content/ says (tests make one slow or failing).
+    std::optional<std::array<double, 2>> adDelay;
+    std::optional<std::array<double, 2>> adFail;
+    std::filesystem::path program;  // the game itself, which the leave reminder starts
+    bool launchReminders = false;   // headless runs record the reminders' commands, start nothing
+    std::optional<std::string> notification;  // the data of the notification the game was opened from
 };
 
 class Game {
@@ -43,6 +51,7 @@ public:
     GameScene& scene() { return scene_; }
     PrefsStore& prefs() { return *prefs_; }
     Resources& resources() { return *resources_; }
+    Reminders& reminders() { return reminders_; }
 
     void Frame(double dt = 1.0 / 60.0) { engine_->Frame(dt); }
     void Frames(int n) {
@@ -63,6 +72,7 @@ private:
     std::unique_ptr<PrefsStore> prefs_;
     std::optional<std::filesystem::path> saveMovedAside_;
     std::unique_ptr<Resources> resources_;
+    Reminders reminders_;  // before the engine: the scene's quit still reaches it
     std::unique_ptr<Engine> engine_;
     GameScene scene_;
 };

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/printable.h"
+#include "services/advert_settings.h"
 #include "text/language_mng.h"
 
 namespace idlefront {
@@ -55,6 +56,12 @@ Options:
   --cloud-user NAME    the user of that server
   --cloud-password-file FILE
                        read the (app) password for it from FILE
+  --ad-delay FIRST,SECOND  seconds until a video loads on the first and the second
+                       advert network (0 to 3600 each)
+  --ad-fail FIRST,SECOND   the share of video loads that fail on each network (0 to 1)
+  --remind TEXT        post the leave reminder TEXT on the desktop and wait for it (the
+                       timer the game leaves starts this; with --remind-action LABEL,
+                       --channel NAME and --notification JSON, the game it opens gets)
   --help               print this help and exit
   --version            print the version and exit
 
@@ -104,6 +111,18 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.cloudUser = value();
         } else if (name == "--cloud-password-file") {
             o.cloudPasswordFile = value();
+        } else if (name == "--remind") {
+            o.remind = value();
+        } else if (name == "--remind-action") {
+            o.remindAction = value();
+        } else if (name == "--channel") {
+            o.channel = value();
+        } else if (name == "--ad-delay") {
+            o.adDelay = ParseNetworkPair(value(), 0.0, 3600.0);
+            if (!o.adDelay) throw std::invalid_argument("--ad-delay needs two numbers of seconds, 0 to 3600: FIRST,SECOND");
+        } else if (name == "--ad-fail") {
+            o.adFail = ParseNetworkPair(value(), 0.0, 1.0);
+            if (!o.adFail) throw std::invalid_argument("--ad-fail needs two shares, 0 to 1: FIRST,SECOND");
         } else if (name == "--help" || name == "-h") {
             o.help = flag();
         } else if (name == "--version") {

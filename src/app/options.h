@@ -1,6 +1,7 @@
 #pragma once
 // The command line.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,6 +21,13 @@ struct Options {
     std::optional<std::string> cloudUrl;
     std::optional<std::string> cloudUser;
     std::optional<std::filesystem::path> cloudPasswordFile;
+    // Per advert network (the first, the second): seconds until a load completes, share of loads that fail.
+    std::optional<std::array<double, 2>> adDelay;
+    std::optional<std::array<double, 2>> adFail;
+    // The reminder mode: post this text with its action that opens the game, then end.
+    std::optional<std::string> remind;
+    std::optional<std::string> remindAction;
+    std::optional<std::string> channel;
     bool help = false;
     bool version = false;
 };

@@ -9,9 +9,11 @@
 #include "app/options.h"
 #include "app/printable.h"
 #include "app/script.h"
+#include "platform/desktop_notification.h"
 #include "platform/device.h"
 #include "platform/secret_store.h"
 #include "platform/webdav.h"
+#include "platform/reminders.h"
 #include "platform/sdl/frontend.h"
 
 namespace idlefront {
@@ -21,6 +23,40 @@ namespace {
 bool IsNotification(const std::string& text) {
     const auto json = nlohmann::json::parse(text, nullptr, false);
     return !json.is_discarded() && json.is_object();
+}
+
+// The reminder mode, which the timer the game left starts: the notification, and the game opened
+// from its action with its data.
+int RunReminder(const Options& opt, const std::filesystem::path& executable, std::ostream& out, std::ostream& err) {
+    constexpr std::chrono::hours kShownFor{24};
+    DesktopNotification n{.text = *opt.remind,
+                          .action = opt.remindAction.value_or("Open"),
+                          .channel = opt.channel.value_or("default_channel"),
+                          .data = opt.notification.value_or(""),
+                          .icon = ""};
+    std::string error;
+    const NotificationOutcome outcome = PostAndWait(n, kShownFor, error);
+    if (outcome == NotificationOutcome::Failed) {
+        err << "idlefront: the reminder could not be posted: " << error << '\n';
+        return 1;
+    }
+    if (outcome != NotificationOutcome::Opened) return 0;
+    std::vector<std::string> game{executable.string()};
+    if (opt.dataDir) {
+        game.push_back("--data-dir");
+        game.push_back(opt.dataDir->string());
+    }
+    if (opt.notification) {
+        game.push_back("--notification");
+        game.push_back(*opt.notification);
+    }
+    const int pid = StartProgram(game);
+    if (pid < 0) {
+        err << "idlefront: the game could not be opened from the reminder\n";
+        return 1;
+    }
+    out << "idlefront: opened the game from the reminder, process " << pid << '\n';
+    return 0;
 }
 
 }  // namespace
@@ -62,6 +98,8 @@ int RunIdleFront(const std::vector<std::string>& args, const std::filesystem::pa
         opt.notification.reset();
     }
 
+    if (opt.remind) return RunReminder(opt, executable, out, err);
+
     // A game started from a desktop launcher has nobody reading standard error: the window's
     // message box says it too.
     auto cannotRun = [&](const std::string& message) {
@@ -85,6 +123,11 @@ int RunIdleFront(const std::vector<std::string>& args, const std::filesystem::pa
         if (opt.cloudUser) config.cloud.user = *opt.cloudUser;
         if (opt.cloudPasswordFile) config.cloud.password = ReadPasswordFile(*opt.cloudPasswordFile);
         config.secretService = SessionBusPresent();
+        config.adDelay = opt.adDelay;
+        config.adFail = opt.adFail;
+        config.program = executable;
+        config.launchReminders = !opt.headless;
+        config.notification = opt.notification;
 
         sdl::Library sdlLibrary(!opt.headless);
         Game game(config);

@@ -20,6 +20,7 @@
 #include "platform/secret_store.h"
 #include "platform/webdav.h"
 #include "scene/game_scene.h"
+#include "services/video_player.h"
 
 namespace idlefront {
 
@@ -361,6 +362,13 @@ bool ScriptRunner::Execute(const std::string& line) {
     } else if (cmd == "screenshot") {
         if (!host_.screenshot) throw ScriptError("screenshots are not available in this run");
         Screenshot(path());
+    } else if (cmd == "video-end") {
+        // The video on screen plays out as if watched to its end.
+        args(0);
+        VideoPlayer* player = host_.scene ? host_.scene->video : nullptr;
+        if (!player || !player->Playing()) throw ScriptError("no video is being shown");
+        player->WatchedToEnd();
+        host_.runFrame();
     } else if (cmd == "quit") {
         args(0);
         engine.Quit();

@@ -55,13 +55,17 @@ enum class GrantKind {
     Medals,
     PremiumUnit,  // free units of a premium buff (`item`: the buff, `amount`: the units)
     HeroRenewal,  // the hero shop's free renewals filled up again (no amount)
+    DoubledWelcomeBack,  // the welcome back's gold again (`amount`), once, and its popup closed
 };
-inline constexpr int kGrantKinds = 5;  // a new kind goes last and counts here
+inline constexpr int kGrantKinds = 6;  // a new kind goes last and counts here
 
 // Who gives it: the game's reasons for a gift.
 enum class GrantSource {
     VisitReward,  // the one-time visit of the game's social page
     Achievement,  // a claimed achievement step, and the review
+    Advert,       // a rewarded video watched to its end
+    MovingOffer,  // a moving offer's free run
+    PushedReward, // a reward carried by the notification the game was opened from
 };
 
 struct Grant {

@@ -14,7 +14,7 @@ namespace idlefront {
 namespace {
 
 // A kind added without its count would reach past the receivers.
-static_assert(static_cast<int>(GrantKind::HeroRenewal) + 1 == kGrantKinds, "kGrantKinds counts every GrantKind");
+static_assert(static_cast<int>(GrantKind::DoubledWelcomeBack) + 1 == kGrantKinds, "kGrantKinds counts every GrantKind");
 
 std::size_t Index(GrantKind kind) { return static_cast<std::size_t>(kind); }
 
@@ -55,6 +55,9 @@ bool Grants::Credit(const Grant& grant) {
             if (!Whole(grant.amount)) return false;
             break;
         case GrantKind::HeroRenewal:
+            break;
+        case GrantKind::DoubledWelcomeBack:
+            if (!Positive(grant.amount)) return false;
             break;
     }
     bool credited = false;

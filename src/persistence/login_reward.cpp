@@ -10,12 +10,14 @@
 #include "common/number_format.h"
 #include "common/persistent.h"
 #include "common/save_keys.h"
+#include "core/grant.h"
 #include "core/main.h"
 #include "persistence/save_load_rebirth.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/prefs_store.h"
 #include "production/soldier_and_weapon.h"
+#include "services/adverts.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
@@ -113,8 +115,17 @@ void SaveLoadRebirth::LoginReward() {
         for (std::size_t i = 0; i < 3; ++i)
             if (soldierPopText[11 + i]) soldierPopText[11 + i]->content = "+ " + FormatN0(factoryPop[i]);
         douGold = gold;
+        doubled_ = false;
         main->EarnGold(gold);
         if (goldText && cal) goldText->content = cal->ChangeNumber(gold);
+        // The advert button waits, dark, until a video is ready; with no gold there is nothing to pay again.
+        if (adMob && adMob->btnLoginReward) adMob->btnLoginReward->SetActive(gold > 0.0);
+        if (adMob) {
+            if (adMob->objWaitImg) adMob->objWaitImg->SetActive(true);
+            if (adMob->btnLoginReward && adMob->btnLoginReward->button) adMob->btnLoginReward->button->enabled = false;
+        }
+        StopRoutine("AdLodingCheck");
+        StartRoutine("AdLodingCheck", AdLodingCheck());
         if (loginReward && !loginReward->IsShown()) {
             PopupManager::_stackPush(etcCanvas);
             PopupManager::_stackPush(loginReward);
@@ -127,6 +138,41 @@ void SaveLoadRebirth::LoginReward() {
 
 void SaveLoadRebirth::LoginRewardClose() {
     if (loginReward && PopupManager::_checkStack(loginReward)) PopupManager::_stackPop();
+}
+
+Routine SaveLoadRebirth::AdLodingCheck() {
+    if (!adMob || !facebookAd) co_return;
+    // The second network is given its fixed-step time first; then either network will do.
+    double w = advert::kWaitUnits;
+    while (!facebookAd->isLoaded3 && !facebookAd->isError3 && w > 0.0) {
+        co_await NextFrame{};
+        w -= engine().time.fixedDeltaTime;
+        if (facebookAd->isLoaded3) {
+            adMob->LoginAdvertReady();
+            co_return;
+        }
+    }
+    if (facebookAd->isLoaded3) {
+        adMob->LoginAdvertReady();
+        co_return;
+    }
+    while (!adMob->isLoaded()) co_await NextFrame{};
+    adMob->LoginAdvertReady();
+}
+
+void SaveLoadRebirth::AdLoginReward() {
+    if (facebookAd && !doubled_) facebookAd->ShowLoginRewardedVideo(douGold);
+}
+
+void SaveLoadRebirth::ReceiveGrants(Grants& grants) {
+    doubledWelcomeBack_ = grants.Receive(GrantKind::DoubledWelcomeBack, [this](const Grant& grant) {
+        // One welcome back is doubled once; a late video of an old one pays nothing.
+        if (doubled_ || !main || !loginReward || !loginReward->IsShown()) return false;
+        doubled_ = true;
+        main->EarnGold(grant.amount);
+        LoginRewardClose();
+        return true;
+    });
 }
 
 }  // namespace idlefront

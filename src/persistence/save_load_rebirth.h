@@ -17,13 +17,18 @@
 
 #include "common/persistent.h"
 #include "common/save_keys.h"
+#include "common/signal.h"
 #include "platform/component.h"
 #include "platform/prefs_store.h"
+#include "platform/routine.h"
 
 namespace idlefront {
 
+class AdMob;
 class Calculator;
 class ETCCanvas;
+class FacebookAd;
+class Grants;
 class GameEvents;
 class LanguageMng;
 class Main;
@@ -52,6 +57,8 @@ public:
     // Every owner of saved keys, in its ranks: the load's steps, the resets and the catch-up run it.
     PersistentRegistry owners;
     Node* etcCanvas = nullptr;  // pushed before an overlay
+    AdMob* adMob = nullptr;          // the welcome back's advert button and its video
+    FacebookAd* facebookAd = nullptr;
     // The values of the keys the whole-save writers take from memory, provided by their owners.
     keys::Sources sources;
 
@@ -91,7 +98,9 @@ public:
                         {"cal", cal},
                         {"mngLang", mngLang},
                         {"events", events},
-                        {"etcCanvas", etcCanvas}});
+                        {"etcCanvas", etcCanvas},
+                        {"adMob", adMob},
+                        {"facebookAd", facebookAd}});
     }
     void Start() override;
     // The app goes to the background and comes back, or quits.
@@ -114,6 +123,10 @@ public:
     // What the army and the regions earned while the game was away, and its popup.
     void LoginReward();
     void LoginRewardClose();
+    // The welcome back's advert button: its gold again for a video.
+    void AdLoginReward();
+    // The doubled welcome back comes as a grant: the gold once more, then the popup closes.
+    void ReceiveGrants(Grants& grants);
     // The rebirth: the offer, the trade itself, and the reload of the fresh run.
     void RebirthCheck();
     void Rebirth();
@@ -151,8 +164,12 @@ private:
     void KeepAsideForNewGame();
     LoadPass Pass(LoadStep step);
     PrefsStore& prefs() const;
+    // Lights the welcome back's advert button once either network holds a video.
+    Routine AdLodingCheck();
 
-    std::string lastError_;  // the latest error shown, so a step failing on every retry is shown once
+    std::string lastError_;
+    Subscription doubledWelcomeBack_;
+    bool doubled_ = false;  // the welcome back shown now was paid a second time  // the latest error shown, so a step failing on every retry is shown once
 };
 
 }  // namespace idlefront

@@ -21,6 +21,7 @@
 #include "scene/medal_tab.h"
 #include "scene/screens.h"
 #include "services/game_services.h"
+#include "services/notification_manager.h"
 #include "services/option.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
@@ -58,6 +59,7 @@ void WireEvents(GameScene& s) {
     s.achieve->Listen(*events);
     s.story->Listen(*events);
     s.tutorial->Listen(*events);
+    s.notifications->Listen(*events);
 }
 
 // The gifts' owners above the core take their kinds; the givers get the path.
@@ -67,8 +69,10 @@ void WireGrants(GameScene& s) {
     grants.events = s.events;
     s.heroStore->ReceiveGrants(grants);
     for (PremiumItem* p : s.premium) p->ReceiveGrants(grants);
+    s.slr->ReceiveGrants(grants);
     s.achieve->grants = &grants;
     s.option->grants = &grants;
+    s.notifications->grants = &grants;
 }
 
 // The progression's collaborators (the achievements feed the story and the story starts the
@@ -114,6 +118,7 @@ void JoinTheSave(GameScene& s) {
     owners.Join(*s.nih2);
     for (PremiumItem* p : s.premium) owners.Join(*p);
     owners.Join(*s.option);
+    owners.Join(*s.notifications);
     for (FactoryAdd* f : s.factoryAdds) owners.Join(*f);
     for (Factory* f : s.factories) owners.Join(*f);
     for (Barracks* b : s.barracks) owners.Join(*b);
@@ -156,6 +161,7 @@ GameScene BuildGameScene(Engine& engine) {
     s.main = &managers.AddComponent<Main>();
     s.slr = &managers.AddComponent<SaveLoadRebirth>();
     s.popups = &managers.AddComponent<PopupManager>();
+    s.notifications = &managers.AddComponent<NotificationManager>();
     s.map->mngLang = s.language;
     s.heroStore->mngLang = s.language;
     s.heroStore->SetBalance(heroes);
@@ -184,6 +190,7 @@ GameScene BuildGameScene(Engine& engine) {
     BuildWarTimer(canvas, m);
     BuildBuffs(canvas, s, premiumBalance);
     BuildEffects(canvas, m);
+    BuildMovers(canvas, s);
 
     BuildMapScreen(canvas, s, world);
     BuildShopScreen(canvas, s);
@@ -200,6 +207,8 @@ GameScene BuildGameScene(Engine& engine) {
     BuildMedalTab(*canvas.Find("BottomPanel/Lists/Medals"), s, medalBalance);
     WireBottomSheet(canvas);
     BuildReview(s);
+    BuildPushReward(s);
+    BuildAdverts(canvas, s);
     s.popups->_etcCanvas = s.etc;
 
     SaveLoadRebirth& slr = *s.slr;

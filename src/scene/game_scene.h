@@ -39,6 +39,12 @@ class Infrastructure;
 class PremiumItem;
 class NewIconHandle;
 class Option;
+class AdMob;
+class AdMove;
+class AdNetwork;
+class FacebookAd;
+class VideoPlayer;
+class NotificationManager;
 
 struct GameScene {
     LanguageMng* language = nullptr;
@@ -75,6 +81,13 @@ struct GameScene {
     NewIconHandle* nih = nullptr;   // the upgrade tab's badge
     NewIconHandle* nih2 = nullptr;  // the building tab's badge
     Option* option = nullptr;
+    std::array<AdNetwork*, 2> adNetworks{};  // the first and the second advert network
+    AdMob* adMob = nullptr;
+    FacebookAd* facebookAd = nullptr;
+    VideoPlayer* video = nullptr;
+    AdMove* adMove = nullptr;     // the item mover
+    AdMove* adMoveDia = nullptr;  // the diamond mover
+    NotificationManager* notifications = nullptr;
 };
 
 // Builds the whole scene into the engine (not yet activated).

@@ -43,7 +43,7 @@ constexpr int AtWar = 416;
 constexpr int NotOwned = 417;
 constexpr int BuyQuestion = 436;
 constexpr int Buy = 6;
-constexpr int NoVideo = 572;
+constexpr int WatchVideo = 571;
 constexpr int RenewalsGone = 574;
 constexpr int NextFreeRenewal = 579;
 constexpr int HighGradeOnOffer = 580;
@@ -378,15 +378,12 @@ void BuildInfo(Node& canvas, GameScene& s) {
     Node& confirm = SmallPopup(layer, lang, "RenewalConfirm", hero_text::HighGradeOnOffer);
     TwoButtons(confirm, lang, hero_text::Renew, [&store] { store.ClickRenewalOk(); }, role::Danger);
     store.confirmPopUp = &confirm;
-    // The offer of a video that refills the free renewals: there is no video service yet, so
-    // the button says so and cannot be pressed; the popup closes as any other.
+    // The offer of a video that refills the free renewals; its press is the advert's, wired with
+    // the networks.
     Node& advert = SmallPopup(layer, lang, "RenewalAdvert", hero_text::RenewalsGone);
     advert.Child("Text")->rect = Top(-18.0f, {560.0f, 80.0f});
-    Node& watch = Panel(advert, "Watch", Top(-100.0f, {560.0f, 64.0f}), role::Disabled, 18.0f);
-    watch.button.emplace().enabled = false;
-    Node& watchText = Label(watch, "Label", RectLayout::Fill(8.0f), "", 22, true, palette::White);
-    watchText.text->outline = palette::Ink;
-    Localise(lang, watchText, hero_text::NoVideo, true);
+    Node& watch = TextButton(advert, "Watch", Top(-100.0f, {400.0f, 88.0f}), "", role::Info, nullptr);
+    Localise(lang, *watch.Child("Label"), hero_text::WatchVideo, true);
     CloseButton(advert, lang);
     store.adPopUp = &advert;
     s.popups->_objHero = &layer;

@@ -12,6 +12,7 @@
 #include "platform/resources.h"
 #include "scene/game_scene.h"
 #include "scene/screens.h"
+#include "services/notification_manager.h"
 #include "services/option.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
@@ -31,6 +32,7 @@ constexpr float kEntriesTop = 104.0f;  // under the title
 constexpr float kFoot = 140.0f;        // the close button and the margin under it
 constexpr int kLanguageNames = 619;    // + the picker's index
 constexpr int kTextCloud = 825;
+constexpr int kReminderSwitch = 760;
 
 // The picker's index of a language: English first, then the others in table order.
 int PickerIndex(E_Country language) {
@@ -217,7 +219,18 @@ void BuildOptions(Node& canvas, GameScene& s) {
     Node& review = EntryButton(panel, lang, "Review", text_id::RateTheGame, role::Info, [&option] { option.Review(); });
     // The cloud panel, built over the options, takes this entry's press.
     Node& cloud = EntryButton(panel, lang, "Cloud", kTextCloud, role::Info, {});
-    layout.entries = {music.node, picker.node, &reward, &community, &review, &cloud};
+    // The leave reminder's switch; on a desktop without reminders it says so and cannot be pressed.
+    NotificationManager& notifications = *s.notifications;
+    const Card reminder = MakeCard(panel, lang, "Reminder", kReminderSwitch, "icon_timer",
+                                   [&notifications] { notifications.SetLocalOffReward(); });
+    Node& reminderName = *reminder.node->Child("Name");
+    reminderName.rect.size.x = kEntryWidth - 300.0f;
+    reminderName.text->wrap = true;
+    notifications.togLocalOffReward = reminder.node;
+    notifications.switchName = &*reminderName.text;
+    notifications.switchPill = reminder.pill;
+    notifications.switchState = &*reminder.value->text;
+    layout.entries = {music.node, picker.node, &reward, &community, &review, reminder.node, &cloud};
 
     Node& close = TextButton(panel, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 28.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
                              role::Cancel, [] { PopupManager::_stackPop(); });

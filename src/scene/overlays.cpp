@@ -69,9 +69,20 @@ Node& BuildLoginReward(Node& etcNode, GameScene& s) {
                   .text;
     }
     // "OK", not "Collect": the reward was paid when the popup opened.
-    Node& ok = TextButton(reward, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 32.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
+    Node& ok = TextButton(reward, "Close", RectLayout::At({0.5f, 0.0f}, {-150.0f, 32.0f}, {240.0f, 88.0f}, {0.5f, 0.0f}), "",
                           role::Confirm, [&slr] { slr.LoginRewardClose(); });
     Localise(lang, *ok.Child("Label"), text_id::Ok, true);
+    // The video that pays the gold again: dark, with its waiting clock, until a video is ready.
+    Node& advert = TextButton(reward, "Advert", RectLayout::At({0.5f, 0.0f}, {130.0f, 32.0f}, {320.0f, 88.0f}, {0.5f, 0.0f}),
+                              "", role::Info, [&slr] { slr.AdLoginReward(); });
+    Node& advertLabel = *advert.Child("Label");
+    advertLabel.rect = RectLayout::At({0.0f, 0.5f}, {72.0f, 0.0f}, {236.0f, 72.0f}, {0.0f, 0.5f});
+    advertLabel.text->bestFit = true;
+    advertLabel.text->bestFitMax = kBody;
+    advertLabel.text->wrap = true;
+    Localise(lang, advertLabel, text_id::AdvertDouble, true);
+    Icon(advert, "Waiting", RectLayout::At({0.0f, 0.5f}, {40.0f, 0.0f}, {52.0f, 52.0f}), "icon_timer");
+    advert.button->enabled = false;
     slr.loginReward = &reward;
     return reward;
 }
@@ -143,9 +154,15 @@ void BuildEtcCanvas(Node& canvas, GameScene& s) {
     etc.etcObject[overlay::kQuit] = &quit;
     s.main->exit = &quit;
 
-    Node& wait = Popup(etcNode, "AdvertWait", {460.0f, 220.0f});
-    Localise(lang, Label(wait, "Text", RectLayout::Fill(24.0f), "Loading video, please wait...", kTitle, true),
+    Node& wait = Popup(etcNode, "AdvertWait", {460.0f, 300.0f});
+    Localise(lang,
+             Label(wait, "Text", RectLayout::At({0.5f, 1.0f}, {0.0f, -36.0f}, {400.0f, 120.0f}, {0.5f, 1.0f}),
+                   "Loading video, please wait...", kTitle, true),
              text_id::PleaseWait, true);
+    // Its press is the advert's, wired with the networks.
+    Node& stopWaiting = TextButton(wait, "Cancel", RectLayout::At({0.5f, 0.0f}, {0.0f, 28.0f}, {240.0f, 88.0f}, {0.5f, 0.0f}),
+                                   "", role::Cancel, nullptr);
+    Localise(lang, *stopWaiting.Child("Label"), text_id::Cancel, true);
     etc.objWait = &wait;
 
     Node& error = Popup(etcNode, "LoadError", {620.0f, 520.0f});

@@ -45,6 +45,7 @@ inline constexpr int QuitReassurance = 50;
 inline constexpr int Quit = 51;
 inline constexpr int TabTitles[] = {52, 53, 54, 55};
 inline constexpr int PleaseWait = 573;
+inline constexpr int AdvertDouble = 753;  // the welcome back's video button
 inline constexpr int LoadErrorTitle = 616;
 inline constexpr int Buildings = 59;
 inline constexpr int Army = 61;
@@ -189,6 +190,13 @@ void BuildReview(GameScene& s);
 // The options panel behind the top bar's gear, with its language list; drawn over the story and
 // the tutorial, under the overlay canvas.
 void BuildOptions(Node& canvas, GameScene& s);
+
+// The moving offers' flying objects (over the base, under the screens), then the videos: the
+// networks, the clip player over everything, the offers' popups and the no-video notice.
+void BuildMovers(Node& canvas, GameScene& s);
+void BuildAdverts(Node& canvas, GameScene& s);
+// The popup of a reward a notification brought (overlay 15).
+void BuildPushReward(GameScene& s);
 
 }  // namespace scene
 }  // namespace idlefront

@@ -62,7 +62,7 @@ public:
     std::vector<Rank> LoadRanks() const override { return {{LoadStep::Options}}; }
     void Load(const LoadPass& pass, int& marker) override { LoadOptions(pass.prefs, marker); }
     std::vector<keys::Entry> SavedKeys() const override {
-        return {{&keys::volume.info, -1}, {&keys::facebook.info, -1}, {&keys::LocalOffReward.info, -1}};
+        return {{&keys::volume.info, -1}, {&keys::facebook.info, -1}};
     }
 
 private:

@@ -26,6 +26,7 @@ inline constexpr std::size_t kLoadError = 3;
 inline constexpr std::size_t kLoginReward = 5;
 inline constexpr std::size_t kRebirth = 6;
 inline constexpr std::size_t kReview = 7;  // the request to rate the game
+inline constexpr std::size_t kNoAdvert = 8;  // no video is available now
 inline constexpr std::size_t kReward = 15;  // a reward pushed by the notifications
 }  // namespace overlay
 
