@@ -98,6 +98,10 @@ inline constexpr int Language = 592;
 inline constexpr int Community = 595;
 inline constexpr int RateTheGame = 596;
 inline constexpr int SocialReward = 597;
+inline constexpr int BattleTitle = 700;
+inline constexpr int BattleArmy = 701;
+inline constexpr int BattleEnemy = 702;
+inline constexpr int WatchBattle = 703;
 }  // namespace text_id
 
 // Registers a UI text with the language table: it follows every change of language.
@@ -167,6 +171,8 @@ void BuildUpgradeTab(Node& list, GameScene& s, const balance::Production& produc
                      const balance::WarUpgrades& war);
 // The world map screen and the war result panel.
 void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world);
+// The battle view, opened from the panel of the war in progress; over the war result.
+void BuildWarScene(Node& canvas, GameScene& s);
 // The overlay canvas (quit, waiting, advert wait, load error) and the cloud panel.
 void BuildEtcCanvas(Node& canvas, GameScene& s);
 void BuildCloudPanel(Node& canvas, GameScene& s);
