@@ -147,6 +147,54 @@ screenshot $dir/19-hero-slots.png
 quit
 EOF
     run "$lang" "$save/game" "$script"
+
+    # The battle view of the first war, from its start to its result.
+    cat > "$script" <<EOF
+frames 2
+click Canvas/Story/Bubble/Skip
+click Canvas/Tutorial/Speech/Skip
+click $lists/Production/Content/BarrackItem0/Buy
+wait 13
+click Canvas/BottomPanel/Tabs/Map
+click Canvas/MapCanvas/Region0
+click Canvas/RegionInfo/StartWar
+frames 2
+click Canvas/MapCanvas/DuringTheWar/Watch
+frames 20
+screenshot $dir/26-battle-start.png
+wait 4
+screenshot $dir/27-battle-mid.png
+wait 6
+screenshot $dir/28-battle-result.png
+quit
+EOF
+    run "$lang" "$save/battle" "$script"
+
+    # A grown army with its weapons and three heroes, written into the save as a later game has it.
+    printf 'frames 2\nclick Canvas/Story/Bubble/Skip\nclick Canvas/Tutorial/Speech/Skip\nframes 2\nquit\n' > "$script"
+    run "$lang" "$save/army" "$script"
+    sqlite3 "$save/army/prefs.sqlite" <<EOF
+UPDATE prefs SET value = CASE key
+  WHEN 'soldierPop0' THEN 8 WHEN 'soldierPop3' THEN 3 WHEN 'soldierPop5' THEN 2 WHEN 'soldierPop9' THEN 1
+  WHEN 'soldierPop10' THEN 1 WHEN 'soldierPop14' THEN 4 WHEN 'soldierPop18' THEN 2 WHEN 'soldierPop20' THEN 1
+  WHEN 'factoryItemCount0' THEN 1 WHEN 'factoryItemCount1' THEN 1 WHEN 'factoryItemCount2' THEN 1
+  WHEN 'factoryItemLevel1' THEN 1 WHEN 'factoryItemLevel2' THEN 2
+  WHEN 'heroLevel0' THEN 3 WHEN 'heroLevel7' THEN 3 WHEN 'heroLevel16' THEN 3
+  WHEN 'equipHeroCode0' THEN 0 WHEN 'equipHeroCode1' THEN 7 WHEN 'equipHeroCode2' THEN 16
+  ELSE value END;
+EOF
+    cat > "$script" <<EOF
+frames 5
+click Canvas/BottomPanel/Tabs/Map
+click Canvas/MapCanvas/Region15
+click Canvas/RegionInfo/StartWar
+frames 2
+click Canvas/MapCanvas/DuringTheWar/Watch
+wait 3
+screenshot $dir/29-battle-army.png
+quit
+EOF
+    run "$lang" "$save/army" "$script"
     rm -rf "$save"
     trap - EXIT
     echo "$dir"

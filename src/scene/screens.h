@@ -98,10 +98,11 @@ inline constexpr int Language = 592;
 inline constexpr int Community = 595;
 inline constexpr int RateTheGame = 596;
 inline constexpr int SocialReward = 597;
-inline constexpr int BattleTitle = 700;
-inline constexpr int BattleArmy = 701;
-inline constexpr int BattleEnemy = 702;
-inline constexpr int WatchBattle = 703;
+inline constexpr int WatchBattle = 153;
+inline constexpr int ToSpace = 154;
+inline constexpr int BattleArmy = 561;
+inline constexpr int BattleEnemy = 562;
+inline constexpr int BattleTitle = 563;
 }  // namespace text_id
 
 // Registers a UI text with the language table: it follows every change of language.

@@ -64,8 +64,6 @@ int EntryId(pugi::xml_node child, std::size_t index, std::string_view asset) {
     int out = 0;
     if (!ParseDecimal(id.value(), out))
         ContentError(asset, index, "ID", "\"" + std::string(id.value()) + "\" is not a decimal integer");
-    // The table is kept by ID, so an ID is a place in it.
-    if (out < 0 || out > 99999) ContentError(asset, index, "ID", std::string(id.value()) + " is not from 0 to 99999");
     return out;
 }
 
@@ -92,15 +90,10 @@ Language MakeEntry(pugi::xml_node child, std::size_t index, std::string_view ass
 }
 
 std::vector<Language> MakeList(pugi::xml_node root, std::string_view asset, std::string_view lng) {
-    // Each text sits at its ID: the table's ranges need not follow one another without a gap.
     std::vector<Language> list;
     std::size_t i = 0;
-    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling(), ++i) {
-        Language entry = MakeEntry(child, i, asset, lng);
-        const auto at = static_cast<std::size_t>(entry.Id);
-        if (at >= list.size()) list.resize(at + 1);
-        list[at] = std::move(entry);
-    }
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling(), ++i)
+        list.push_back(MakeEntry(child, i, asset, lng));
     return list;
 }
 
