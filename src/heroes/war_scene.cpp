@@ -54,7 +54,7 @@ void WarScene::StartWar() {
     if (main->BGM2) main->BGM2->Play();
     region = war->region;
     Show(resultButton, false);
-    if (resultText) resultText->content.clear();
+    Show(resultBanner, false);
 
     for (std::size_t i = 0; i < 4; ++i) {
         const int code = equipHero[i] ? equipHero[i]->heroCode : -1;
@@ -167,6 +167,7 @@ Routine WarScene::WarProgressBar() {
                 resultText->content = mngLang->GetText(war->victory ? kTextVictory : kTextDefeat);
                 resultText->color = war->victory ? Color::Hex(0x8ccf4d) : Color::Hex(0xf08a6c);
             }
+            Show(resultBanner, true);
             // The side that lost lies on the field.
             if (war->victory)
                 Fall(4, enemy_img, enemy_obj, enemySet_);

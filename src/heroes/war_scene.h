@@ -70,6 +70,7 @@ public:
     int region = 0;
     Node* resultButton = nullptr;
     Text* resultText = nullptr;
+    Node* resultBanner = nullptr;  // the band the result is written on
     LanguageMng* mngLang = nullptr;
 
     std::vector<std::string_view> Unwired() const override {

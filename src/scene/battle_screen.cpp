@@ -156,10 +156,13 @@ void BuildWarScene(Node& canvas, GameScene& s) {
     Node& crest = Icon(view, "Crest", RectLayout::At({0.5f, 1.0f}, {0.0f, -616.0f}, {104.0f, 104.0f}, {0.5f, 1.0f}), "icon_power");
     ws.imgIOSGls.push_back(&crest);
 
-    Node& result = Label(view, "Result", RectLayout::At({0.5f, 1.0f}, {0.0f, -250.0f}, {600.0f, 80.0f}, {0.5f, 1.0f}), "", 56,
+    Node& result = Label(view, "Result", RectLayout::At({0.5f, 1.0f}, {0.0f, -246.0f}, {520.0f, 96.0f}, {0.5f, 1.0f}), "", 56,
                          true, palette::White);
+    PaintPanel(result, Color::Hex(0x1d2640, 215), 24.0f);
     result.text->outline = palette::Ink;
     ws.resultText = &*result.text;
+    ws.resultBanner = &result;
+    result.SetActive(false);
     Node& close = TextButton(view, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 28.0f}, {280.0f, 88.0f}, {0.5f, 0.0f}), "",
                              role::Cancel, [&ws] { ws.CloseWarScene(); });
     Localise(lang, *close.Child("Label"), text_id::Close, true);

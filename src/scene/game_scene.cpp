@@ -16,6 +16,7 @@
 #include "production/soldier_and_weapon.h"
 #include "progression/achieve.h"
 #include "progression/achieve_balance.h"
+#include "progression/change_resource.h"
 #include "progression/story.h"
 #include "progression/tutorial.h"
 #include "scene/medal_tab.h"
@@ -58,6 +59,7 @@ void WireEvents(GameScene& s) {
     s.achieve->Listen(*events);
     s.story->Listen(*events);
     s.tutorial->Listen(*events);
+    s.changeResource->Listen(*events);
 }
 
 // The gifts' owners above the core take their kinds; the givers get the path.
@@ -118,6 +120,7 @@ void JoinTheSave(GameScene& s) {
     for (Factory* f : s.factories) owners.Join(*f);
     for (Barracks* b : s.barracks) owners.Join(*b);
     owners.Join(*s.movingArea);
+    owners.Join(*s.changeResource);
 }
 
 }  // namespace
@@ -210,6 +213,7 @@ GameScene BuildGameScene(Engine& engine) {
     for (std::size_t i = 0; i < s.infrastructure.size(); ++i)
         s.infrastructure[i] = s.build->inf[i];
     BuildNewIcons(canvas, s);
+    BuildWorldArt(canvas, s);
     WireProgression(s);
     WireEvents(s);
     WireGrants(s);

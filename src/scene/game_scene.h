@@ -39,6 +39,7 @@ class PremiumItem;
 class NewIconHandle;
 class Option;
 class WarScene;
+class ChangeResource;
 
 struct GameScene {
     LanguageMng* language = nullptr;
@@ -75,6 +76,7 @@ struct GameScene {
     NewIconHandle* nih2 = nullptr;  // the building tab's badge
     Option* option = nullptr;
     WarScene* warScene = nullptr;
+    ChangeResource* changeResource = nullptr;
 };
 
 // Builds the whole scene into the engine (not yet activated).

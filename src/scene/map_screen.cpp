@@ -297,6 +297,7 @@ void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world) {
     lock.SetActive(false);
     map.lockImage = &lock;
     BuildDuringTheWar(mapCanvas, s, lang);
+    BuildGoSpace(mapCanvas, s, lang);
     map.warTimer = canvas.Child("WarTimer");
 
     // The continent tabs stand in the map tab's list; the map opens and closes with the tab.

@@ -172,6 +172,10 @@ void BuildUpgradeTab(Node& list, GameScene& s, const balance::Production& produc
                      const balance::WarUpgrades& war);
 // The world map screen and the war result panel.
 void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world);
+// The way into space on the map (shown by the war once the poles are free), and the component
+// that swaps the world's looks with the stage, once every picture it swaps is built.
+void BuildGoSpace(Node& mapCanvas, GameScene& s, LanguageMng& lang);
+void BuildWorldArt(Node& canvas, GameScene& s);
 // The battle view, opened from the panel of the war in progress; over the war result.
 void BuildWarScene(Node& canvas, GameScene& s);
 // The overlay canvas (quit, waiting, advert wait, load error) and the cloud panel.

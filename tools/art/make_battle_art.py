@@ -8,6 +8,9 @@
   war_enemy_E_a, _fire, _fall    80 x 96   the Legion's troopers: 0 on earth, 1 in space
   war_weapon_P_L                 96 x 64   factory P's weapon at weapon level L (0-2) on earth;
                                            war_weapon_P_L_space the same in space
+  soldier_space_0 .. 5           64 x 96   the base's six soldier looks in space suits
+  barracks_space_0 .. 2         200 x 180  the three barracks looks on the moon base
+  factory_space                 200 x 180  the weapons factory on the moon base
 
 The soldiers are the base's own soldier figures (soldier_N.svg) with a rifle, a muzzle flash
 or lying fallen, so that the army in battle is the army of the base. The weapons are the
@@ -266,7 +269,32 @@ def battlefield(k):
     write("war_bg_%d" % k, svg(W, H, out))
 
 
+# ---------------------------------------------------------------- the space base
+
+BASE_SPACE = {OLIVE[0]: STEEL[0], OLIVE[1]: STEEL[1], OLIVE[2]: STEEL[2], GRASS[0]: MOON[0], GRASS[1]: MOON[1],
+              GRASS[2]: MOON[2], "#b8a26a": STEEL[1], "#d8c58a": MOON[2], "#efe2b0": WHITE,
+              WOOD[0]: STEEL[0], WOOD[1]: STEEL[1], WOOD[2]: STEEL[2], SAND[0]: MOON[0], SAND[1]: MOON[1]}
+
+
+def dome(w, h):
+    # A glass dome over the building, the sign of the moon base.
+    return ('<path d="M%d,%d C%d,%d %d,%d %d,%d Z" fill="%s" opacity="0.3"/>'
+            '<path d="M%d,%d C%d,%d %d,%d %d,%d" fill="none" stroke="%s" stroke-width="4" opacity="0.9"/>'
+            % (w * 0.08, h * 0.9, w * 0.1, h * 0.05, w * 0.9, h * 0.05, w * 0.92, h * 0.9, SKY[2],
+               w * 0.22, h * 0.45, w * 0.26, h * 0.22, w * 0.4, h * 0.14, w * 0.5, h * 0.13, WHITE))
+
+
+def space_base():
+    for n in range(6):
+        body = recolour(inner("soldier_%d" % n), SPACE_SUIT)
+        write("soldier_space_%d" % n, svg(64, 96, [body, helmet_glass()]))
+    for n in range(3):
+        write("barracks_space_%d" % n, svg(200, 180, [recolour(inner("barracks_%d" % n), BASE_SPACE), dome(200, 180)]))
+    write("factory_space", svg(200, 180, [recolour(inner("factory_0"), BASE_SPACE), dome(200, 180)]))
+
+
 def main():
+    space_base()
     soldiers()
     weapons()
     for k in range(7):
