@@ -9,7 +9,7 @@ IDLEFRONT_PACKAGES=(
   libsqlite3-dev libpugixml-dev nlohmann-json3-dev libfmt-dev libfontconfig1-dev
   fonts-nanum fonts-wqy-microhei fonts-noto-cjk fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  sqlite3
+  sqlite3 timgm6mb-soundfont libfluidsynth3
 )
 
 idlefront_missing_packages() {

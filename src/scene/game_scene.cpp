@@ -26,6 +26,7 @@
 #include "text/calculator.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
+#include "ui/sound_cues.h"
 #include "upgrades/build.h"
 #include "upgrades/infrastructure.h"
 #include "upgrades/item_upgrade.h"
@@ -171,6 +172,10 @@ GameScene BuildGameScene(Engine& engine) {
     s.saw->main = s.main;
     m.BGM1 = &engine.AddMusicPlayer("BGM1");
     m.BGM2 = &engine.AddMusicPlayer("BGM2");
+    // The main theme plays from the start; the war theme while the battle view is open.
+    m.BGM1->Play();
+    engine.pressSound = "button.wav";
+    managers.AddComponent<SoundCues>().Listen(*s.events);
 
     Node& canvas = engine.Root().AddChild("Canvas");
     canvas.rect = RectLayout::Fill();

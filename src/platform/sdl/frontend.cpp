@@ -16,11 +16,16 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 #include <utility>
 #include <vector>
 
@@ -491,11 +496,15 @@ struct Window::Impl {
     int framesToFit = 60;
     std::string playingClip;
     Mix_Music* music = nullptr;
+    bool musicReported = false;
+    std::map<std::string, Mix_Chunk*> chunks;  // the short sounds, loaded on first use
 
     Impl(Engine& e, Resources& r, FramePacer::Timer* timer)
         : engine(e), resources(r), pacer(timer ? *timer : systemTimer) {}
     ~Impl() {
         if (music) Mix_FreeMusic(music);
+        for (auto& [name, chunk] : chunks)
+            if (chunk) Mix_FreeChunk(chunk);
         if (audio) {
             Mix_CloseAudio();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -609,7 +618,41 @@ struct Window::Impl {
             }
         }
         if (!audio) engine.Log("No sound (" + why + "); the game plays silently");
+        if (audio) UseSoundFont();
         return audio;
+    }
+
+    // The music is General MIDI: it sounds through the first GM soundfont the system has, unless
+    // SDL_SOUNDFONTS names one already.
+    void UseSoundFont() {
+        if (const char* chosen = std::getenv("SDL_SOUNDFONTS"); chosen && *chosen) return;
+        static constexpr const char* kFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2",
+                                                 "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+                                                 "/usr/share/sounds/sf2/default-GM.sf2"};
+        std::error_code ec;
+        for (const char* font : kFonts)
+            if (std::filesystem::is_regular_file(font, ec)) {
+                Mix_SetSoundFonts(font);
+                return;
+            }
+    }
+
+    void PlaySounds() {
+        SoundEffects& fx = engine.sounds;
+        if (fx.queued.empty()) return;
+        const std::vector<std::string> due = std::exchange(fx.queued, {});
+        if (fx.volume <= 0.0f || !OpenAudio()) return;
+        for (const std::string& clip : due) {
+            auto [at, fresh] = chunks.try_emplace(clip, nullptr);
+            if (fresh) {
+                std::error_code ec;
+                const auto path = resources.AudioPath(clip);
+                if (std::filesystem::is_regular_file(path, ec)) at->second = Mix_LoadWAV(path.c_str());
+            }
+            if (!at->second) continue;
+            const int channel = Mix_PlayChannel(-1, at->second, 0);
+            if (channel >= 0) Mix_Volume(channel, static_cast<int>(fx.volume * MIX_MAX_VOLUME));
+        }
     }
 
     void SyncMusic() {
@@ -629,10 +672,23 @@ struct Window::Impl {
             const auto path = clip.empty() ? std::filesystem::path() : resources.AudioPath(clip);
             if (!clip.empty() && std::filesystem::is_regular_file(path, ec) && OpenAudio()) {
                 music = Mix_LoadMUS(path.c_str());
-                if (music) Mix_PlayMusic(music, now->loop ? -1 : 1);
+                if (music) {
+                    Mix_PlayMusic(music, now->loop ? -1 : 1);
+                } else if (!musicReported) {
+                    musicReported = true;
+                    engine.Log("Cannot play the music " + clip + " (" + Mix_GetError() + "); the game plays without it");
+                }
             }
         }
-        if (now && audio) Mix_VolumeMusic(static_cast<int>(now->volume * MIX_MAX_VOLUME));
+        if (now && audio) {
+            // Switched off, the music stops making sound at all: a synthesizer at volume 0 still
+            // leaves a faint hiss, and costs the processor for nothing.
+            Mix_VolumeMusic(static_cast<int>(now->volume * MIX_MAX_VOLUME));
+            const bool silent = now->volume <= 0.0f;
+            if (silent && !Mix_PausedMusic()) Mix_PauseMusic();
+            if (!silent && Mix_PausedMusic()) Mix_ResumeMusic();
+        }
+        if (audio && engine.sounds.volume <= 0.0f) Mix_HaltChannel(-1);
     }
 
     void Present() {
@@ -694,6 +750,7 @@ bool Window::Frame() {
     s.FitFrame();
     s.engine.Frame(s.pacer.BeginFrame());
     s.SyncMusic();
+    s.PlaySounds();
     s.Present();
     s.pacer.EndFrame();
     return !s.engine.device.QuitRequested();
@@ -702,6 +759,11 @@ bool Window::Frame() {
 void Window::RunUntilQuit() {
     while (Frame()) {
     }
+}
+
+std::string Window::MusicPlaying() const {
+    const Impl& s = *impl_;
+    return s.audio && s.music && Mix_PlayingMusic() ? s.playingClip : std::string();
 }
 
 void Window::Screenshot(const std::filesystem::path& file) { SaveScreenshot(impl_->engine, impl_->resources, file); }

@@ -71,6 +71,8 @@ public:
     bool Frame();
     void RunUntilQuit();
     void Screenshot(const std::filesystem::path& file);
+    // The clip the speakers play now, or empty: none asked for, none loaded, or no sound.
+    std::string MusicPlaying() const;
 
 private:
     Window(Engine& engine, Resources& resources, FramePacer::Timer* timer);
