@@ -117,5 +117,49 @@ TEST(SecondSeason, ThePolesWonOpenTheWayIntoSpaceAndARestartKeepsIt) {
     }
 }
 
+// The last worlds by play: the sixth world's continent opens with its episode, the Star
+// Citadel's with the season's last, and its sixteen regions are fought to the last one.
+TEST(SecondSeason, TheLastContinentIsFoughtToTheEnd) {
+    TempDir dir;
+    {
+        WorldWon(dir, 200, 2, 10, {});
+        auto game = MakeGame(dir.path());
+        game->Frame();
+        // An army the last worlds cannot stop: every rank in numbers, every war upgrade far up.
+        for (int i = 0; i < 13; ++i) keys::itemUpgradeCount.Set(game->prefs(), i, 500);
+        for (int i = 0; i < 21; ++i) keys::soldierPop.Set(game->prefs(), i, 2000000000);
+        game->Frames(2);
+    }
+    auto game = MakeGame(dir.path());
+    game->Frame();
+    const GameScene& s = game->scene();
+    ASSERT_EQ(s.main->space, 2);
+    Press(*game, "Canvas/BottomPanel/Tabs/Map");
+    Press(*game, "Canvas/BottomPanel/Lists/Map/Content/Continents/Continent12");
+    ASSERT_TRUE(At(*game, "Canvas/Story/Episode").IsShown());
+    EXPECT_EQ(At(*game, "Canvas/Story/Episode/Frame/Picture").image->picture, "episode_3");
+    Press(*game, "Canvas/Story/Episode/Close");
+
+    Press(*game, "Canvas/BottomPanel/Lists/Map/Content/Continents/Continent13");
+    ASSERT_EQ(s.map->continent, 13);
+    ASSERT_TRUE(At(*game, "Canvas/Story/Episode").IsShown());
+    EXPECT_EQ(At(*game, "Canvas/Story/Episode/Frame/Picture").image->picture, "episode_4");
+    EXPECT_EQ(keys::storyCount.Get(game->prefs()), 12);
+    Press(*game, "Canvas/Story/Episode/Close");
+    for (int b = 0; b < 16; ++b) {
+        SCOPED_TRACE(b);
+        Press(*game, "Canvas/MapCanvas/Region" + std::to_string(b));
+        Press(*game, "Canvas/RegionInfo/StartWar");
+        while (s.war->Running()) game->Frame();
+        game->Frames(2);
+        ASSERT_TRUE(s.map->region[static_cast<std::size_t>(200 + b)].independence);
+        Press(*game, "Canvas/WarResult/Close");
+    }
+    // The story is told: the last region's win brings no episode again.
+    EXPECT_FALSE(At(*game, "Canvas/Story/Episode").IsShown());
+    EXPECT_EQ(keys::storyCount.Get(game->prefs()), 12);
+    EXPECT_TRUE(keys::independence.Get(game->prefs(), 215));
+}
+
 }  // namespace
 }  // namespace idlefront
