@@ -195,6 +195,42 @@ screenshot $dir/29-battle-army.png
 quit
 EOF
     run "$lang" "$save/army" "$script"
+
+    # The second season: both poles free, the way into space, and the world in space.
+    printf 'frames 2\nclick Canvas/Story/Bubble/Skip\nclick Canvas/Tutorial/Speech/Skip\nframes 2\nquit\n' > "$script"
+    run "$lang" "$save/space" "$script"
+    {
+        echo "INSERT OR REPLACE INTO prefs VALUES('space', 'int', 1), ('storyCount', 'int', 8);"
+        for r in $(seq 0 119); do echo "INSERT OR REPLACE INTO prefs VALUES('independence$r', 'int', 1);"; done
+        echo "UPDATE prefs SET value = 300000000 WHERE key IN ('soldierPop3', 'soldierPop9', 'soldierPop10', 'soldierPop14');"
+        echo "UPDATE prefs SET value = 1 WHERE key IN ('factoryItemCount0', 'factoryItemLevel0');"
+    } | sqlite3 "$save/space/prefs.sqlite"
+    cat > "$script" <<EOF
+frames 5
+click Canvas/BottomPanel/Tabs/Map
+frames 2
+screenshot $dir/30-go-space.png
+click Canvas/MapCanvas/GoSpace/Go
+frames 2
+screenshot $dir/31-space-episode.png
+click Canvas/Story/Episode/Close
+frames 2
+screenshot $dir/32-space-map.png
+click Canvas/MapCanvas/Region0
+frames 2
+click Canvas/RegionInfo/StartWar
+frames 2
+click Canvas/MapCanvas/DuringTheWar/Watch
+wait 3
+screenshot $dir/33-space-battle.png
+click Canvas/WarScene/Back
+click Canvas/BottomPanel/Tabs/Production
+click $lists/Production/Content/Fold
+frames 30
+screenshot $dir/34-space-base.png
+quit
+EOF
+    run "$lang" "$save/space" "$script"
     rm -rf "$save"
     trap - EXIT
     echo "$dir"

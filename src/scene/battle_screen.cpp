@@ -73,9 +73,7 @@ void BuildWarScene(Node& canvas, GameScene& s) {
                                     {"BattleShip", {300.0f, 190.0f}, {144.0f, 96.0f}}};
     std::array<Node*, 3> weaponNodes{};
     for (std::size_t w = 0; w < 3; ++w) {
-        Node& n = Icon(field, weapons[w].name, RectLayout::At({0.0f, 0.0f}, weapons[w].at, weapons[w].size, {0.5f, 0.0f}), "");
-        n.figure.emplace().animationSet = w == 1 ? "plane_fly" : "tank_roll";
-        weaponNodes[w] = &n;
+        weaponNodes[w] = &Icon(field, weapons[w].name, RectLayout::At({0.0f, 0.0f}, weapons[w].at, weapons[w].size, {0.5f, 0.0f}), "");
     }
     ws.tank_obj = weaponNodes[0];
     ws.flight_obj = weaponNodes[1];
