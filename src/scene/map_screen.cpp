@@ -277,6 +277,7 @@ void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world) {
     Image& bg = mapCanvas.MakeImage();
     bg.picture = "map_bg_earth";
     bg.preserveAspect = false;
+    bg.opaque = true;  // the base under the map is not drawn
     mapCanvas.blocksInput = true;
     map.background = &bg;
     s.main->objMapCanvas = &mapCanvas;
