@@ -197,7 +197,8 @@ void Painter::Collect(const Node& node, const Box& box, const SDL_Rect& clip, co
             Mix(p, fig->flipX);
         }
         if (const auto& bar = node.bar) {
-            Mix(p, bar->Value());
+            // A bar looks different only once its fill moved by a pixel.
+            Mix(p, static_cast<int>(std::lround(bar->Value() * static_cast<float>(item.at.w))));
             Mix(p, bar->fill);
             Mix(p, bar->back);
         }
