@@ -7,6 +7,7 @@
 #include "scene/game_scene.h"
 #include "scene/screens.h"
 #include "text/language_mng.h"
+#include "ui/follow.h"
 #include "ui/popup_manager.h"
 #include "ui/ui_kit.h"
 #include "war/war.h"
@@ -35,7 +36,7 @@ Node& Place(Node& field, const std::string& name, Vec2 at, bool mirrored) {
 
 void BuildWarScene(Node& canvas, GameScene& s) {
     LanguageMng& lang = *s.language;
-    Node& view = Popup(canvas, "WarScene", {680.0f, 1000.0f});
+    Node& view = Popup(canvas, "WarScene", {680.0f, 1040.0f});
     WarScene& ws = view.AddComponent<WarScene>();
     s.warScene = &ws;
     ws.warCanvas = &view;
@@ -153,6 +154,17 @@ void BuildWarScene(Node& canvas, GameScene& s) {
     // The crest where the two strengths meet; the opening gives it its height.
     Node& crest = Icon(view, "Crest", RectLayout::At({0.5f, 1.0f}, {0.0f, -616.0f}, {104.0f, 104.0f}, {0.5f, 1.0f}), "icon_power");
     ws.imgIOSGls.push_back(&crest);
+
+    // How long the war has to go, the same text as the timer over the base.
+    Node& time = view.AddChild("Time");
+    time.rect = RectLayout::At({0.5f, 1.0f}, {0.0f, -870.0f}, {600.0f, 40.0f}, {0.5f, 1.0f});
+    Localise(lang,
+             Label(time, "Title", RectLayout::At({0.5f, 0.5f}, {-8.0f, 0.0f}, {290.0f, 40.0f}, {1.0f, 0.5f}), "", kBody,
+                   false, palette::Subtle, TextAlign::Right),
+             text_id::TimeLeft);
+    Node& left = Label(time, "Value", RectLayout::At({0.5f, 0.5f}, {8.0f, 0.0f}, {290.0f, 40.0f}, {0.0f, 0.5f}), "", kBody,
+                       true, palette::Ink, TextAlign::Left);
+    left.AddComponent<TextMirror>().source = s.main->leftTimeText;
 
     Node& result = Label(view, "Result", RectLayout::At({0.5f, 1.0f}, {0.0f, -246.0f}, {520.0f, 96.0f}, {0.5f, 1.0f}), "", 56,
                          true, palette::White);
