@@ -391,6 +391,13 @@ MadeRenderer CheapestRenderer(SDL_Window* window) {
     // processor. Only a software renderer draws through the window's surface, so an accelerated
     // one is not touched by this; a player's own SDL_FRAMEBUFFER_ACCELERATION still wins.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (named.empty() && !GraphicsDevicePresent("/dev")) {
+        // A GL context made only to learn that it runs on the processor costs a third of the
+        // start and keeps its threads and most of the window's memory to the end.
+        return {SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE),
+                {true, "there is no graphics device (/dev/dri), so GL would draw on the processor, at several "
+                       "times the cost"}};
+    }
     // With SDL_RENDER_DRIVER set, SDL makes the named renderer itself.
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     const std::string gl = renderer && named.empty() ? GlRendererName(renderer) : "";
@@ -448,6 +455,17 @@ void SaveScreenshot(Engine& engine, Resources& resources, const std::filesystem:
 void ShowStartFailure(const std::string& message) {
     if (NoScreen()) return;
     ShowBoxInChildProcess("Idle Front could not start", Wrapped(message, 72));
+}
+
+bool GraphicsDevicePresent(const std::filesystem::path& devices) {
+    std::error_code ec;
+    if (std::filesystem::exists(devices / "nvidia0", ec)) return true;
+    for (auto it = std::filesystem::directory_iterator(devices / "dri", ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
+    return false;
 }
 
 RendererChoice ChooseRenderer(std::string_view glRendererName, std::string_view override) {
