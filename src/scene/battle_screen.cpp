@@ -91,7 +91,8 @@ void BuildWarScene(Node& canvas, GameScene& s) {
     for (std::size_t i = 0; i < 4; ++i) {
         Node& soldier = Place(field, "Soldier" + std::to_string(i), kPlaces[i], false);
         soldier.AddComponent<WarSoldier>();
-        Node& grade = Icon(soldier, "Grade", RectLayout::At({0.5f, 0.0f}, {10.0f, 12.8f + 40.0f}, {26.0f, 26.0f}), "rank_0");
+        // On the chest, from the figure's middle; the world's looks move it for the space suits.
+        Node& grade = Icon(soldier, "Grade", RectLayout::At({0.5f, 0.5f}, {10.0f, 12.8f}, {26.0f, 26.0f}), "rank_0");
         ws.soldier_obj[i] = &soldier;
         ws.soldier_img[i] = &*soldier.figure;
         ws.grade_img[i] = &*grade.image;

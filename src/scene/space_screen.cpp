@@ -98,6 +98,8 @@ void BuildWorldArt(Node& canvas, GameScene& s) {
         cr.mapContinentToggle[c] = canvas.Find("BottomPanel/Lists/Map/Content/Continents/Continent" + std::to_string(c));
     for (std::size_t i = 0; i < 4; ++i)
         cr.warSceneGrade[i] = canvas.Find("WarScene/Field/Soldier" + std::to_string(i) + "/Grade");
+    // A space suit's chest sits a little lower than a uniform's, under the glass helmet.
+    cr.vecWarScene2 = {12.0f, 4.0f};
 }
 
 }  // namespace idlefront::scene
