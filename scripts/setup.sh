@@ -12,6 +12,7 @@ IDLEFRONT_PACKAGES=(
   libcurl4-openssl-dev libsecret-1-dev lighttpd lighttpd-mod-webdav
   python3-matplotlib
   libnotify-dev dunst dbus xvfb
+  sqlite3 timgm6mb-soundfont libfluidsynth3
 )
 
 idlefront_missing_packages() {

@@ -242,6 +242,48 @@ TEST_F(PainterTest, ListRowsOutOfViewAreLeftOutButWhatReachesIntoViewIsDrawn) {
 
 // What lies whole under an opaque panel drawn later is left out of the drawing, and the picture is
 // the one the screen would show without it; what reaches out from under the panel still shows.
+// The map over the base: the walkers under its picture animate without a frame being drawn,
+// and are drawn again the moment the map closes.
+TEST_F(PainterTest, WhatAnOpaquePictureCoversNeitherDrawsNorAsksForAFrame) {
+    Node& walker = engine_->Root().AddChild("Walker");
+    walker.rect = RectLayout::Centre({0, 0}, {100, 150});
+    walker.figure.emplace().picture = "soldier_0";
+    Node& map = engine_->Root().AddChild("Map");
+    map.rect = RectLayout::Centre({0, 0}, {720, 760});
+    Image& sea = map.MakeImage();
+    sea.picture = "map_bg_earth";
+    sea.preserveAspect = false;
+    sea.opaque = true;
+    engine_->Activate();
+    ASSERT_TRUE(Changed());
+    Draw();
+    const std::uint32_t seaPixel = At({0, 0});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    };
+    const Step steps[] = {
+        {"the covered walker's next picture", [&] { walker.figure->picture = "soldier_1"; }, false},
+        {"the covered walker bobbing", [&] { walker.figure->bob = 8.0f; }, false},
+        {"a picture that may have holes", [&] { sea.opaque = false; }, true},
+        {"the walker seen through it", [&] { walker.figure->picture = "soldier_2"; }, true},
+        {"the cover again", [&] { sea.opaque = true; }, true},
+        {"the map closed", [&] { map.SetActive(false); }, true},
+        {"the walker in view", [&] { walker.figure->picture = "soldier_0"; }, true},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        st.change();
+        EXPECT_EQ(Changed(), st.drawn);
+        if (st.drawn) Draw();
+    }
+    map.SetActive(true);
+    ASSERT_TRUE(Changed());
+    Draw();
+    EXPECT_EQ(At({0, 0}), seaPixel) << "the sea is drawn where the walker stands";
+}
+
 TEST_F(PainterTest, WhatAnOpaquePanelHidesIsLeftOutAndTheRestStillShows) {
     Node& back = engine_->Root().AddChild("Back");
     back.rect = RectLayout::Fill();

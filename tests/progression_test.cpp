@@ -345,10 +345,10 @@ TEST(Story, OpeningTheSpaceContinentsShowsTheirEpisodesOnce) {
     Press(*game, "Canvas/BottomPanel/Tabs/Map");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.continent);
-        // Continent 7 has its tab; the space continents' tabs come with the second season's
-        // screens, so the map is asked to show them as their tabs will.
-        if (c.continent == 7)
-            Press(*game, "Canvas/BottomPanel/Lists/Map/Content/Continents/Continent7");
+        // In space the map offers the space continents' tabs; the South Pole's tab belongs to
+        // the earth's, so the map is asked to show it as its tab would.
+        if (c.continent >= 8)
+            Press(*game, "Canvas/BottomPanel/Lists/Map/Content/Continents/Continent" + std::to_string(c.continent));
         else
             game->scene().map->ShowContinent(c.continent);
         game->Frame();

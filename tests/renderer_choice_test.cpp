@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/frontend.h"
+#include "temp_dir.h"
 
 namespace idlefront {
 namespace {
@@ -36,6 +40,31 @@ TEST(RendererChoice, GlOnTheProcessorGivesWayToTheSoftwareRendererUnlessOneIsNam
         const sdl::RendererChoice choice = sdl::ChooseRenderer(c.glRendererName, c.override);
         EXPECT_EQ(choice.software, c.software);
         EXPECT_NE(choice.why.find(c.whyMentions), std::string::npos) << choice.why;
+    }
+}
+
+TEST(RendererChoice, AGraphicsDeviceIsARenderOrCardNodeOrNvidias) {
+    struct Case {
+        std::vector<std::string> files;  // under the devices folder
+        bool present;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{"dri/by-path"}, false},
+        {{"dri/renderD128"}, true},
+        {{"dri/card0"}, true},
+        {{"nvidia0"}, true},
+        {{"null", "tty0"}, false},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dev;
+        std::string listed;
+        for (const std::string& f : c.files) {
+            std::filesystem::create_directories((dev.path() / f).parent_path());
+            std::ofstream(dev.path() / f) << "";
+            listed += f + " ";
+        }
+        EXPECT_EQ(sdl::GraphicsDevicePresent(dev.path()), c.present) << listed;
     }
 }
 

@@ -244,15 +244,19 @@ TEST(Screens, EveryLabelOfAGameUnderWayReadsInEveryLanguage) {
                                                       offer, offer, offer}},
         {"army", {"Canvas/BottomPanel/Tabs/Production", kLists + "Production/Content/Weapons"}},
         {"infrastructure", {kLists + "Production/Content/Infrastructure"}},
-        {"region forecast", {"Canvas/BottomPanel/Tabs/Map", "Canvas/MapCanvas/Region2"}},
+        // A close war, which lasts long enough to be watched.
+        {"region forecast", {"Canvas/BottomPanel/Tabs/Map", "Canvas/MapCanvas/Region6"}},
         {"war under way", {"Canvas/RegionInfo/StartWar"}},
+        {"battle view", {"Canvas/MapCanvas/DuringTheWar/Watch"}},
     };
     for (const auto& step : steps) {
         for (const std::string& p : step.presses) Press(*game, p);
         ExpectEveryLabelReads(*game, step.screen);
     }
     game->scene().war->Survive();
-    game->Frames(2);
+    game->Frames(70);
+    ExpectEveryLabelReads(*game, "battle view with the result");
+    Press(*game, "Canvas/WarScene/Close");
     ExpectEveryLabelReads(*game, "war result");
     Press(*game, "Canvas/WarResult/Close");
     game->scene().main->EarnDiamond(1000);

@@ -151,6 +151,90 @@ screenshot $dir/19-hero-slots.png
 quit
 EOF
     run "$lang" "$save/game" "$script"
+
+    # The battle view of the first war, from its start to its result.
+    cat > "$script" <<EOF
+frames 2
+click Canvas/Story/Bubble/Skip
+click Canvas/Tutorial/Speech/Skip
+click $lists/Production/Content/BarrackItem0/Buy
+wait 13
+click Canvas/BottomPanel/Tabs/Map
+click Canvas/MapCanvas/Region0
+click Canvas/RegionInfo/StartWar
+frames 2
+click Canvas/MapCanvas/DuringTheWar/Watch
+frames 20
+screenshot $dir/26-battle-start.png
+wait 4
+screenshot $dir/27-battle-mid.png
+wait 6
+screenshot $dir/28-battle-result.png
+quit
+EOF
+    run "$lang" "$save/battle" "$script"
+
+    # A grown army with its weapons and three heroes, written into the save as a later game has it.
+    printf 'frames 2\nclick Canvas/Story/Bubble/Skip\nclick Canvas/Tutorial/Speech/Skip\nframes 2\nquit\n' > "$script"
+    run "$lang" "$save/army" "$script"
+    sqlite3 "$save/army/prefs.sqlite" <<EOF
+UPDATE prefs SET value = CASE key
+  WHEN 'soldierPop0' THEN 8 WHEN 'soldierPop3' THEN 3 WHEN 'soldierPop5' THEN 2 WHEN 'soldierPop9' THEN 1
+  WHEN 'soldierPop10' THEN 1 WHEN 'soldierPop14' THEN 4 WHEN 'soldierPop18' THEN 2 WHEN 'soldierPop20' THEN 1
+  WHEN 'factoryItemCount0' THEN 1 WHEN 'factoryItemCount1' THEN 1 WHEN 'factoryItemCount2' THEN 1
+  WHEN 'factoryItemLevel1' THEN 1 WHEN 'factoryItemLevel2' THEN 2
+  WHEN 'heroLevel0' THEN 3 WHEN 'heroLevel7' THEN 3 WHEN 'heroLevel16' THEN 3
+  WHEN 'equipHeroCode0' THEN 0 WHEN 'equipHeroCode1' THEN 7 WHEN 'equipHeroCode2' THEN 16
+  ELSE value END;
+EOF
+    cat > "$script" <<EOF
+frames 5
+click Canvas/BottomPanel/Tabs/Map
+click Canvas/MapCanvas/Region15
+click Canvas/RegionInfo/StartWar
+frames 2
+click Canvas/MapCanvas/DuringTheWar/Watch
+wait 3
+screenshot $dir/29-battle-army.png
+quit
+EOF
+    run "$lang" "$save/army" "$script"
+
+    # The second season: both poles free, the way into space, and the world in space.
+    printf 'frames 2\nclick Canvas/Story/Bubble/Skip\nclick Canvas/Tutorial/Speech/Skip\nframes 2\nquit\n' > "$script"
+    run "$lang" "$save/space" "$script"
+    {
+        echo "INSERT OR REPLACE INTO prefs VALUES('space', 'int', 1), ('storyCount', 'int', 8);"
+        for r in $(seq 0 119); do echo "INSERT OR REPLACE INTO prefs VALUES('independence$r', 'int', 1);"; done
+        echo "UPDATE prefs SET value = 300000000 WHERE key IN ('soldierPop3', 'soldierPop9', 'soldierPop10', 'soldierPop14');"
+        echo "UPDATE prefs SET value = 1 WHERE key IN ('factoryItemCount0', 'factoryItemLevel0');"
+    } | sqlite3 "$save/space/prefs.sqlite"
+    cat > "$script" <<EOF
+frames 5
+click Canvas/BottomPanel/Tabs/Map
+frames 2
+screenshot $dir/30-go-space.png
+click Canvas/MapCanvas/GoSpace/Go
+frames 2
+screenshot $dir/31-space-episode.png
+click Canvas/Story/Episode/Close
+frames 2
+screenshot $dir/32-space-map.png
+click Canvas/MapCanvas/Region0
+frames 2
+click Canvas/RegionInfo/StartWar
+frames 2
+click Canvas/MapCanvas/DuringTheWar/Watch
+wait 3
+screenshot $dir/33-space-battle.png
+click Canvas/WarScene/Back
+click Canvas/BottomPanel/Tabs/Production
+click $lists/Production/Content/Fold
+frames 30
+screenshot $dir/34-space-base.png
+quit
+EOF
+    run "$lang" "$save/space" "$script"
     rm -rf "$save"
     trap - EXIT
     echo "$dir"

@@ -93,6 +93,9 @@ public:
     Resources* resources = nullptr;  // owned by the app; set before Activate()
 
     MusicPlayer& AddMusicPlayer(std::string name);
+    SoundEffects sounds;
+    // Played at every press a button or toggle takes (none when empty).
+    std::string pressSound;
     const std::vector<std::unique_ptr<MusicPlayer>>& MusicPlayers() const { return music_; }
 
     std::shared_ptr<Motion> MoveTo(Node& node, Vec2 target, float speed);

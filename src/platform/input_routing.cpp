@@ -167,6 +167,7 @@ PressCheck Engine::Click(Node& target) {
 void Engine::DeliverClick(Node& node) {
     const bool live = !node.button || node.button->enabled;
     DeliverPress(node);
+    if (live && (node.button || node.toggle) && !pressSound.empty()) sounds.Play(pressSound);
     if (pressed && live) pressed(node);
 }
 

@@ -42,6 +42,8 @@ struct Image {
     Color border{0, 0, 0, 0};
     float borderWidth = 0.0f;
     bool preserveAspect = true;
+    // The picture fills its whole box without a hole: what lies wholly under it is not drawn.
+    bool opaque = false;
 };
 
 // The handlers come first in the elements that take input: the hit test reads only whether a

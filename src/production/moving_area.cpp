@@ -11,7 +11,10 @@ void SoldierMoving::StartMoving() { StartRoutine("Walk", Walk()); }
 
 Routine SoldierMoving::Walk() {
     for (;;) {
+        // Between two legs the walker stands still; it bobs only while it walks.
+        SetGait(false);
         co_await Seconds{1.0};
+        SetGait(true);
         targetX = engine().random.RangeF(area.min.x, area.max.x);
         targetY = engine().random.RangeF(area.min.y, area.max.y);
         facingRight = targetX > node().rect.pos.x;
@@ -21,6 +24,15 @@ Routine SoldierMoving::Walk() {
         moveTween = engine().MoveTo(node(), {targetX, targetY}, engine().random.RangeF(30.0f, 50.0f));
         co_await WaitUntil{[this] { return !moveTween || moveTween->done || moveTween->cancelled; }};
     }
+}
+
+void SoldierMoving::SetGait(bool walking) {
+    if (!node().figure) return;
+    std::string& set = node().figure->animationSet;
+    static constexpr std::string_view kIdle = "_idle";
+    const bool idle = set.ends_with(kIdle);
+    if (walking && idle) set.resize(set.size() - kIdle.size());
+    if (!walking && !idle && !set.empty()) set += kIdle;
 }
 
 void MovingArea::Created() { DeleteSoldier(); }

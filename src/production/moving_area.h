@@ -40,6 +40,8 @@ public:
 
 private:
     Routine Walk();
+    // The walker's set while it walks, or its standing set ("_idle") between two legs.
+    void SetGait(bool walking);
 };
 
 class MovingArea : public Component, public Persistent {

@@ -16,6 +16,7 @@
 #include "production/soldier_and_weapon.h"
 #include "progression/achieve.h"
 #include "progression/achieve_balance.h"
+#include "progression/change_resource.h"
 #include "progression/story.h"
 #include "progression/tutorial.h"
 #include "scene/medal_tab.h"
@@ -26,6 +27,7 @@
 #include "text/calculator.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
+#include "ui/sound_cues.h"
 #include "upgrades/build.h"
 #include "upgrades/infrastructure.h"
 #include "upgrades/item_upgrade.h"
@@ -60,6 +62,7 @@ void WireEvents(GameScene& s) {
     s.story->Listen(*events);
     s.tutorial->Listen(*events);
     s.notifications->Listen(*events);
+    s.changeResource->Listen(*events);
 }
 
 // The gifts' owners above the core take their kinds; the givers get the path.
@@ -123,6 +126,7 @@ void JoinTheSave(GameScene& s) {
     for (Factory* f : s.factories) owners.Join(*f);
     for (Barracks* b : s.barracks) owners.Join(*b);
     owners.Join(*s.movingArea);
+    owners.Join(*s.changeResource);
 }
 
 }  // namespace
@@ -175,6 +179,10 @@ GameScene BuildGameScene(Engine& engine) {
     s.saw->main = s.main;
     m.BGM1 = &engine.AddMusicPlayer("BGM1");
     m.BGM2 = &engine.AddMusicPlayer("BGM2");
+    // The main theme plays from the start; the war theme while the battle view is open.
+    m.BGM1->Play();
+    engine.pressSound = "button.wav";
+    managers.AddComponent<SoundCues>().Listen(*s.events);
 
     Node& canvas = engine.Root().AddChild("Canvas");
     canvas.rect = RectLayout::Fill();
@@ -221,6 +229,7 @@ GameScene BuildGameScene(Engine& engine) {
     for (std::size_t i = 0; i < s.infrastructure.size(); ++i)
         s.infrastructure[i] = s.build->inf[i];
     BuildNewIcons(canvas, s);
+    BuildWorldArt(canvas, s);
     WireProgression(s);
     WireEvents(s);
     WireGrants(s);

@@ -45,6 +45,8 @@ class AdNetwork;
 class FacebookAd;
 class VideoPlayer;
 class NotificationManager;
+class WarScene;
+class ChangeResource;
 
 struct GameScene {
     LanguageMng* language = nullptr;
@@ -88,6 +90,8 @@ struct GameScene {
     AdMove* adMove = nullptr;     // the item mover
     AdMove* adMoveDia = nullptr;  // the diamond mover
     NotificationManager* notifications = nullptr;
+    WarScene* warScene = nullptr;
+    ChangeResource* changeResource = nullptr;
 };
 
 // Builds the whole scene into the engine (not yet activated).

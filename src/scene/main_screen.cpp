@@ -79,6 +79,7 @@ Node& BuildBase(Node& canvas, GameScene& s) {
                      "bg_base_0")
                     .image.value();
     bg.preserveAspect = false;
+    bg.opaque = true;
     base.pressArea.emplace().onPress = [m = s.main] { m->CheckFinger(); };
     for (int i = 0; i < 3; ++i) BuildBarracks(base, s, i);
     for (int i = 0; i < 3; ++i) BuildFactory(base, s, i);

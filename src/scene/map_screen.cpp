@@ -13,6 +13,7 @@
 #include "ui/popup_manager.h"
 #include "ui/tab_light.h"
 #include "ui/ui_kit.h"
+#include "heroes/war_scene.h"
 #include "war/map.h"
 #include "war/war.h"
 
@@ -81,19 +82,23 @@ void BuildDuringTheWar(Node& mapCanvas, GameScene& s, LanguageMng& lang) {
     panel.blocksInput = true;
     map.duringCityLand = &*Icon(panel, "Land", RectLayout::At({0.0f, 0.5f}, {50.0f, 0.0f}, {80.0f, 60.0f}), "").image;
     map.duringCityFlag = &*Icon(panel, "Flag", RectLayout::At({0.0f, 0.5f}, {116.0f, 0.0f}, {42.0f, 28.0f}), "").image;
-    Node& title = Label(panel, "Title", RectLayout::At({0.0f, 0.5f}, {150.0f, 16.0f}, {240.0f, 30.0f}, {0.0f, 0.5f}), "", 22,
+    Node& title = Label(panel, "Title", RectLayout::At({0.0f, 0.5f}, {150.0f, 16.0f}, {180.0f, 30.0f}, {0.0f, 0.5f}), "", 22,
                         false, palette::Gold, TextAlign::Left);
     Localise(lang, title, text_id::WarInProgress);
     Localise(lang,
-             Label(panel, "TimeTitle", RectLayout::At({0.0f, 0.5f}, {150.0f, -16.0f}, {140.0f, 30.0f}, {0.0f, 0.5f}), "", 22,
+             Label(panel, "TimeTitle", RectLayout::At({0.0f, 0.5f}, {150.0f, -16.0f}, {100.0f, 30.0f}, {0.0f, 0.5f}), "", 22,
                    false, palette::White, TextAlign::Left),
              text_id::TimeLeft);
     // The time left shows the same text as the timer over the base.
-    Node& left = Label(panel, "TimeLeft", RectLayout::At({0.0f, 0.5f}, {296.0f, -16.0f}, {110.0f, 30.0f}, {0.0f, 0.5f}), "", 24,
+    Node& left = Label(panel, "TimeLeft", RectLayout::At({0.0f, 0.5f}, {252.0f, -16.0f}, {80.0f, 30.0f}, {0.0f, 0.5f}), "", 24,
                        true, palette::White, TextAlign::Left);
     left.AddComponent<TextMirror>().source = s.main->leftTimeText;
+    // Opens the battle view (wired once the view is built).
+    Node& watch = TextButton(panel, "Watch", RectLayout::At({0.0f, 0.5f}, {338.0f, 0.0f}, {136.0f, 88.0f}, {0.0f, 0.5f}), "",
+                             role::Info, {}, 22);
+    Localise(lang, *watch.Child("Label"), text_id::WatchBattle, true);
     Node& endNow =
-        TextButton(panel, "EndNow", RectLayout::At({1.0f, 0.5f}, {-10.0f, 0.0f}, {250.0f, 88.0f}, {1.0f, 0.5f}), "",
+        TextButton(panel, "EndNow", RectLayout::At({1.0f, 0.5f}, {-8.0f, 0.0f}, {200.0f, 88.0f}, {1.0f, 0.5f}), "",
                    role::Confirm, {}, 22);
     EndWarNow& item = endNow.AddComponent<EndWarNow>();
     BindShopItem(item, s, 0);
@@ -101,10 +106,10 @@ void BuildDuringTheWar(Node& mapCanvas, GameScene& s, LanguageMng& lang) {
     endNow.button->onClick = [&item] { item.Buy(); };
     map.endWarNow = &item;
     Node& endLabel = *endNow.Child("Label");
-    endLabel.rect = RectLayout::At({0.0f, 0.5f}, {12.0f, 0.0f}, {130.0f, 40.0f}, {0.0f, 0.5f});
+    endLabel.rect = RectLayout::At({0.0f, 0.5f}, {10.0f, 0.0f}, {100.0f, 40.0f}, {0.0f, 0.5f});
     Localise(lang, endLabel, text_id::EndNow, true);
-    Icon(endNow, "Diamond", RectLayout::At({1.0f, 0.5f}, {-80.0f, 0.0f}, {32.0f, 32.0f}), "icon_diamond");
-    Node& cost = Label(endNow, "Cost", RectLayout::At({1.0f, 0.5f}, {-12.0f, 0.0f}, {58.0f, 36.0f}, {1.0f, 0.5f}), "1", 26,
+    Icon(endNow, "Diamond", RectLayout::At({1.0f, 0.5f}, {-66.0f, 0.0f}, {30.0f, 30.0f}), "icon_diamond");
+    Node& cost = Label(endNow, "Cost", RectLayout::At({1.0f, 0.5f}, {-8.0f, 0.0f}, {42.0f, 36.0f}, {1.0f, 0.5f}), "1", 26,
                        true, palette::White, TextAlign::Left);
     cost.text->outline = palette::Ink;
     item.costText = &*cost.text;
@@ -272,6 +277,7 @@ void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world) {
     Image& bg = mapCanvas.MakeImage();
     bg.picture = "map_bg_earth";
     bg.preserveAspect = false;
+    bg.opaque = true;  // the base under the map is not drawn
     mapCanvas.blocksInput = true;
     map.background = &bg;
     s.main->objMapCanvas = &mapCanvas;
@@ -292,6 +298,7 @@ void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world) {
     lock.SetActive(false);
     map.lockImage = &lock;
     BuildDuringTheWar(mapCanvas, s, lang);
+    BuildGoSpace(mapCanvas, s, lang);
     map.warTimer = canvas.Child("WarTimer");
 
     // The continent tabs stand in the map tab's list; the map opens and closes with the tab.
@@ -331,6 +338,9 @@ void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world) {
 
     BuildRegionInfo(canvas, s, lang);
     BuildResult(canvas, s, lang);
+    BuildWarScene(canvas, s);
+    Node& watch = *mapCanvas.Find("DuringTheWar/Watch");
+    watch.button->onClick = [&ws = *s.warScene] { ws.StartWar(); };
 }
 
 }  // namespace idlefront::scene

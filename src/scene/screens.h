@@ -99,6 +99,11 @@ inline constexpr int Language = 592;
 inline constexpr int Community = 595;
 inline constexpr int RateTheGame = 596;
 inline constexpr int SocialReward = 597;
+inline constexpr int WatchBattle = 153;
+inline constexpr int ToSpace = 154;
+inline constexpr int BattleArmy = 561;
+inline constexpr int BattleEnemy = 562;
+inline constexpr int BattleTitle = 563;
 }  // namespace text_id
 
 // Registers a UI text with the language table: it follows every change of language.
@@ -168,6 +173,12 @@ void BuildUpgradeTab(Node& list, GameScene& s, const balance::Production& produc
                      const balance::WarUpgrades& war);
 // The world map screen and the war result panel.
 void BuildMapScreen(Node& canvas, GameScene& s, const balance::World& world);
+// The way into space on the map (shown by the war once the poles are free), and the component
+// that swaps the world's looks with the stage, once every picture it swaps is built.
+void BuildGoSpace(Node& mapCanvas, GameScene& s, LanguageMng& lang);
+void BuildWorldArt(Node& canvas, GameScene& s);
+// The battle view, opened from the panel of the war in progress; over the war result.
+void BuildWarScene(Node& canvas, GameScene& s);
 // The overlay canvas (quit, waiting, advert wait, load error).
 void BuildEtcCanvas(Node& canvas, GameScene& s);
 // The cloud save panel with its busy overlay and its picker, and the online achievements view.

@@ -38,6 +38,8 @@ void Option::ShowSound(bool on) {
     if (sound) sound->picture = on ? soundOn : soundOff;
     for (MusicPlayer* player : {main ? main->BGM1 : nullptr, main ? main->BGM2 : nullptr})
         if (player) player->volume = on ? 1.0f : 0.0f;
+    // The game's short sounds go quiet with its music.
+    engine().sounds.volume = on ? 1.0f : 0.0f;
     if (soundState && mngLang) soundState->content = mngLang->GetText(on ? kTextOn : kTextOff);
     if (soundStateBack) soundStateBack->color = on ? kit::role::Confirm : kit::role::Disabled;
 }

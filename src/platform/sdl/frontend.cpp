@@ -16,11 +16,16 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 #include <utility>
 #include <vector>
 
@@ -389,6 +394,13 @@ MadeRenderer CheapestRenderer(SDL_Window* window) {
     // processor. Only a software renderer draws through the window's surface, so an accelerated
     // one is not touched by this; a player's own SDL_FRAMEBUFFER_ACCELERATION still wins.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (named.empty() && !GraphicsDevicePresent("/dev")) {
+        // A GL context made only to learn that it runs on the processor costs a third of the
+        // start and keeps its threads and most of the window's memory to the end.
+        return {SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE),
+                {true, "there is no graphics device (/dev/dri), so GL would draw on the processor, at several "
+                       "times the cost"}};
+    }
     // With SDL_RENDER_DRIVER set, SDL makes the named renderer itself.
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     const std::string gl = renderer && named.empty() ? GlRendererName(renderer) : "";
@@ -466,6 +478,17 @@ void ShowStartFailure(const std::string& message) {
     ShowBoxInChildProcess("Idle Front could not start", Wrapped(message, 72));
 }
 
+bool GraphicsDevicePresent(const std::filesystem::path& devices) {
+    std::error_code ec;
+    if (std::filesystem::exists(devices / "nvidia0", ec)) return true;
+    for (auto it = std::filesystem::directory_iterator(devices / "dri", ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
+    return false;
+}
+
 RendererChoice ChooseRenderer(std::string_view glRendererName, std::string_view override) {
     if (!override.empty()) {
         const bool software = std::ranges::equal(override, std::string_view("software"), [](char a, char b) {
@@ -512,11 +535,15 @@ struct Window::Impl {
     int framesToFit = 60;
     std::string playingClip;
     Mix_Music* music = nullptr;
+    bool musicReported = false;
+    std::map<std::string, Mix_Chunk*> chunks;  // the short sounds, loaded on first use
 
     Impl(Engine& e, Resources& r, FramePacer::Timer* timer)
         : engine(e), resources(r), pacer(timer ? *timer : systemTimer) {}
     ~Impl() {
         if (music) Mix_FreeMusic(music);
+        for (auto& [name, chunk] : chunks)
+            if (chunk) Mix_FreeChunk(chunk);
         if (audio) {
             Mix_CloseAudio();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -636,7 +663,41 @@ struct Window::Impl {
             }
         }
         if (!audio) engine.Log("No sound (" + why + "); the game plays silently");
+        if (audio) UseSoundFont();
         return audio;
+    }
+
+    // The music is General MIDI: it sounds through the first GM soundfont the system has, unless
+    // SDL_SOUNDFONTS names one already.
+    void UseSoundFont() {
+        if (const char* chosen = std::getenv("SDL_SOUNDFONTS"); chosen && *chosen) return;
+        static constexpr const char* kFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2",
+                                                 "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+                                                 "/usr/share/sounds/sf2/default-GM.sf2"};
+        std::error_code ec;
+        for (const char* font : kFonts)
+            if (std::filesystem::is_regular_file(font, ec)) {
+                Mix_SetSoundFonts(font);
+                return;
+            }
+    }
+
+    void PlaySounds() {
+        SoundEffects& fx = engine.sounds;
+        if (fx.queued.empty()) return;
+        const std::vector<std::string> due = std::exchange(fx.queued, {});
+        if (fx.volume <= 0.0f || !OpenAudio()) return;
+        for (const std::string& clip : due) {
+            auto [at, fresh] = chunks.try_emplace(clip, nullptr);
+            if (fresh) {
+                std::error_code ec;
+                const auto path = resources.AudioPath(clip);
+                if (std::filesystem::is_regular_file(path, ec)) at->second = Mix_LoadWAV(path.c_str());
+            }
+            if (!at->second) continue;
+            const int channel = Mix_PlayChannel(-1, at->second, 0);
+            if (channel >= 0) Mix_Volume(channel, static_cast<int>(fx.volume * MIX_MAX_VOLUME));
+        }
     }
 
     void SyncMusic() {
@@ -656,10 +717,23 @@ struct Window::Impl {
             const auto path = clip.empty() ? std::filesystem::path() : resources.AudioPath(clip);
             if (!clip.empty() && std::filesystem::is_regular_file(path, ec) && OpenAudio()) {
                 music = Mix_LoadMUS(path.c_str());
-                if (music) Mix_PlayMusic(music, now->loop ? -1 : 1);
+                if (music) {
+                    Mix_PlayMusic(music, now->loop ? -1 : 1);
+                } else if (!musicReported) {
+                    musicReported = true;
+                    engine.Log("Cannot play the music " + clip + " (" + Mix_GetError() + "); the game plays without it");
+                }
             }
         }
-        if (now && audio) Mix_VolumeMusic(static_cast<int>(now->volume * MIX_MAX_VOLUME));
+        if (now && audio) {
+            // Switched off, the music stops making sound at all: a synthesizer at volume 0 still
+            // leaves a faint hiss, and costs the processor for nothing.
+            Mix_VolumeMusic(static_cast<int>(now->volume * MIX_MAX_VOLUME));
+            const bool silent = now->volume <= 0.0f;
+            if (silent && !Mix_PausedMusic()) Mix_PauseMusic();
+            if (!silent && Mix_PausedMusic()) Mix_ResumeMusic();
+        }
+        if (audio && engine.sounds.volume <= 0.0f) Mix_HaltChannel(-1);
     }
 
     void Present() {
@@ -721,6 +795,7 @@ bool Window::Frame() {
     s.FitFrame();
     s.engine.Frame(s.pacer.BeginFrame());
     s.SyncMusic();
+    s.PlaySounds();
     s.Present();
     s.pacer.EndFrame();
     return !s.engine.device.QuitRequested();
@@ -729,6 +804,11 @@ bool Window::Frame() {
 void Window::RunUntilQuit() {
     while (Frame()) {
     }
+}
+
+std::string Window::MusicPlaying() const {
+    const Impl& s = *impl_;
+    return s.audio && s.music && Mix_PlayingMusic() ? s.playingClip : std::string();
 }
 
 void Window::Screenshot(const std::filesystem::path& file) { SaveScreenshot(impl_->engine, impl_->resources, file); }

@@ -55,6 +55,10 @@ struct RendererChoice {
 // `glRendererName` is what GL calls the accelerated renderer (empty when it is not GL, or there
 // is none); `override` is SDL_RENDER_DRIVER (empty when unset), which wins over the name.
 RendererChoice ChooseRenderer(std::string_view glRendererName, std::string_view override);
+// Whether the machine has a graphics device GL could draw on (`devices` is /dev): a render or
+// card node under dri/, or NVIDIA's own. Without one GL can only draw on the processor, and the
+// window takes the software renderer at once instead of making a GL context to find that out.
+bool GraphicsDevicePresent(const std::filesystem::path& devices);
 
 class Window {
 public:
@@ -71,6 +75,8 @@ public:
     bool Frame();
     void RunUntilQuit();
     void Screenshot(const std::filesystem::path& file);
+    // The clip the speakers play now, or empty: none asked for, none loaded, or no sound.
+    std::string MusicPlaying() const;
 
 private:
     Window(Engine& engine, Resources& resources, FramePacer::Timer* timer);

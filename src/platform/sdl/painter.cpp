@@ -149,6 +149,11 @@ bool Painter::Layout(Engine& engine, int w, int h) {
     Mix(laidOut_, w);
     Mix(laidOut_, h);
     for (const auto& top : root.Children()) Collect(*top, top->WorldBoxIn(rootBox), canvas_, rootBox, 0);
+    // What lies wholly under an opaque panel or picture is neither drawn nor looked at: the base's
+    // walkers under the map change nothing on the screen.
+    MarkCovered();
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (!covered_[i]) Mix(laidOut_, items_[i].look);
     return !drewAny_ || laidOut_ != drawn_;
 }
 
@@ -173,7 +178,8 @@ void Painter::Collect(const Node& node, const Box& box, const SDL_Rect& clip, co
             item.mod = {205, 205, 205, 255};
             item.at.y += std::max(1, static_cast<int>(3 * scale_));
         }
-        std::uint64_t& p = laidOut_;
+        std::uint64_t& p = item.look;
+        p = kFingerprintStart;
         Mix(p, item.at);
         Mix(p, item.clip);
         Mix(p, item.mod);
@@ -191,7 +197,8 @@ void Painter::Collect(const Node& node, const Box& box, const SDL_Rect& clip, co
             Mix(p, fig->flipX);
         }
         if (const auto& bar = node.bar) {
-            Mix(p, bar->Value());
+            // A bar looks different only once its fill moved by a pixel.
+            Mix(p, static_cast<int>(std::lround(bar->Value() * static_cast<float>(item.at.w))));
             Mix(p, bar->fill);
             Mix(p, bar->back);
         }
@@ -236,7 +243,6 @@ void Painter::Render() {
     SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
     SDL_RenderClear(renderer_);
     currentClip_ = {0, 0, -1, -1};
-    MarkCovered();
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (covered_[i]) continue;
         const Item& item = items_[i];
@@ -276,7 +282,14 @@ SDL_Rect Painter::Reach(const Item& item) const {
 std::optional<SDL_Rect> Painter::OpaqueInside(const Item& item) const {
     const Node& node = *item.node;
     const auto& img = node.image;
-    if (!img || !img->picture.empty() || img->color.a != 255 || item.mod.a != 255) return std::nullopt;
+    if (!img || img->color.a != 255 || item.mod.a != 255) return std::nullopt;
+    // A picture drawn to fill its box whose art has no hole (the base's ground, the map's sea).
+    if (!img->picture.empty()) {
+        if (!img->opaque || img->preserveAspect) return std::nullopt;
+        const SDL_Rect shown = Intersect(item.at, item.clip);
+        if (shown.w <= 0 || shown.h <= 0) return std::nullopt;
+        return shown;
+    }
     // Clear of the rounded corners and of a border that may let the picture below show through.
     const PanelKey key = PanelOf(item.at, *img);
     // Only a panel already made is sure to be drawn: one whose picture cannot be made hides nothing.

@@ -128,6 +128,7 @@ private:
         SDL_Rect at{};    // its pixels, moved down while its button is held
         SDL_Rect clip{};  // what of the output it may draw into
         Color mod;        // the button's pressed or disabled look
+        std::uint64_t look = 0;  // fingerprint of what it draws
     };
 
     SDL_Rect ToPixels(const Box& b) const;
