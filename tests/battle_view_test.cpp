@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/save_keys.h"
 #include "core/main.h"
 #include "heroes/war_scene.h"
@@ -90,7 +92,7 @@ TEST(BattleView, ShowsTheWarsStrengthsAtTheSecondItShowsThemAndClosesAfterTheRes
         const WarState state = war.Battle(t);
         const double army = std::max(0.0, state.attackerPow);
         const double enemy = std::max(0.0, state.defenderPow);
-        EXPECT_EQ(TextAt(*game, "Canvas/WarScene/Army/AttackerPow"), "(" + cal.ChangeNumber(army) + ")") << at;
+        EXPECT_EQ(TextAt(*game, "Canvas/WarScene/Army/AttackerPow"), fmt::format("({})", cal.ChangeNumber(army))) << at;
         EXPECT_EQ(TextAt(*game, "Canvas/WarScene/Army/AttackerAdjPow"),
                   cal.ChangeNumber(army * war.adjustedAttackerRatio))
             << at;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "core/main.h"
 #include "heroes/equip_hero.h"
 #include "heroes/hero_store.h"
@@ -197,7 +199,7 @@ Routine WarScene::WarProgressBar() {
         Fall(Fallen(defenderPow, war->enemyDefensivePow, Placed(enemySet_)), enemy_img, enemy_obj, enemySet_);
         if (warProgress) warProgress->SetValue(static_cast<float>(attackerAdjPow / (attackerAdjPow + defenderPow)));
         if (cal) {
-            if (attackerPowText) attackerPowText->content = "(" + cal->ChangeNumber(attackerPow) + ")";
+            if (attackerPowText) attackerPowText->content = fmt::format("({})", cal->ChangeNumber(attackerPow));
             if (attackerAdjPowText) attackerAdjPowText->content = cal->ChangeNumber(attackerAdjPow);
             if (defenderPowText) defenderPowText->content = cal->ChangeNumber(defenderPow);
         }

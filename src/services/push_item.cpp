@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 namespace idlefront {
@@ -49,12 +50,12 @@ std::optional<PushItem> DictionaryToPushItem(const NotificationData& data, std::
     auto read = [&](std::string_view name, int& into) {
         const auto it = data.find(name);
         if (it == data.end()) {
-            Say(why, "\"" + std::string(name) + "\" is missing");
+            Say(why, fmt::format("\"{}\" is missing", name));
             return false;
         }
         const std::optional<int> v = Whole(it->second);
         if (!v) {
-            Say(why, "\"" + std::string(name) + "\" is not a whole number");
+            Say(why, fmt::format("\"{}\" is not a whole number", name));
             return false;
         }
         into = *v;
