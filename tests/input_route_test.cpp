@@ -502,6 +502,7 @@ TEST(TabLights, TheContinentLitIsTheOneShownAfterARestartDuringItsWar) {
             "click Canvas/BottomPanel/Lists/Map/Content/Continents/Continent1\n"
             "click Canvas/MapCanvas/Region0\n"
             "click Canvas/RegionInfo/StartWar\n"
+            "click Canvas/RegionInfo/DefeatConfirm/Yes\n"
             "frames 2\n");
         ASSERT_TRUE(p.game().scene().war->Running());
         // Back on the first continent while the war runs.

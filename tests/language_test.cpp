@@ -94,6 +94,8 @@ TEST(Language, ReadsSizesAndPositions) {
     // An entry is found by its position, whatever its ID says.
     EXPECT_EQ(l.Active()[1].Id, 77);
     EXPECT_EQ(l.GetText(1), "Word");
+    // An ID past the table's positions is found by the entry that carries it (the later ranges).
+    EXPECT_EQ(l.GetText(77), "Word");
     EXPECT_EQ(l.GetFontSize(1), 28);
     EXPECT_EQ(l.GetText(2), "Long");  // pieces after the size are ignored
     EXPECT_EQ(l.GetFontSize(2), 30);
@@ -485,15 +487,25 @@ TEST(Language, TheChoiceIsNotStoredAcrossRestarts) {
     EXPECT_EQ(again->scene().language->e_country, E_Country::독일어);
 }
 
-// The shipped table: complete in every language, placeholders agreeing, every id in use there.
+// The shipped table: complete in every language, placeholders agreeing, every id in use there;
+// up to the first gap each entry sits at its ID, the later ranges follow in rising order.
 TEST(ShippedLanguage, EveryEntryInEveryLanguage) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file((test::SourceContent() / "Language.xml").c_str()));
     const std::regex placeholder(R"(\{\d+\})");
     std::size_t entries = 0;
+    int last = -1;
+    bool gap = false;
     for (pugi::xml_node e : doc.child("Language").children()) {
         ASSERT_EQ(e.type(), pugi::node_element);
-        EXPECT_EQ(e.attribute("ID").as_int(-1), static_cast<int>(entries));
+        const int id = e.attribute("ID").as_int(-1);
+        gap = gap || id != static_cast<int>(entries);
+        // Before the first gap an ID is also its position: the texts found by position stay put.
+        if (!gap) {
+            EXPECT_EQ(id, static_cast<int>(entries));
+        }
+        EXPECT_GT(id, last) << "after text " << last;
+        last = id;
         std::set<std::string> first;
         for (std::size_t c = 0; c < kLanguageAttributes.size(); ++c) {
             const std::string v = e.attribute(std::string(kLanguageAttributes[c]).c_str()).value();

@@ -17,6 +17,7 @@ namespace idlefront {
 class Main;
 class Node;
 class PrefsStore;
+struct Text;
 namespace keys {
 class IntKeys;
 }
@@ -81,6 +82,9 @@ protected:
     Offer PriceOffer(double price, Currency currency, Afford rule = Afford::Reaches) const;
     // Enables a button as `ButtonOpen` says.
     void FollowQuote(Node* button, int option = 1) const;
+    // A button that stays pressable while short shows its price in the warning colour meanwhile,
+    // so it never looks affordable when it is not.
+    void ShowShort(Text* price, int option = 1) const;
 };
 
 }  // namespace idlefront

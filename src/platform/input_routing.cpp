@@ -214,7 +214,7 @@ void Engine::DeliverInput() {
         if (t.phase != TouchPhase::Began) continue;
         Node* hit = HitTest(t.pos);
         if (!hit) continue;
-        if (hit->pressArea && hit->pressArea->onPress) hit->pressArea->onPress();
+        if (hit->pressArea && hit->pressArea->onPress) hit->pressArea->onPress(t.pos);
         Node* target = PressTarget(hit);
         if (!target) continue;
         pressTargets_[t.press] = {target, layerTop()};

@@ -28,7 +28,8 @@ void Barracks::Listen(GameEvents& gameEvents) {
 
 void Barracks::Tap() {
     if (count <= 0) return;
-    trainingPoint += 0.1f;
+    trainingPoint += kTapPoints;
+    pulseUntil_ = engine().time.time + 0.12;
     if (trainingPoint >= trainingPoint_Max) TrainingSoldier();
 }
 
@@ -59,8 +60,14 @@ Routine Barracks::Training() {
 }
 
 Routine Barracks::ProgressCheck() {
+    // A tap lights the bar for a moment: the same bar, only its colour, so a run of taps costs nothing.
+    constexpr Color kPulse = Color::Hex(0xfff1b8);
+    if (trainingProgress && trainingProgress->fill != kPulse) barFill_ = trainingProgress->fill;
     for (;;) {
-        if (trainingProgress) trainingProgress->SetValue(trainingPoint / trainingPoint_Max);
+        if (trainingProgress) {
+            trainingProgress->SetValue(trainingPoint / trainingPoint_Max);
+            trainingProgress->fill = engine().time.time < pulseUntil_ ? kPulse : barFill_;
+        }
         co_await NextFrame{};
     }
 }

@@ -198,6 +198,7 @@ GameScene BuildGameScene(Engine& engine) {
     BuildMedalTab(*canvas.Find("BottomPanel/Lists/Medals"), s, medalBalance);
     WireBottomSheet(canvas);
     BuildReview(s);
+    BuildAnswers(canvas, s);
     s.popups->_etcCanvas = s.etc;
 
     SaveLoadRebirth& slr = *s.slr;

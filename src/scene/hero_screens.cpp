@@ -447,6 +447,13 @@ void BuildSlot(Node& slots, GameScene& s, int i, HeroSkill& skill) {
     skill.heroAni = &figure.figure.emplace();
     active.SetActive(false);
     skill.heroSkillOn = &active;
+    // Over the skill and its mark: the cool-down's time left, or the running skill's in gold.
+    Node& time = slot.AddChild("SkillTime");
+    time.rect = skillBox;
+    Node& left = Label(time, "Value", RectLayout::At({0.5f, 1.0f}, {0.0f, -6.0f}, {kSkill - 4.0f, 28.0f}, {0.5f, 1.0f}), "", 22,
+                       true, palette::White);
+    left.text->outline = palette::Ink;
+    skill.timeText = &*left.text;
     control.SetActive(false);
 }
 

@@ -79,7 +79,7 @@ Node& BuildBase(Node& canvas, GameScene& s) {
                      "bg_base_0")
                     .image.value();
     bg.preserveAspect = false;
-    base.pressArea.emplace().onPress = [m = s.main] { m->CheckFinger(); };
+    base.pressArea.emplace().onPress = [m = s.main](Vec2) { m->CheckFinger(); };
     for (int i = 0; i < 3; ++i) BuildBarracks(base, s, i);
     for (int i = 0; i < 3; ++i) BuildFactory(base, s, i);
     BuildWalkers(base, s);

@@ -98,12 +98,32 @@ inline constexpr int Language = 592;
 inline constexpr int Community = 595;
 inline constexpr int RateTheGame = 596;
 inline constexpr int SocialReward = 597;
+// The answers to a press: the tap's echo, why a press could not act, the defeat's question.
+inline constexpr int TapEcho = 850;
+inline constexpr int WarUnderWay = 851;
+inline constexpr int NotUnlocked = 852;
+inline constexpr int BuildFactoryFirst = 853;
+inline constexpr int AfterTheNorth = 854;
+inline constexpr int ShortOf[] = {855, 856, 857};  // by `Currency`: gold, medals, diamonds
+inline constexpr int AtTheTop = 858;
+inline constexpr int NotOnOffer = 859;
+inline constexpr int EmptyHeroSlot = 860;
+inline constexpr int SkillReadyIn = 861;
+inline constexpr int DefeatTitle = 862;
+inline constexpr int DefeatStake = 863;
+inline constexpr int DefeatYes = 864;
+inline constexpr int DefeatNo = 865;
+inline constexpr int HeroWaitsForWar = 866;
 }  // namespace text_id
 
 // Registers a UI text with the language table: it follows every change of language.
 void Localise(LanguageMng& lang, Node& node, int id, bool bold = false);
 // A popup panel that swallows the touches on it.
 Node& Popup(Node& parent, std::string name, Vec2 size);
+
+// The answers to a finger (the tap's echo, the toast that says why a press did nothing) and the
+// question before a war the forecast loses; built over every screen, wired once the rest is.
+void BuildAnswers(Node& canvas, GameScene& s);
 
 // The main screen: top bar, base (the play area), war timer, floating gains.
 void BuildTopBar(Node& canvas, Main& main, UpgradeMenuControll& upgradeMenu);

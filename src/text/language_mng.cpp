@@ -272,6 +272,14 @@ void LanguageMng::RemoveObserver(const void* owner) {
 }
 
 const Language& LanguageMng::Entry(int id) const {
+    // The table's later ranges of IDs leave gaps before them: an entry that carries the ID asked
+    // for is the one; without one, the entry at that position, whatever its ID says.
+    if (SetLanguageList && id >= 0 &&
+        (static_cast<std::size_t>(id) >= SetLanguageList->size() || (*SetLanguageList)[static_cast<std::size_t>(id)].Id != id)) {
+        const auto it = std::find_if(SetLanguageList->begin(), SetLanguageList->end(),
+                                     [id](const Language& l) { return l.Id == id; });
+        if (it != SetLanguageList->end()) return *it;
+    }
     if (!SetLanguageList || id < 0 || static_cast<std::size_t>(id) >= SetLanguageList->size())
         throw std::out_of_range("text " + std::to_string(id) + " is not in the language table (" +
                                 std::to_string(SetLanguageList ? SetLanguageList->size() : 0) + " texts)");
