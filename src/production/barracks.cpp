@@ -62,11 +62,17 @@ Routine Barracks::Training() {
 Routine Barracks::ProgressCheck() {
     // A tap lights the bar for a moment: the same bar, only its colour, so a run of taps costs nothing.
     constexpr Color kPulse = Color::Hex(0xfff1b8);
-    if (trainingProgress && trainingProgress->fill != kPulse) barFill_ = trainingProgress->fill;
+    constexpr Color kPulseBack = Color::Hex(0xfff1b8, 150);
+    if (trainingProgress && trainingProgress->fill != kPulse) {
+        barFill_ = trainingProgress->fill;
+        barBack_ = trainingProgress->back;
+    }
     for (;;) {
         if (trainingProgress) {
+            const bool lit = engine().time.time < pulseUntil_;
             trainingProgress->SetValue(trainingPoint / trainingPoint_Max);
-            trainingProgress->fill = engine().time.time < pulseUntil_ ? kPulse : barFill_;
+            trainingProgress->fill = lit ? kPulse : barFill_;
+            trainingProgress->back = lit ? kPulseBack : barBack_;
         }
         co_await NextFrame{};
     }

@@ -88,7 +88,7 @@ private:
 
     Subscription tapped_;
     double pulseUntil_ = -1.0;  // the bar shines until this second of the frame clock after a tap
-    Color barFill_{};
+    Color barFill_{}, barBack_{};
     Seconds wfsWait{0.3};  // one wait, reused by every step of the time routine
     std::string numberTextBuilder;
 };

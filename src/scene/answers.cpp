@@ -108,9 +108,10 @@ void BuildTapEchoes(Node& answers, GameScene& s) {
 }
 
 Toast& BuildToast(Node& answers) {
-    Node& box = Panel(answers, "Toast", RectLayout::Centre({0.0f, 0.0f}, {460.0f, 76.0f}), Color::Hex(0x1d2640, 235), 22.0f,
-                      false);
-    Node& text = Label(box, "Text", RectLayout::Fill(10.0f), "", 24, true, palette::White);
+    Node& box = Panel(answers, "Toast", RectLayout::Centre({0.0f, 0.0f}, {500.0f, 104.0f}), palette::Night, 24.0f);
+    box.image->border = palette::Gold;
+    Node& text = Label(box, "Text", RectLayout::Fill(14.0f), "", 24, true, palette::White);
+    text.text->wholeWords = true;
     text.text->wrap = true;
     text.text->bestFit = true;
     text.text->bestFitMax = 24;

@@ -13,7 +13,9 @@ void TapEcho::Show(const std::string& text, Vec2 at) {
     next_ = (next_ + 1) % kPool;
     if (!echoes[i]) return;
     if (texts[i]) texts[i]->content = text;
-    echoes[i]->ShowAt(at);
+    // Side by side in turn: a quick run of taps on one spot reads as a trail, not a smudge.
+    constexpr float kSpread[] = {0.0f, -30.0f, 30.0f};
+    echoes[i]->ShowAt({at.x + kSpread[i % 3], at.y});
 }
 
 void Toast::Say(const std::string& words, Vec2 near) {
@@ -27,7 +29,7 @@ void Toast::Say(const std::string& words, Vec2 near) {
                   std::clamp(y, -kCanvasHeight / 2 + half.y + 8.0f, kCanvasHeight / 2 - half.y - 8.0f)};
     n.SetActive(true);
     StopRoutine("Fade");
-    if (n.image) n.image->color.a = 235;
+    if (n.image) n.image->color.a = n.image->border.a = 255;
     if (text) text->color.a = 255;
     StartRoutine("Fade", Fade());
 }
@@ -40,7 +42,7 @@ Routine Toast::Fade() {
         const double t = (engine().time.time - start) / seconds;
         if (t >= 1.0) break;
         const double alpha = t < 0.75 ? 1.0 : (1.0 - t) / 0.25;
-        if (node().image) node().image->color.a = static_cast<std::uint8_t>(235 * alpha);
+        if (node().image) node().image->color.a = node().image->border.a = static_cast<std::uint8_t>(255 * alpha);
         if (text) text->color.a = static_cast<std::uint8_t>(255 * alpha);
         co_await NextFrame{};
     }
