@@ -592,5 +592,68 @@ TEST(Screens, ASkillNameUnderASlotBreaksOnlyBetweenItsWords) {
     }
 }
 
+// A long game's base: four heroes in the slots with their skills' times, barracks of three-digit
+// levels, the three factories built; every label reads in every language on the smallest window,
+// the batch labels stand clear of the slots, the factories' bars clear of the crates and drums at
+// the base's foot, each factory in its own picture, and a sold card's stamp off the hero's face.
+TEST(Screens, TheBaseOfALongGameReadsInEveryLanguage) {
+    sdl::Library sdl(false);
+    TempDir dir;
+    std::vector<std::pair<std::string, int>> save = {{"soldierPop0", 5000}, {"diamond", 500},
+                                                     {"heroItemCode0", 4}, {"timeNow", test::kLoadSecond}};
+    for (int i = 0; i < 3; ++i) {
+        save.emplace_back("barrackItemCount" + std::to_string(i), 100 + 50 * i);
+        save.emplace_back("factoryItemCount" + std::to_string(i), 1);
+    }
+    const int heroes[] = {1, 7, 10, 13};
+    for (int slot = 0; slot < 4; ++slot) {
+        save.emplace_back("heroLevel" + std::to_string(heroes[slot]), 1);
+        save.emplace_back("equipHeroCode" + std::to_string(slot), heroes[slot]);
+    }
+    save.emplace_back("heroLevel4", 1);
+    save.emplace_back("heroItemSoldOut0", 1);
+    for (int r = 0; r < 16; ++r) save.emplace_back("independence" + std::to_string(r), 1);
+    test::SavedGame(dir.path(), save);
+    auto game = MakeGame(dir.path());
+    game->Frames(3);
+    Engine& engine = game->engine();
+    if (engine.Find("Canvas/ETCCanvas/LoginReward")->IsShown()) Press(*game, "Canvas/ETCCanvas/LoginReward/Close");
+    for (int s = 0; s < 4 * 12; ++s) game->Frame(0.25);  // batches trained: their labels up
+    ExpectEveryLabelReads(*game, "the base of a long game");
+    Press(*game, kLists + "Production/Content/Fold");
+    ExpectEveryLabelReads(*game, "the base of a long game, lowered");
+
+    for (int i = 0; i < 3; ++i) {
+        const std::string barracks = "Canvas/Base/Barracks" + std::to_string(i);
+        const Node& batch = *engine.Find(barracks + "/Batch");
+        if (i == 0) {
+            ASSERT_FALSE(batch.text->content.empty()) << barracks;
+        }
+        for (const auto& slot : engine.Find("Canvas/HeroSlots")->Children())
+            for (const char* part : {"", "Skill", "CoolDown", "SkillTime"}) {
+                const Node* n = *part ? slot->Child(part) : slot.get();
+                if (n && n->IsShown()) {
+                    EXPECT_FALSE(Overlap(batch.WorldBox(), n->WorldBox())) << barracks << " batch under " << n->Path();
+                }
+            }
+        // The base's picture keeps its crates and drums in its last 50 units.
+        const Node& bar = *engine.Find("Canvas/Base/Factory" + std::to_string(i) + "/Building/Progress");
+        EXPECT_GE(bar.WorldBox().min.y, engine.Find("Canvas/Base/Ground")->WorldBox().min.y + 50.0f) << bar.Path();
+    }
+    std::set<std::string> works;
+    for (int i = 0; i < 3; ++i) works.insert(engine.Find("Canvas/Base/Factory" + std::to_string(i) + "/Building/Picture")->image->picture);
+    EXPECT_EQ(works.size(), 3u);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_FALSE(Content(engine, "Canvas/HeroSlots/Slot" + std::to_string(slot) + "/SkillTime/Value").empty()) << slot;
+
+    Press(*game, "Canvas/BottomPanel/Tabs/Heroes");
+    ExpectEveryLabelReads(*game, "the hero shop with a card sold");
+    const Box stamp = engine.Find("Canvas/HeroShop/Card0/SoldOut")->WorldBox();
+    Box face = engine.Find("Canvas/HeroShop/Card0/Figure")->WorldBox();
+    face.min.y = face.max.y - face.Height() * 0.6f;
+    ASSERT_TRUE(engine.Find("Canvas/HeroShop/Card0/SoldOut")->IsShown());
+    EXPECT_FALSE(Overlap(stamp, face)) << "the stamp covers the hero's face";
+}
+
 }  // namespace
 }  // namespace idlefront

@@ -100,14 +100,15 @@ void BuildCard(Node& shop, GameScene& s, int i) {
     item.objGradeS = &Icon(card, "MarkS", RectLayout::At({1.0f, 1.0f}, {-38.0f, -38.0f}, {44.0f, 44.0f}), "hero_mark_s");
     // The effects of a purchase, over the figure, until the next renewal or the shop closes.
     Node& got = Icon(card, "New", stageBox, "hero_new");
-    Node& gotText = Label(got, "Text", RectLayout::At({0.5f, 0.0f}, {0.0f, 16.0f}, {180.0f, 32.0f}), "", 24, true,
+    // Above the sold card's stamp at the stage's foot.
+    Node& gotText = Label(got, "Text", RectLayout::At({0.5f, 0.0f}, {0.0f, 58.0f}, {180.0f, 32.0f}), "", 24, true,
                           palette::Gold);
     gotText.text->outline = palette::Ink;
     Localise(lang, gotText, hero_text::NewHero, true);
     got.SetActive(false);
     item.objGet = &got;
     Node& up = Icon(card, "LevelUp", stageBox, "hero_levelup");
-    Node& upText = Label(up, "Text", RectLayout::At({0.5f, 0.0f}, {0.0f, 16.0f}, {180.0f, 32.0f}), "", 24, true,
+    Node& upText = Label(up, "Text", RectLayout::At({0.5f, 0.0f}, {0.0f, 58.0f}, {180.0f, 32.0f}), "", 24, true,
                          palette::Gold);
     upText.text->outline = palette::Ink;
     Localise(lang, upText, hero_text::LevelUp, true);
@@ -128,10 +129,10 @@ void BuildCard(Node& shop, GameScene& s, int i) {
     item.heroPrice_Medal = &*medal.Find("Price/Value")->text;
     item.DiaSoldOutText = dia.Child("SoldOut");
     item.MedalSoldOutText = medal.Child("SoldOut");
-    // The stamp across a sold card.
-    Node& stamp = Panel(card, "SoldOut", RectLayout::At({0.5f, 1.0f}, {0.0f, -60.0f}, {kCardWidth - 30.0f, 52.0f}),
+    // The stamp across the foot of a sold card's stage: the hero's face stays in view.
+    Node& stamp = Panel(card, "SoldOut", RectLayout::At({0.5f, 1.0f}, {0.0f, -128.0f}, {kCardWidth - 30.0f, 40.0f}),
                         Color::Hex(0xd2553f, 220), 12.0f);
-    Node& stampText = Label(stamp, "Text", RectLayout::Fill(6.0f), "", 28, true, palette::White);
+    Node& stampText = Label(stamp, "Text", RectLayout::Fill(4.0f), "", 24, true, palette::White);
     stampText.text->outline = palette::Ink;
     Localise(lang, stampText, hero_text::SoldOut, true);
     stamp.SetActive(false);
