@@ -296,5 +296,42 @@ TEST(HeroDuringWar, AHeroBoughtDuringAWarJoinsTheSlotsWhenItEnds) {
     EXPECT_TRUE(store.WaitingForTheWar().empty());
 }
 
+// The keyboard: the digits open the bottom tabs in their order, Space taps the base; a popup over
+// them takes the key as it takes a finger.
+TEST(Hotkeys, TheDigitsOpenTheTabsAndSpaceTapsTheBase) {
+    TempDir dir;
+    test::SavedGame(dir.path(), DayIn());
+    auto game = MakeGame(dir.path());
+    game->Frames(2);
+    const auto key = [&](char k) {
+        game->engine().input.Hotkey(k);
+        game->Frames(3);
+    };
+    const struct {
+        char key;
+        const char* opens;
+    } cases[] = {{'2', "Canvas/BottomPanel/Lists/War"},       {'3', "Canvas/BottomPanel/Lists/Medals"},
+                 {'4', "Canvas/MapCanvas"},                    {'1', "Canvas/BottomPanel/Lists/Production"},
+                 {'5', "Canvas/HeroShop"},                     {'6', "Canvas/Achievements"},
+                 {'7', "Canvas/Shop"}};
+    for (const auto& c : cases) {
+        key(c.key);
+        EXPECT_TRUE(Shown(*game, c.opens)) << c.key;
+        // A popup opened by the key holds the keys: the back key closes it as always.
+        if (PopupManager::_stackCount() > 0) {
+            key('1');
+            EXPECT_TRUE(Shown(*game, c.opens)) << c.key << " then 1";
+            game->engine().input.BackKey();
+            game->Frames(2);
+        }
+    }
+    const float before = game->scene().barracks[0]->trainingPoint;
+    key(' ');
+    EXPECT_TRUE(Shown(*game, "Canvas/Answers/Taps/Tap0"));
+    EXPECT_GT(game->scene().barracks[0]->trainingPoint, before);
+    key('9');  // no tab of its own: nothing happens
+    EXPECT_TRUE(Shown(*game, "Canvas/BottomPanel/Lists/Production"));
+}
+
 }  // namespace
 }  // namespace idlefront

@@ -74,6 +74,8 @@ std::vector<Touch> Input::BeginFrame() {
     pending_.clear();
     backDown_ = backPending_;
     backPending_ = false;
+    hotkeysDown_.swap(hotkeysPending_);
+    hotkeysPending_.clear();
     return ended;
 }
 

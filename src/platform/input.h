@@ -57,12 +57,15 @@ public:
     void PressUp(int id, Vec2 p) { pending_.push_back({Event::Up, id, p, 0}); }
     void Wheel(Vec2 p, float dy) { pending_.push_back({Event::Wheel, 0, p, dy}); }
     void BackKey() { backPending_ = true; }
+    // A key of the keyboard's shortcuts: '1' … '9' and ' ' (the front end passes no other).
+    void Hotkey(char key) { hotkeysPending_.push_back(key); }
 
     // This frame, as the game sees it.
     const std::vector<Touch>& Touches() const { return touches_; }
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     int BeganThisFrame() const;
     bool BackKeyDown() const { return backDown_; }
+    const std::vector<char>& HotkeysDown() const { return hotkeysDown_; }
 
     struct WheelEvent {
         Vec2 pos;
@@ -92,6 +95,7 @@ private:
     std::uint64_t nextPress_ = 1;
     bool backPending_ = false;
     bool backDown_ = false;
+    std::vector<char> hotkeysPending_, hotkeysDown_;
 };
 
 }  // namespace idlefront

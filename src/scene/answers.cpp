@@ -21,6 +21,7 @@
 #include "text/language_mng.h"
 #include "ui/answers.h"
 #include "ui/floating_gain.h"
+#include "ui/hotkeys.h"
 #include "ui/popup_manager.h"
 #include "ui/ui_kit.h"
 #include "upgrades/item_upgrade.h"
@@ -237,6 +238,11 @@ void BuildAnswers(Node& canvas, GameScene& s) {
     const Answers say{s.language, &BuildToast(answers)};
     BuildDefeatConfirm(s, *s.language);
     WireRefusals(say, s, canvas);
+    // The keyboard: 1 to 7 the bottom tabs as they stand, Space a tap on the base.
+    Hotkeys& keys = answers.AddComponent<Hotkeys>();
+    for (const char* tab : {"Production", "War", "Medals", "Map", "Heroes", "Achievements", "Shop"})
+        keys.tabs.push_back(canvas.Find(std::string("BottomPanel/Tabs/") + tab));
+    keys.base = s.playArea;
 }
 
 }  // namespace idlefront::scene
