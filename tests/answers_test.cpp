@@ -100,7 +100,7 @@ TEST(TapAnswers, ATapShowsWhatItGaveAtTheFingerAndLightsTheBarracksBar) {
     ASSERT_TRUE(echo.IsShown());
     EXPECT_EQ(echo.text->content, game->scene().language->GetText(text_id::TapEcho, {"0.1"}));
     EXPECT_EQ(echo.text->content, "+0.1 s");
-    EXPECT_LT(std::abs(echo.WorldBox().Centre().x - finger.x), 31.0f);
+    EXPECT_LT(std::abs(echo.WorldBox().Centre().x - finger.x), 1.0f);  // the first of a run at the finger itself
     EXPECT_LT(std::abs(echo.WorldBox().Centre().y - finger.y), 40.0f);  // risen a little from the finger
     EXPECT_NEAR(game->scene().barracks[0]->trainingPoint - before, Barracks::kTapPoints, 0.31f);
     EXPECT_NE(bar.fill, resting);

@@ -223,6 +223,8 @@ inline constexpr IntKey volume{{.name = "volume", .fresh = 1, .cloud = Cloud::Le
 inline constexpr IntKey facebook{{.name = "facebook", .least = 0, .most = 1}};
 // Inverted: 0 = the offline-reward reminder is on.
 inline constexpr IntKey LocalOffReward{{.name = "LocalOffReward", .newGame = kNone, .cloud = Cloud::Left}};
+// 1 = numbers in scientific notation (1.23e15); a device's taste, like the music: no cloud.
+inline constexpr IntKey notation{{.name = "notation", .newGame = kNone, .cloud = Cloud::Left, .least = 0, .most = 1}};
 
 // ---- The tables, one per subsystem ---------------------------------------------------------
 inline constexpr std::array kStartupKeys{&FirstGame.info, &season2.info};
@@ -250,7 +252,7 @@ inline constexpr std::array kProgressionKeys{&storyCount.info,
                                              &achieveIndependenceCityCount.info,
                                              &achieveIndependenceCity.info,
                                              &Review.info};
-inline constexpr std::array kServiceKeys{&volume.info, &facebook.info, &LocalOffReward.info};
+inline constexpr std::array kServiceKeys{&volume.info, &facebook.info, &LocalOffReward.info, &notation.info};
 
 // Every declared key, table by table.
 std::vector<const Info*> All();

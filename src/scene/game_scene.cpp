@@ -114,6 +114,7 @@ void JoinTheSave(GameScene& s) {
     owners.Join(*s.nih2);
     for (PremiumItem* p : s.premium) owners.Join(*p);
     owners.Join(*s.option);
+    owners.Join(*s.calculator);
     for (FactoryAdd* f : s.factoryAdds) owners.Join(*f);
     for (Factory* f : s.factories) owners.Join(*f);
     for (Barracks* b : s.barracks) owners.Join(*b);

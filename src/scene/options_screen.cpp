@@ -13,6 +13,7 @@
 #include "scene/game_scene.h"
 #include "scene/screens.h"
 #include "services/option.h"
+#include "text/calculator.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
 #include "ui/ui_kit.h"
@@ -205,6 +206,12 @@ void BuildOptions(Node& canvas, GameScene& s) {
     });
     option.langButton = picker.node;
 
+    // The notation of every number: the pill shows a big number as it is written now.
+    Calculator& cal = *s.calculator;
+    const Card notation = MakeCard(panel, lang, "Notation", text_id::Notation, "icon_income",
+                                   [&cal] { cal.SetScientific(!cal.scientific); });
+    lang.AddObserver(notation.value, [&cal, text = &*notation.value->text] { text->content = cal.ChangeNumber(1.23e15); });
+
     Node& reward = EntryButton(panel, lang, "SocialReward", text_id::SocialReward, role::Confirm,
                                [&option] { option.FaceBookLink(); });
     Node& rewardLabel = *reward.Child("Label");
@@ -214,7 +221,7 @@ void BuildOptions(Node& canvas, GameScene& s) {
     Node& community = EntryButton(panel, lang, "Community", text_id::Community, role::Info, [&option] { option.Community(); });
     option.cafeButton = &community;
     Node& review = EntryButton(panel, lang, "Review", text_id::RateTheGame, role::Info, [&option] { option.Review(); });
-    layout.entries = {music.node, picker.node, &reward, &community, &review};
+    layout.entries = {music.node, picker.node, &reward, &community, &review, notation.node};
 
     Node& close = TextButton(panel, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 28.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
                              role::Cancel, [] { PopupManager::_stackPop(); });

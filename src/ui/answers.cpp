@@ -14,8 +14,9 @@ void TapEcho::Show(const std::string& text, Vec2 at) {
     if (!echoes[i]) return;
     if (texts[i]) texts[i]->content = text;
     // Side by side in turn: a quick run of taps on one spot reads as a trail, not a smudge.
-    constexpr float kSpread[] = {0.0f, -30.0f, 30.0f};
-    echoes[i]->ShowAt({at.x + kSpread[i % 3], at.y});
+    constexpr Vec2 kSpread[] = {{0.0f, 0.0f}, {-84.0f, 22.0f}, {84.0f, -22.0f}};
+    const Vec2 step = kSpread[i % 3];
+    echoes[i]->ShowAt({at.x + step.x, at.y + step.y});
 }
 
 void Toast::Say(const std::string& words, Vec2 near) {
