@@ -11,6 +11,11 @@
 
 #include "common/save_keys.h"
 #include "core/main.h"
+#include "core/shop_item.h"
+#include "production/barrack_item.h"
+#include "production/item_upgrade_barracks.h"
+#include "upgrades/item_upgrade.h"
+#include "upgrades/system_upgrade.h"
 #include "heroes/equip_hero.h"
 #include "heroes/hero_item.h"
 #include "heroes/hero_skill.h"
@@ -331,6 +336,73 @@ TEST(Hotkeys, TheDigitsOpenTheTabsAndSpaceTapsTheBase) {
     EXPECT_GT(game->scene().barracks[0]->trainingPoint, before);
     key('9');  // no tab of its own: nothing happens
     EXPECT_TRUE(Shown(*game, "Canvas/BottomPanel/Lists/Production"));
+}
+
+// A finger held on a level's button buys as many levels as the purse covers, one purchase each,
+// and says how many; its lift buys nothing more, and a quick press still buys one level.
+TEST(BuyMax, AHeldLevelButtonBuysWhatThePurseCovers) {
+    const struct {
+        const char* tab;
+        std::string button;
+        Currency currency;
+        std::function<ShopItem&(const GameScene&)> item;
+    } cases[] = {
+        {"Production", std::string(kProduction) + "BarrackItem0/Buy", Currency::Gold,
+         [](const GameScene& s) -> ShopItem& { return *s.barrackItems[0]; }},
+        {"War", "Canvas/BottomPanel/Lists/War/Content/ItemUpgrade0/Buy", Currency::Gold,
+         [](const GameScene& s) -> ShopItem& { return *s.itemUpgrades[0]; }},
+        {"War", "Canvas/BottomPanel/Lists/War/Content/ItemUpgradeBarracks0/Buy", Currency::Gold,
+         [](const GameScene& s) -> ShopItem& { return *s.iub[0]; }},
+        {"Medals", "Canvas/BottomPanel/Lists/Medals/Content/SystemUpgrade0/Buy", Currency::Medal,
+         [](const GameScene& s) -> ShopItem& { return *s.systemUpgrades[0]; }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        test::SavedGame(dir.path(), DayIn());
+        auto game = MakeGame(dir.path());
+        game->Frames(2);
+        const GameScene& s = game->scene();
+        ShopItem& item = c.item(s);
+        Press(*game, std::string("Canvas/BottomPanel/Tabs/") + c.tab);
+        const double purse = 5e6;
+        c.currency == Currency::Gold ? s.main->gold = purse : s.main->medal = purse;
+        // What the purse covers, level by level, as the quotes say.
+        int expected = 0;
+        double left = purse;
+        const int before = item.count;
+        for (int level = before; level < item.maxCount; ++level) {
+            item.count = level;
+            const double price = item.Quote().price;
+            if (!ShopItem::Pays(left, price, Afford::Reaches)) break;
+            left -= price;
+            ++expected;
+        }
+        item.count = before;
+        ASSERT_GT(expected, 1) << c.button;
+        int heard = 0;
+        const Subscription listening = s.events->purchased.Connect([&heard](const Purchase&) { ++heard; });
+        test::ScrollTo(*game, c.button);
+        game->Frame();
+        const Vec2 at = game->engine().Find(c.button)->WorldBox().Centre();
+        game->engine().input.PressDown(9, at);
+        for (double t = 0; t < Button::kHoldSeconds + 0.2; t += 0.05) game->Frame(0.05);
+        EXPECT_EQ(item.count, before + expected) << c.button;
+        EXPECT_EQ(heard, expected) << c.button;
+        EXPECT_NEAR(s.main->Balance(c.currency), left, 1e-6 * purse) << c.button;
+        game->engine().input.PressUp(9, at);
+        game->Frames(2);
+        EXPECT_EQ(item.count, before + expected) << c.button << ": the lift bought one more";
+        ASSERT_TRUE(Shown(*game, kToast)) << c.button;
+        EXPECT_EQ(TextAt(*game, std::string(kToast) + "/Text"),
+                  s.language->GetText(text_id::LevelsBought, {std::to_string(expected)}))
+            << c.button;
+        // A quick press buys one level, as always.
+        c.currency == Currency::Gold ? s.main->gold = 1e12 : s.main->medal = 1e12;
+        const int now = item.count;
+        if (now >= item.maxCount) continue;  // bought to its top
+        Press(*game, c.button);
+        EXPECT_EQ(item.count, now + 1) << c.button;
+    }
 }
 
 }  // namespace

@@ -45,6 +45,12 @@ bool ShopItem::Buy(int option) {
     return true;
 }
 
+int ShopItem::BuyMax(int most) {
+    int bought = 0;
+    while (bought < most && Buy(1)) ++bought;
+    return bought;
+}
+
 bool ShopItem::ButtonOpen(int option) const {
     const Offer offer = Quote(option);
     return offer.ok() || (pressableWhenShort && offer.why == Offer::Why::Short);

@@ -62,6 +62,9 @@ public:
     // Buys `option` if its quote allows: pays, applies and publishes the purchase. False, and
     // nothing changed, otherwise.
     bool Buy(int option = 1);
+    // Buys one level after another while the quote allows, each paid and told as a purchase of
+    // its own; at most `most`. Returns the levels bought.
+    int BuyMax(int most = 10000);
 
     // The price rule on its own: whether `balance` pays `price` under `rule`. A negative or
     // unknown price is never paid.

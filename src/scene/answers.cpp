@@ -165,6 +165,26 @@ void BuildDefeatConfirm(GameScene& s, LanguageMng& lang) {
     };
 }
 
+// A finger held on a level's button buys as many levels as the purse covers, and says how many.
+void WireBuyMax(const Answers& say, GameScene& s) {
+    std::vector<std::pair<Node*, ShopItem*>> levels;
+    for (BarrackItem* item : s.barrackItems)
+        if (item) levels.emplace_back(item->purchasedButton, item);
+    for (ItemUpgradeBarracks* item : s.iub)
+        if (item) levels.emplace_back(item->purchasedButton, item);
+    for (ItemUpgrade* item : s.itemUpgrades)
+        if (item) levels.emplace_back(item->purchasedButton, item);
+    for (SystemUpgrade* item : s.systemUpgrades)
+        if (item) levels.emplace_back(item->purchasedButton, item);
+    for (auto [button, item] : levels) {
+        if (!button || !button->button) continue;
+        button->button->onHold = [say, button, item] {
+            if (const int n = item->BuyMax(); n > 0)
+                say.Say(say.lang->GetText(text_id::LevelsBought, {std::to_string(n)}), *button);
+        };
+    }
+}
+
 void WireRefusals(const Answers& say, GameScene& s, Node& canvas) {
     for (BarrackItem* item : s.barrackItems)
         if (item) say.Refusing(item->purchasedButton, *item);
@@ -238,6 +258,7 @@ void BuildAnswers(Node& canvas, GameScene& s) {
     const Answers say{s.language, &BuildToast(answers)};
     BuildDefeatConfirm(s, *s.language);
     WireRefusals(say, s, canvas);
+    WireBuyMax(say, s);
     // The keyboard: 1 to 7 the bottom tabs as they stand, Space a tap on the base.
     Hotkeys& keys = answers.AddComponent<Hotkeys>();
     for (const char* tab : {"Production", "War", "Medals", "Map", "Heroes", "Achievements", "Shop"})

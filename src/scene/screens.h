@@ -115,6 +115,7 @@ inline constexpr int DefeatYes = 864;
 inline constexpr int DefeatNo = 865;
 inline constexpr int HeroWaitsForWar = 866;
 inline constexpr int Notation = 867;
+inline constexpr int LevelsBought = 868;
 }  // namespace text_id
 
 // Registers a UI text with the language table: it follows every change of language.
