@@ -424,11 +424,11 @@ void BuildSlot(Node& slots, GameScene& s, int i, HeroSkill& skill) {
     control.button.emplace().onClick = [&skill] { skill.StartSkill(); };
     skill.skillButton = &control;
     skill.heroSkill = &control;
-    skill.heroIcon = &*Icon(control, "Icon", RectLayout::At({0.5f, 1.0f}, {0.0f, -4.0f}, {48.0f, 48.0f}, {0.5f, 1.0f}),
+    skill.heroIcon = &*Icon(control, "Icon", RectLayout::At({0.5f, 1.0f}, {0.0f, -4.0f}, {44.0f, 44.0f}, {0.5f, 1.0f}),
                             "hero_icon_0")
                           .image;
-    // A long name takes two short lines under the icon.
-    Node& name = Label(control, "Name", RectLayout::At({0.5f, 0.0f}, {0.0f, 3.0f}, {kSkill - 4.0f, 34.0f}, {0.5f, 0.0f}), "", 15, true,
+    // A long name takes two short lines under the icon, with room for both on the smallest window.
+    Node& name = Label(control, "Name", RectLayout::At({0.5f, 0.0f}, {0.0f, 2.0f}, {kSkill - 4.0f, 38.0f}, {0.5f, 0.0f}), "", 15, true,
                        palette::White);
     name.text->outline = palette::Ink;
     name.text->wrap = true;
