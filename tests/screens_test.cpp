@@ -655,5 +655,32 @@ TEST(Screens, TheBaseOfALongGameReadsInEveryLanguage) {
     EXPECT_FALSE(Overlap(stamp, face)) << "the stamp covers the hero's face";
 }
 
+// The question before a lost war and the word a refused press says read in every language.
+TEST(Screens, TheDefeatQuestionAndTheRefusalsReadInEveryLanguage) {
+    sdl::Library sdl(false);
+    TempDir dir;
+    test::SavedGame(dir.path(), {{"independence0", 1}, {"barrackItemCount0", 1}, {"soldierPop0", 3},
+                                 {"timeNow", test::kLoadSecond}});
+    auto game = MakeGame(dir.path());
+    game->Frames(3);
+    const auto touch = [&](const std::string& path) {
+        const Vec2 at = game->engine().Find(path)->WorldBox().Centre();
+        game->engine().input.PressDown(5, at);
+        game->Frame();
+        game->engine().input.PressUp(5, at);
+        game->Frames(2);
+        ASSERT_TRUE(game->engine().Find("Canvas/Answers/Toast")->IsShown()) << path;
+        ExpectEveryLabelReads(*game, "the word of " + path);
+    };
+    touch("Canvas/HeroSlots/Slot0");
+    Press(*game, "Canvas/BottomPanel/Tabs/Map");
+    Press(*game, "Canvas/MapCanvas/Region15");
+    Press(*game, "Canvas/RegionInfo/StartWar");
+    ASSERT_TRUE(game->engine().Find("Canvas/RegionInfo/DefeatConfirm")->IsShown());
+    ExpectEveryLabelReads(*game, "the defeat question");
+    Press(*game, "Canvas/RegionInfo/DefeatConfirm/Yes");
+    touch("Canvas/MapCanvas/Region3");
+}
+
 }  // namespace
 }  // namespace idlefront

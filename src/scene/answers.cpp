@@ -128,23 +128,27 @@ void BuildDefeatConfirm(GameScene& s, LanguageMng& lang) {
     Map& map = *s.map;
     War& war = *s.war;
     Node& info = *map.regionInformation;
-    Node& ask = Popup(info, "DefeatConfirm", {560.0f, 440.0f});
-    ask.image->border = role::Danger;
-    Localise(lang, Label(ask, "Title", RectLayout::At({0.5f, 1.0f}, {0.0f, -24.0f}, {500.0f, 48.0f}, {0.5f, 1.0f}), "", kTitle,
-                         true, role::WarningText),
+    // Over the whole region popup, dimmed, so that its own start button cannot be read as the answer.
+    Node& ask = info.AddChild("DefeatConfirm");
+    ask.rect = RectLayout::Fill();
+    ask.blocksInput = true;
+    Panel(ask, "Backdrop", RectLayout::Fill(), palette::Dim, 28.0f, false).blocksInput = true;
+    Panel(ask, "Card", RectLayout::Centre({0.0f, 0.0f}, {560.0f, 440.0f}), palette::Cream, 28.0f).image->border = role::Danger;
+    Localise(lang, Label(ask, "Title", RectLayout::Centre({0.0f, 186.0f}, {500.0f, 48.0f}), "", kTitle, true,
+                         role::WarningText),
              text_id::DefeatTitle, true);
-    Node& stake = Label(ask, "Stake", RectLayout::At({0.5f, 1.0f}, {0.0f, -84.0f}, {500.0f, 200.0f}, {0.5f, 1.0f}), "", kBody);
+    Node& stake = Label(ask, "Stake", RectLayout::Centre({0.0f, 44.0f}, {500.0f, 200.0f}), "", kBody);
     stake.text->wrap = true;
     stake.text->wholeWords = true;
     stake.text->bestFit = true;
     stake.text->bestFitMin = 18;
-    Node& yes = TextButton(ask, "Yes", RectLayout::At({0.5f, 0.0f}, {-130.0f, 32.0f}, {240.0f, 88.0f}, {0.5f, 0.0f}), "",
+    Node& yes = TextButton(ask, "Yes", RectLayout::Centre({-130.0f, -132.0f}, {240.0f, 88.0f}), "",
                            role::Danger, [&war] {
                                PopupManager::_stackPop();
                                war.StartWar();
                            });
     Localise(lang, *yes.Child("Label"), text_id::DefeatYes, true);
-    Node& no = TextButton(ask, "No", RectLayout::At({0.5f, 0.0f}, {130.0f, 32.0f}, {240.0f, 88.0f}, {0.5f, 0.0f}), "",
+    Node& no = TextButton(ask, "No", RectLayout::Centre({130.0f, -132.0f}, {240.0f, 88.0f}), "",
                           role::Cancel, [] { PopupManager::_stackPop(); });
     Localise(lang, *no.Child("Label"), text_id::DefeatNo, true);
     ask.SetActive(false);
