@@ -167,6 +167,13 @@ TEST(PressAnswers, APressThatCannotActSaysWhy) {
          words(text_id::ShortOf[static_cast<int>(Currency::Diamond)])},
         {"a barracks level short of gold", DayIn(), openTab("Production"), std::string(kProduction) + "BarrackItem0/Buy",
          words(text_id::ShortOf[static_cast<int>(Currency::Gold)])},
+        {"an infrastructure item short of gold", DayIn(),
+         [](Game& g) {
+             Press(g, "Canvas/BottomPanel/Tabs/Production");
+             // The section folds open with its header, unless it already is.
+             if (!Shown(g, std::string(kProduction) + "Infrastructure0")) Press(g, std::string(kProduction) + "Infrastructure");
+         },
+         std::string(kProduction) + "Infrastructure0/Buy1", words(text_id::ShortOf[static_cast<int>(Currency::Gold)])},
     };
     for (const Case& c : cases) {
         for (const char* language : {"en_US.UTF-8", "ja_JP.UTF-8"}) {

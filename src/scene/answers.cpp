@@ -24,6 +24,8 @@
 #include "ui/hotkeys.h"
 #include "ui/popup_manager.h"
 #include "ui/ui_kit.h"
+#include "upgrades/build.h"
+#include "upgrades/infrastructure.h"
 #include "upgrades/item_upgrade.h"
 #include "upgrades/premium_item.h"
 #include "upgrades/system_upgrade.h"
@@ -64,8 +66,8 @@ struct Answers {
     }
 
     // A button of `item` says why whenever a press of it buys nothing: pressed while disabled,
-    // or pressed while short where it stays pressable.
-    void Refusing(Node* button, ShopItem& item, int option = 1) const {
+    // or, for a button that stays pressable while short (`pressable`), pressed while short.
+    void Refusing(Node* button, ShopItem& item, bool pressable = false, int option = 1) const {
         if (!button || !button->button) return;
         Button& b = *button->button;
         const Answers self = *this;
@@ -73,7 +75,7 @@ struct Answers {
             const Offer o = item.Quote(option);
             if (!o.ok()) self.Say(self.Why(item, o), *button);
         };
-        if (!item.pressableWhenShort && !dynamic_cast<const FactoryItem*>(&item)) return;
+        if (!pressable) return;
         b.onClick = [self, button, &item, option, click = std::move(b.onClick)] {
             const Offer o = item.Quote(option);
             if (click) click();
@@ -201,13 +203,18 @@ void WireRefusals(const Answers& say, GameScene& s, Node& canvas) {
     for (FactoryItem* item : s.factoryItems)
         if (item) {
             say.Refusing(item->purchasedButton, *item);
-            say.Refusing(item->levelButton, *item);
+            say.Refusing(item->levelButton, *item, true);  // the weapon levels stay pressable while short
         }
     for (FactoryAdd* item : s.factoryAdds)
         if (item) say.Refusing(item->purchasedButton, *item);
     for (PremiumItem* item : s.premium)
         if (item) say.Refusing(item->purchasedButton, *item);
-    if (s.map->endWarNow) say.Refusing(&s.map->endWarNow->node(), *s.map->endWarNow);
+    // The infrastructure's items stay pressable while short: each says why on its own press.
+    for (Infrastructure* panel : s.build->inf)
+        if (panel)
+            for (int k = 0; k < kInfraItems; ++k)
+                say.Refusing(panel->purchasedButton[static_cast<std::size_t>(k)], *panel, true, k);
+    if (s.map->endWarNow) say.Refusing(&s.map->endWarNow->node(), *s.map->endWarNow, true);
 
     // While a war runs the region buttons start nothing: they say so.
     War* war = s.war;
