@@ -217,6 +217,7 @@ TEST(Screens, EveryLabelOfANewGameReadsInEveryLanguage) {
         {"options", {"Canvas/Shop/Close", "Canvas/TopBar/Options"}},
         {"language list", {"Canvas/Options/Panel/Language"}},
         {"options with the visit taken", {"Canvas/Options/Languages/Close", "Canvas/Options/Panel/SocialReward"}},
+        {"statistics", {"Canvas/Options/Panel/Statistics"}},
     };
     for (const auto& step : steps) {
         for (const std::string& p : step.presses) Press(*game, p);

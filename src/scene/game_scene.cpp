@@ -16,6 +16,7 @@
 #include "production/soldier_and_weapon.h"
 #include "progression/achieve.h"
 #include "progression/achieve_balance.h"
+#include "progression/statistics.h"
 #include "progression/story.h"
 #include "progression/tutorial.h"
 #include "scene/medal_tab.h"
@@ -115,6 +116,7 @@ void JoinTheSave(GameScene& s) {
     for (PremiumItem* p : s.premium) owners.Join(*p);
     owners.Join(*s.option);
     owners.Join(*s.calculator);
+    owners.Join(*s.statistics);
     for (FactoryAdd* f : s.factoryAdds) owners.Join(*f);
     for (Factory* f : s.factories) owners.Join(*f);
     for (Barracks* b : s.barracks) owners.Join(*b);
@@ -194,6 +196,7 @@ GameScene BuildGameScene(Engine& engine) {
     BuildAchievements(canvas, s);
     BuildStory(canvas, s);
     BuildTutorial(canvas, s);
+    BuildStatistics(canvas, s);  // before the options, whose entry opens it
     BuildOptions(canvas, s);
     BuildEtcCanvas(canvas, s);
     BuildMedalTab(*canvas.Find("BottomPanel/Lists/Medals"), s, medalBalance);

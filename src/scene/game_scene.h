@@ -38,6 +38,7 @@ class Infrastructure;
 class PremiumItem;
 class NewIconHandle;
 class Option;
+class Statistics;
 
 struct GameScene {
     LanguageMng* language = nullptr;
@@ -73,6 +74,7 @@ struct GameScene {
     NewIconHandle* nih = nullptr;   // the upgrade tab's badge
     NewIconHandle* nih2 = nullptr;  // the building tab's badge
     Option* option = nullptr;
+    Statistics* statistics = nullptr;
 };
 
 // Builds the whole scene into the engine (not yet activated).

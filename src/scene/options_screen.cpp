@@ -221,7 +221,9 @@ void BuildOptions(Node& canvas, GameScene& s) {
     Node& community = EntryButton(panel, lang, "Community", text_id::Community, role::Info, [&option] { option.Community(); });
     option.cafeButton = &community;
     Node& review = EntryButton(panel, lang, "Review", text_id::RateTheGame, role::Info, [&option] { option.Review(); });
-    layout.entries = {music.node, picker.node, &reward, &community, &review, notation.node};
+    Node& figures = EntryButton(panel, lang, "Statistics", text_id::StatisticsTitle, role::Info,
+                                [page = canvas.Child("Statistics")] { PopupManager::_stackPush(page); });
+    layout.entries = {music.node, picker.node, &reward, &community, &review, notation.node, &figures};
 
     Node& close = TextButton(panel, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 28.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
                              role::Cancel, [] { PopupManager::_stackPop(); });

@@ -116,6 +116,10 @@ inline constexpr int DefeatNo = 865;
 inline constexpr int HeroWaitsForWar = 866;
 inline constexpr int Notation = 867;
 inline constexpr int LevelsBought = 868;
+inline constexpr int StatisticsTitle = 869;
+inline constexpr int StatisticsRun = 870;
+inline constexpr int StatisticsTotal = 871;
+inline constexpr int StatisticsRows = 872;  // + the row: play time … diamonds spent
 }  // namespace text_id
 
 // Registers a UI text with the language table: it follows every change of language.
@@ -126,6 +130,8 @@ Node& Popup(Node& parent, std::string name, Vec2 size);
 // The answers to a finger (the tap's echo, the toast that says why a press did nothing) and the
 // question before a war the forecast loses; built over every screen, wired once the rest is.
 void BuildAnswers(Node& canvas, GameScene& s);
+// The statistics page and the component that counts its figures (opened from the options).
+void BuildStatistics(Node& canvas, GameScene& s);
 
 // The main screen: top bar, base (the play area), war timer, floating gains.
 void BuildTopBar(Node& canvas, Main& main, UpgradeMenuControll& upgradeMenu);
