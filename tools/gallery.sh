@@ -93,6 +93,10 @@ click Canvas/Options/Panel/Language
 frames 2
 screenshot $dir/25-languages.png
 click Canvas/Options/Languages/Close
+click Canvas/Options/Panel/Statistics
+frames 2
+screenshot $dir/29-statistics.png
+back
 click Canvas/Options/Panel/Close
 quit
 EOF

@@ -196,8 +196,8 @@ GameScene BuildGameScene(Engine& engine) {
     BuildAchievements(canvas, s);
     BuildStory(canvas, s);
     BuildTutorial(canvas, s);
-    BuildStatistics(canvas, s);  // before the options, whose entry opens it
     BuildOptions(canvas, s);
+    BuildStatistics(canvas, s);  // over the options, whose entry opens it
     BuildEtcCanvas(canvas, s);
     BuildMedalTab(*canvas.Find("BottomPanel/Lists/Medals"), s, medalBalance);
     WireBottomSheet(canvas);

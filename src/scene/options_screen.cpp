@@ -210,7 +210,13 @@ void BuildOptions(Node& canvas, GameScene& s) {
     Calculator& cal = *s.calculator;
     const Card notation = MakeCard(panel, lang, "Notation", text_id::Notation, "icon_income",
                                    [&cal] { cal.SetScientific(!cal.scientific); });
-    lang.AddObserver(notation.value, [&cal, text = &*notation.value->text] { text->content = cal.ChangeNumber(1.23e15); });
+    // Written from the language itself: this runs before or after the calculator takes the new words.
+    lang.AddObserver(notation.value, [&cal, &lang, text = &*notation.value->text] {
+        constexpr double kBig = 1.23e15;
+        text->content = cal.scientific ? Calculator::Scientific(kBig)
+                                       : Calculator::Format(kBig, Calculator::IsMyriad(lang.e_country),
+                                                            Calculator::UnitWords(lang.e_country), nullptr);
+    });
 
     Node& reward = EntryButton(panel, lang, "SocialReward", text_id::SocialReward, role::Confirm,
                                [&option] { option.FaceBookLink(); });
@@ -221,8 +227,8 @@ void BuildOptions(Node& canvas, GameScene& s) {
     Node& community = EntryButton(panel, lang, "Community", text_id::Community, role::Info, [&option] { option.Community(); });
     option.cafeButton = &community;
     Node& review = EntryButton(panel, lang, "Review", text_id::RateTheGame, role::Info, [&option] { option.Review(); });
-    Node& figures = EntryButton(panel, lang, "Statistics", text_id::StatisticsTitle, role::Info,
-                                [page = canvas.Child("Statistics")] { PopupManager::_stackPush(page); });
+    // Opens the statistics page, which its builder wires (it is drawn over the options).
+    Node& figures = EntryButton(panel, lang, "Statistics", text_id::StatisticsTitle, role::Info, {});
     layout.entries = {music.node, picker.node, &reward, &community, &review, notation.node, &figures};
 
     Node& close = TextButton(panel, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 28.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",

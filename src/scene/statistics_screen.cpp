@@ -123,6 +123,8 @@ void BuildStatistics(Node& canvas, GameScene& s) {
                              role::Cancel, [] { PopupManager::_stackPop(); });
     Localise(lang, *close.Child("Label"), text_id::Close, true);
     layer.SetActive(false);
+    if (Node* entry = canvas.Find("Options/Panel/Statistics"); entry && entry->button)
+        entry->button->onClick = [&layer] { PopupManager::_stackPush(&layer); };
 }
 
 }  // namespace idlefront::scene
