@@ -102,7 +102,7 @@ void BuildStatistics(Node& canvas, GameScene& s) {
         Node& row = Panel(page, "Row" + std::to_string(i),
                           RectLayout::At({0.5f, 1.0f}, {0.0f, y}, {592.0f, kStep - 8.0f}, {0.5f, 1.0f}),
                           i % 2 == 0 ? palette::Sand : palette::Cream, 12.0f, false);
-        Node& name = Label(row, "Name", RectLayout::At({0.0f, 0.5f}, {12.0f, 0.0f}, {kName, 40.0f}, {0.0f, 0.5f}), "",
+        Node& name = Label(row, "Name", RectLayout::At({0.0f, 0.5f}, {12.0f, 0.0f}, {kName - 20.0f, 40.0f}, {0.0f, 0.5f}), "",
                            24, false, palette::Ink, TextAlign::Left);
         name.text->bestFit = true;
         name.text->bestFitMin = 16;
