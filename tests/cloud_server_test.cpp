@@ -124,8 +124,9 @@ KeySet Lasting(const PrefsStore& p) {
     KeySet out = p.Entries();
     std::erase_if(out, [](const auto& kv) {
         const std::string& n = kv.first;
+        // What the play itself moves meanwhile: the clock, the purse, the army and its figures.
         return n == "timeNow" || n == "gold" || n == "medal" || n == "diamond" || n.starts_with("soldierPop") ||
-               n == "achieveTraining";
+               n == "achieveTraining" || n.starts_with("stat");
     });
     return out;
 }

@@ -338,7 +338,7 @@ TEST(Engine, TouchesReachButtonsAndPressAreas) {
     Node& area = e->Root().AddChild("Area");
     area.rect = RectLayout::Fill();
     int presses = 0, clicks = 0;
-    area.pressArea.emplace().onPress = [&] { ++presses; };
+    area.pressArea.emplace().onPress = [&](Vec2) { ++presses; };
     Node& button = area.AddChild("Button");
     button.rect = RectLayout::Centre({200, 0}, {100, 100});
     button.button.emplace().onClick = [&] { ++clicks; };

@@ -472,6 +472,8 @@ TEST(TabLights, TheTabsLitAreWhatIsShownAfterAWarResult) {
         "click Canvas/WarResult/Close\n"
         "click Canvas/MapCanvas/Region1\n"
         "click Canvas/RegionInfo/StartWar\n"
+        // The first war's survivors are too few for the next region: the player sends them anyway.
+        "click Canvas/RegionInfo/DefeatConfirm/Yes\n"
         "away 20000\n"
         "frames 1\n");
     ASSERT_EQ(p.Run("shown Canvas/WarResult\n"), "1\n");

@@ -306,17 +306,20 @@ TEST(Story, TheNorthPoleWonBeforeItsContinentBubbleStillEndsTheSeason) {
     ASSERT_TRUE(keys::independence.Get(game->prefs(), 103));
     EXPECT_TRUE(Shown(*game, "Canvas/Story/Ending0"));
     EXPECT_EQ(keys::storyCount.Get(game->prefs()), 7);
-    // Claiming the sixth continent afterwards brings no bubble from before the ending.
+    // Claiming the sixth continent afterwards brings no bubble from before the ending: the
+    // adjutant's words after it stay.
     game->engine().input.BackKey();
     game->Frames(2);
     game->scene().achieve->continentCount = 5;
     game->scene().achieve->UpdateLine(achieve_line::kContinent);
     game->Frames(2);
-    EXPECT_FALSE(Shown(*game, "Canvas/Story/Bubble"));
+    EXPECT_EQ(TextAt(*game, "Canvas/Story/Bubble/Text"), game->scene().language->GetText(22));
     EXPECT_EQ(game->scene().story->storyCount, 7);
 }
 
-TEST(Story, TheBackKeyLeavesAnEndingAndNothingStaysBehind) {
+// The back key leaves an ending as its Skip would: after the first the adjutant's two bubbles and
+// the second ending still come; after the second nothing stays behind.
+TEST(Story, TheBackKeyLeavesAnEndingAsItsSkipWould) {
     TempDir dir;
     Saved(dir.path(), {{"storyCount", 6}});
     auto game = MakeGame(dir.path());
@@ -324,6 +327,16 @@ TEST(Story, TheBackKeyLeavesAnEndingAndNothingStaysBehind) {
     game->scene().story->Story6();
     game->Frames(2);
     ASSERT_TRUE(Shown(*game, "Canvas/Story/Ending0"));
+    game->engine().input.BackKey();
+    game->Frames(2);
+    EXPECT_FALSE(Shown(*game, "Canvas/Story/Ending0"));
+    EXPECT_EQ(PopupManager::_stackCount(), 0);
+    EXPECT_EQ(TextAt(*game, "Canvas/Story/Bubble/Text"), game->scene().language->GetText(22));
+    Press(*game, kBubbleNext);
+    Press(*game, kBubbleNext);
+    ASSERT_TRUE(Shown(*game, "Canvas/Story/Ending1"));
+    // The second ending is still to come, as the saved count says.
+    EXPECT_EQ(keys::storyCount.Get(game->prefs()), 7);
     game->engine().input.BackKey();
     game->Frames(2);
     EXPECT_FALSE(Shown(*game, "Canvas/Story"));
@@ -479,6 +492,7 @@ TEST(Achievements, ALostWarStillCountsForTheWarsFought) {
     Press(*game, "Canvas/BottomPanel/Tabs/Map");
     Press(*game, "Canvas/MapCanvas/Region15");
     Press(*game, "Canvas/RegionInfo/StartWar");
+    Press(*game, "Canvas/RegionInfo/DefeatConfirm/Yes");  // one soldier against the region: a loss
     const War& war = *game->scene().war;
     while (war.Running()) game->Frame();
     EXPECT_FALSE(keys::independence.Get(game->prefs(), 15));

@@ -191,8 +191,9 @@ void ExpectEveryLabelReads(Game& game, const std::string& screen) {
 
 // A saved game a day after its first war was won, with soldiers at home and gold for the shops.
 void VeteranSave(const std::filesystem::path& dir) {
+    // Soldiers for a close win over region 6, whose war lasts long enough to be watched.
     test::SavedGame(dir, {{"barrackItemCount0", 1},
-                          {"soldierPop0", 40},
+                          {"soldierPop0", test::RecruitsToBeat(6, 1.1)},
                           {"independence0", 1},
                           {"timeNow", static_cast<int>(test::kTestClockStart) - 86400}});
 }
@@ -217,7 +218,8 @@ TEST(Screens, EveryLabelOfANewGameReadsInEveryLanguage) {
         {"options", {"Canvas/Shop/Close", "Canvas/TopBar/Options"}},
         {"language list", {"Canvas/Options/Panel/Language"}},
         {"options with the visit taken", {"Canvas/Options/Languages/Close", "Canvas/Options/Panel/SocialReward"}},
-        {"cloud panel", {"Canvas/Options/Panel/Cloud"}},
+        {"statistics", {"Canvas/Options/Panel/Statistics"}},
+        {"cloud panel", {"Canvas/Statistics/Panel/Close", "Canvas/Options/Panel/Cloud"}},
         {"cloud save without a server", {"Canvas/Cloud/Save"}},
         {"saved games", {"Canvas/Cloud/Busy/Close", "Canvas/Cloud/Select"}},
     };
@@ -600,6 +602,96 @@ TEST(Screens, ASkillNameUnderASlotBreaksOnlyBetweenItsWords) {
             }
         }
     }
+}
+
+// A long game's base: four heroes in the slots with their skills' times, barracks of three-digit
+// levels, the three factories built; every label reads in every language on the smallest window,
+// the batch labels stand clear of the slots, the factories' bars clear of the crates and drums at
+// the base's foot, each factory in its own picture, and a sold card's stamp off the hero's face.
+TEST(Screens, TheBaseOfALongGameReadsInEveryLanguage) {
+    sdl::Library sdl(false);
+    TempDir dir;
+    std::vector<std::pair<std::string, int>> save = {{"soldierPop0", 5000}, {"diamond", 500},
+                                                     {"heroItemCode0", 4}, {"timeNow", test::kLoadSecond}};
+    for (int i = 0; i < 3; ++i) {
+        save.emplace_back("barrackItemCount" + std::to_string(i), 100 + 50 * i);
+        save.emplace_back("factoryItemCount" + std::to_string(i), 1);
+    }
+    const int heroes[] = {1, 7, 10, 13};
+    for (int slot = 0; slot < 4; ++slot) {
+        save.emplace_back("heroLevel" + std::to_string(heroes[slot]), 1);
+        save.emplace_back("equipHeroCode" + std::to_string(slot), heroes[slot]);
+    }
+    save.emplace_back("heroLevel4", 1);
+    save.emplace_back("heroItemSoldOut0", 1);
+    for (int r = 0; r < 16; ++r) save.emplace_back("independence" + std::to_string(r), 1);
+    test::SavedGame(dir.path(), save);
+    auto game = MakeGame(dir.path());
+    game->Frames(3);
+    Engine& engine = game->engine();
+    if (engine.Find("Canvas/ETCCanvas/LoginReward")->IsShown()) Press(*game, "Canvas/ETCCanvas/LoginReward/Close");
+    for (int s = 0; s < 4 * 12; ++s) game->Frame(0.25);  // batches trained: their labels up
+    ExpectEveryLabelReads(*game, "the base of a long game");
+    Press(*game, kLists + "Production/Content/Fold");
+    ExpectEveryLabelReads(*game, "the base of a long game, lowered");
+
+    for (int i = 0; i < 3; ++i) {
+        const std::string barracks = "Canvas/Base/Barracks" + std::to_string(i);
+        const Node& batch = *engine.Find(barracks + "/Batch");
+        if (i == 0) {
+            ASSERT_FALSE(batch.text->content.empty()) << barracks;
+        }
+        for (const auto& slot : engine.Find("Canvas/HeroSlots")->Children())
+            for (const char* part : {"", "Skill", "CoolDown", "SkillTime"}) {
+                const Node* n = *part ? slot->Child(part) : slot.get();
+                if (n && n->IsShown()) {
+                    EXPECT_FALSE(Overlap(batch.WorldBox(), n->WorldBox())) << barracks << " batch under " << n->Path();
+                }
+            }
+        // The base's picture keeps its crates and drums in its last 50 units.
+        const Node& bar = *engine.Find("Canvas/Base/Factory" + std::to_string(i) + "/Building/Progress");
+        EXPECT_GE(bar.WorldBox().min.y, engine.Find("Canvas/Base/Ground")->WorldBox().min.y + 50.0f) << bar.Path();
+    }
+    std::set<std::string> works;
+    for (int i = 0; i < 3; ++i) works.insert(engine.Find("Canvas/Base/Factory" + std::to_string(i) + "/Building/Picture")->image->picture);
+    EXPECT_EQ(works.size(), 3u);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_FALSE(Content(engine, "Canvas/HeroSlots/Slot" + std::to_string(slot) + "/SkillTime/Value").empty()) << slot;
+
+    Press(*game, "Canvas/BottomPanel/Tabs/Heroes");
+    ExpectEveryLabelReads(*game, "the hero shop with a card sold");
+    const Box stamp = engine.Find("Canvas/HeroShop/Card0/SoldOut")->WorldBox();
+    Box face = engine.Find("Canvas/HeroShop/Card0/Figure")->WorldBox();
+    face.min.y = face.max.y - face.Height() * 0.6f;
+    ASSERT_TRUE(engine.Find("Canvas/HeroShop/Card0/SoldOut")->IsShown());
+    EXPECT_FALSE(Overlap(stamp, face)) << "the stamp covers the hero's face";
+}
+
+// The question before a lost war and the word a refused press says read in every language.
+TEST(Screens, TheDefeatQuestionAndTheRefusalsReadInEveryLanguage) {
+    sdl::Library sdl(false);
+    TempDir dir;
+    test::SavedGame(dir.path(), {{"independence0", 1}, {"barrackItemCount0", 1}, {"soldierPop0", 3},
+                                 {"timeNow", test::kLoadSecond}});
+    auto game = MakeGame(dir.path());
+    game->Frames(3);
+    const auto touch = [&](const std::string& path) {
+        const Vec2 at = game->engine().Find(path)->WorldBox().Centre();
+        game->engine().input.PressDown(5, at);
+        game->Frame();
+        game->engine().input.PressUp(5, at);
+        game->Frames(2);
+        ASSERT_TRUE(game->engine().Find("Canvas/Answers/Toast")->IsShown()) << path;
+        ExpectEveryLabelReads(*game, "the word of " + path);
+    };
+    touch("Canvas/HeroSlots/Slot0");
+    Press(*game, "Canvas/BottomPanel/Tabs/Map");
+    Press(*game, "Canvas/MapCanvas/Region15");
+    Press(*game, "Canvas/RegionInfo/StartWar");
+    ASSERT_TRUE(game->engine().Find("Canvas/RegionInfo/DefeatConfirm")->IsShown());
+    ExpectEveryLabelReads(*game, "the defeat question");
+    Press(*game, "Canvas/RegionInfo/DefeatConfirm/Yes");
+    touch("Canvas/MapCanvas/Region3");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "test_support.h"
 #include "text/calculator.h"
 #include "ui/popup_manager.h"
+#include "ui/ui_kit.h"
 #include "upgrades/item_upgrade.h"
 #include "upgrades/system_upgrade.h"
 #include "war/map.h"
@@ -321,10 +322,16 @@ TEST(Map, ThePolarContinentShowsOnlyItsEightRegionButtons) {
 }
 
 // Plays a war as a player does: the map tab, the region, the forecast, the start.
+// Starts the war of the region popup, through the question a lost forecast asks first.
+void StartWarAnyway(Game& game) {
+    Press(game, "Canvas/RegionInfo/StartWar");
+    if (game.engine().Find("Canvas/RegionInfo/DefeatConfirm")->IsShown()) Press(game, "Canvas/RegionInfo/DefeatConfirm/Yes");
+}
+
 void StartFirstWar(Game& game) {
     Press(game, "Canvas/BottomPanel/Tabs/Map");
     Press(game, "Canvas/MapCanvas/Region0");
-    Press(game, "Canvas/RegionInfo/StartWar");
+    StartWarAnyway(game);
 }
 
 void Recruits(const std::filesystem::path& dir) {
@@ -485,7 +492,9 @@ TEST(War, TheEndNowPriceFallsWithTheTimeLeftAndTheButtonFollowsIt) {
         const Node& endNow = *game->engine().Find("Canvas/MapCanvas/DuringTheWar/EndNow");
         const Text& price = *game->engine().Find("Canvas/MapCanvas/DuringTheWar/EndNow/Cost")->text;
         EXPECT_EQ(price.content, c.before) << c.left;
-        EXPECT_FALSE(endNow.button->enabled) << c.left;
+        // Pressable while short, as ending it now with too few diamonds spends nothing: the price warns.
+        EXPECT_TRUE(endNow.button->enabled) << c.left;
+        EXPECT_NE(price.color, Color::Hex(0xffffff)) << c.left;
 
         const int boundary = static_cast<int>(c.left) - 1;
         for (int frame = 0; frame < 120 && m.leftTime > boundary; ++frame) {
@@ -612,6 +621,11 @@ TEST(WarQueries, TheRegionPopupForecastsTheWarThatStarts) {
         }
 
         Press(*game, "Canvas/RegionInfo/StartWar");
+        // A lost forecast asks first, and only a lost one.
+        const bool asked = game->engine().Find("Canvas/RegionInfo/DefeatConfirm")->IsShown();
+        EXPECT_EQ(asked, colour != kit::role::SuccessText) << c.soldiers << " in " << c.button;
+        EXPECT_EQ(war.Running(), !asked);
+        if (asked) Press(*game, "Canvas/RegionInfo/DefeatConfirm/Yes");
         ASSERT_TRUE(war.Running());
         const std::string at = std::to_string(c.soldiers) + " soldiers in region " + std::to_string(c.button);
         EXPECT_EQ(army, s.calculator->ChangeNumber(war.playerBasePow)) << at;
@@ -654,12 +668,12 @@ TEST(WarQueries, TheEndNowButtonIsOpenExactlyWhenAPressBuys) {
         EXPECT_EQ(game->engine().Find("Canvas/MapCanvas/DuringTheWar/EndNow/Cost")->text->content,
                   std::to_string(price))
             << at;
-        const bool open = game->engine().Find("Canvas/MapCanvas/DuringTheWar/EndNow")->button->enabled;
-        EXPECT_EQ(open, c.diamonds >= price) << at;
-        if (open)
-            Press(*game, "Canvas/MapCanvas/DuringTheWar/EndNow");
-        else
-            EXPECT_FALSE(item.Buy()) << at;
+        // The button stays pressable short of diamonds; its price says whether a press pays.
+        const bool open = c.diamonds >= price;
+        EXPECT_TRUE(game->engine().Find("Canvas/MapCanvas/DuringTheWar/EndNow")->button->enabled) << at;
+        const Color shown = game->engine().Find("Canvas/MapCanvas/DuringTheWar/EndNow/Cost")->text->color;
+        EXPECT_EQ(shown == Color::Hex(0xffffff), open) << at;
+        Press(*game, "Canvas/MapCanvas/DuringTheWar/EndNow");
         EXPECT_EQ(war.Running(), !open) << at;
         EXPECT_EQ(m.diamond, open ? c.diamonds - price : c.diamonds) << at;
         ASSERT_EQ(bought.size(), open ? 1u : 0u) << at;
@@ -691,7 +705,7 @@ TEST(War, ARestoredWarIsShownWhereItIsFought) {
         Press(*game, "Canvas/BottomPanel/Tabs/Map");
         Press(*game, "Canvas/BottomPanel/Lists/Map/Content/Continents/Continent1");
         Press(*game, "Canvas/MapCanvas/Region3");
-        Press(*game, "Canvas/RegionInfo/StartWar");
+        StartWarAnyway(*game);
         ASSERT_TRUE(game->scene().war->Running());
     }
     auto game = MakeGame(dir.path());
@@ -722,7 +736,7 @@ TEST(War, ARebirthDuringAWarClosesItsPanels) {
     Press(*game, "Canvas/BottomPanel/Tabs/Map");
     Press(*game, "Canvas/BottomPanel/Lists/Map/Content/Continents/Continent1");
     Press(*game, "Canvas/MapCanvas/Region0");
-    Press(*game, "Canvas/RegionInfo/StartWar");
+    StartWarAnyway(*game);
     ASSERT_TRUE(s.war->Running());
     EXPECT_EQ(s.war->region, 16);
     s.map->objResult->SetActive(true);  // the last war's result, still open

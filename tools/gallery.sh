@@ -70,9 +70,18 @@ click Canvas/RegionInfo/StartWar
 tap 5
 frames 3
 screenshot $dir/11-war-running.png
+click Canvas/MapCanvas/Region1
+frames 2
+screenshot $dir/26-press-says-why.png
 wait 120
 screenshot $dir/12-war-result.png
 click Canvas/WarResult/Close
+click Canvas/MapCanvas/Region9
+click Canvas/RegionInfo/StartWar
+frames 2
+screenshot $dir/27-defeat-confirm.png
+click Canvas/RegionInfo/DefeatConfirm/No
+click Canvas/RegionInfo/Close
 click Canvas/BottomPanel/Tabs/Achievements
 frames 2
 screenshot $dir/20-achievements.png
@@ -88,6 +97,10 @@ click Canvas/Options/Panel/Cloud
 frames 2
 screenshot $dir/26-cloud.png
 click Canvas/Cloud/Close
+click Canvas/Options/Panel/Statistics
+frames 2
+screenshot $dir/29-statistics.png
+back
 click Canvas/Options/Panel/Close
 quit
 EOF
@@ -122,6 +135,10 @@ away 86400
 frames 5
 screenshot $dir/13-welcome-back.png
 click Canvas/ETCCanvas/LoginReward/Close
+press 150 230
+press 175 215
+frames 3
+screenshot $dir/28-tap-echo.png
 click Canvas/BottomPanel/Tabs/War
 click $lists/War/Content/ItemUpgrade0/Buy
 click $lists/War/Content/ItemUpgrade0/Buy

@@ -82,7 +82,8 @@ std::vector<const Info*> All() {
     std::vector<const Info*> all;
     // Room for every table up front: the vector then never grows while the tables go in.
     all.reserve(kStartupKeys.size() + kGameStateKeys.size() + kProductionKeys.size() + kUpgradeKeys.size() +
-                kWarKeys.size() + kHeroKeys.size() + kProgressionKeys.size() + kServiceKeys.size());
+                kWarKeys.size() + kHeroKeys.size() + kProgressionKeys.size() + kServiceKeys.size() +
+                kStatisticsKeys.size());
     Append(all, kStartupKeys);
     Append(all, kGameStateKeys);
     Append(all, kProductionKeys);
@@ -91,6 +92,7 @@ std::vector<const Info*> All() {
     Append(all, kHeroKeys);
     Append(all, kProgressionKeys);
     Append(all, kServiceKeys);
+    Append(all, kStatisticsKeys);
     return all;
 }
 

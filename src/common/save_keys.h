@@ -243,6 +243,20 @@ inline constexpr IntKey achieveFirstPromotionFlag{{.name = "achieveFirstPromotio
 inline constexpr IntKey achieveIndependenceCityCount{{.name = "achieveIndependenceCityCount", .least = 0, .most = 9}};
 inline constexpr IntKey achieveIndependenceCity{{.name = "achieveIndependenceCity", .least = 0}};
 inline constexpr IntKey Review{{.name = "Review", .newGame = kNone, .cloud = Cloud::Left}};
+// The statistics page's figures, by `stat::Figure`: this run's (the rebirth sets them to 0) and
+// the whole game's; the gold and medals earned as numbers of any size. Written as they change;
+// the cloud record leaves them to the device that counted them.
+inline constexpr IntKeys statRun{{.name = "statRun", .count = 10, .newGame = kNone, .rebirth = Rebirth::Reset,
+                                  .rebirthSpan = Upto(9), .cloud = Cloud::Left, .least = 0}};
+inline constexpr IntKeys statTotal{{.name = "statTotal", .count = 10, .newGame = kNone, .cloud = Cloud::Left, .least = 0}};
+inline constexpr NumberTextKey statGoldRun{{.name = "statGoldRun", .type = Type::Text, .newGame = kNone,
+                                            .rebirth = Rebirth::Reset, .cloud = Cloud::Left, .least = 0}};
+inline constexpr NumberTextKey statGoldTotal{
+    {.name = "statGoldTotal", .type = Type::Text, .newGame = kNone, .cloud = Cloud::Left, .least = 0}};
+inline constexpr NumberTextKey statMedalRun{{.name = "statMedalRun", .type = Type::Text, .newGame = kNone,
+                                             .rebirth = Rebirth::Reset, .cloud = Cloud::Left, .least = 0}};
+inline constexpr NumberTextKey statMedalTotal{
+    {.name = "statMedalTotal", .type = Type::Text, .newGame = kNone, .cloud = Cloud::Left, .least = 0}};
 
 // ---- Services ------------------------------------------------------------------------------
 // A new game starts with the music on; a save from before the setting existed reads as off.
@@ -250,6 +264,8 @@ inline constexpr IntKey volume{{.name = "volume", .fresh = 1, .cloud = Cloud::Le
 inline constexpr IntKey facebook{{.name = "facebook", .least = 0, .most = 1}};
 // Inverted: 0 = the offline-reward reminder is on.
 inline constexpr IntKey LocalOffReward{{.name = "LocalOffReward", .newGame = kNone, .cloud = Cloud::Left}};
+// 1 = numbers in scientific notation (1.23e15); a device's taste, like the music: no cloud.
+inline constexpr IntKey notation{{.name = "notation", .newGame = kNone, .cloud = Cloud::Left, .least = 0, .most = 1}};
 
 // ---- The tables, one per subsystem ---------------------------------------------------------
 inline constexpr std::array kStartupKeys{&FirstGame.info, &season2.info};
@@ -277,7 +293,9 @@ inline constexpr std::array kProgressionKeys{&storyCount.info,
                                              &achieveIndependenceCityCount.info,
                                              &achieveIndependenceCity.info,
                                              &Review.info};
-inline constexpr std::array kServiceKeys{&volume.info, &facebook.info, &LocalOffReward.info};
+inline constexpr std::array kStatisticsKeys{&statRun.info,        &statTotal.info,    &statGoldRun.info,
+                                            &statGoldTotal.info,  &statMedalRun.info, &statMedalTotal.info};
+inline constexpr std::array kServiceKeys{&volume.info, &facebook.info, &LocalOffReward.info, &notation.info};
 
 // Every declared key, table by table.
 std::vector<const Info*> All();

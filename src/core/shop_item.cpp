@@ -45,9 +45,22 @@ bool ShopItem::Buy(int option) {
     return true;
 }
 
+int ShopItem::BuyMax(int most) {
+    int bought = 0;
+    while (bought < most && Buy(1)) ++bought;
+    return bought;
+}
+
 bool ShopItem::ButtonOpen(int option) const {
     const Offer offer = Quote(option);
     return offer.ok() || (pressableWhenShort && offer.why == Offer::Why::Short);
+}
+
+void ShopItem::ShowShort(Text* price, int option) const {
+    // A soft brick that still reads on the olive button, as the infrastructure's prices.
+    constexpr Color kShort = Color::Hex(0xffb4a2);
+    constexpr Color kAffordable = Color::Hex(0xffffff);
+    if (price) price->color = Quote(option).why == Offer::Why::Short ? kShort : kAffordable;
 }
 
 void ShopItem::FollowQuote(Node* button, int option) const {

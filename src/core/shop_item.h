@@ -17,6 +17,7 @@ namespace idlefront {
 class Main;
 class Node;
 class PrefsStore;
+struct Text;
 namespace keys {
 class IntKeys;
 }
@@ -61,6 +62,9 @@ public:
     // Buys `option` if its quote allows: pays, applies and publishes the purchase. False, and
     // nothing changed, otherwise.
     bool Buy(int option = 1);
+    // Buys one level after another while the quote allows, each paid and told as a purchase of
+    // its own; at most `most`. Returns the levels bought.
+    int BuyMax(int most = 10000);
 
     // The price rule on its own: whether `balance` pays `price` under `rule`. A negative or
     // unknown price is never paid.
@@ -81,6 +85,9 @@ protected:
     Offer PriceOffer(double price, Currency currency, Afford rule = Afford::Reaches) const;
     // Enables a button as `ButtonOpen` says.
     void FollowQuote(Node* button, int option = 1) const;
+    // A button that stays pressable while short shows its price in the warning colour meanwhile,
+    // so it never looks affordable when it is not.
+    void ShowShort(Text* price, int option = 1) const;
 };
 
 }  // namespace idlefront

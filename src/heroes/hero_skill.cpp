@@ -1,5 +1,6 @@
 #include "heroes/hero_skill.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -7,11 +8,13 @@
 #include "common/factor_set.h"
 #include "core/main.h"
 #include "heroes/hero_store.h"
+#include "platform/engine.h"
 #include "platform/node.h"
 #include "production/barracks.h"
 #include "production/factory.h"
 #include "text/calculator.h"
 #include "text/language_mng.h"
+#include "ui/ui_kit.h"
 #include "war/war.h"
 
 namespace idlefront {
@@ -94,8 +97,9 @@ void HeroSkill::StartSkill() {
     }
 }
 
-void HeroSkill::CommonStart() {
+void HeroSkill::CommonStart(double seconds) {
     skillRoutine = true;
+    activeUntil_ = engine().time.time + seconds;
     StartCoolTime();
     if (heroAni && heroStore && heroCode >= 0 && static_cast<std::size_t>(heroCode) < heroStore->hero.size())
         heroAni->animationSet = heroStore->hero[static_cast<std::size_t>(heroCode)].heroAnimator;
@@ -138,7 +142,7 @@ void HeroSkill::Undo() {
 }
 
 Routine HeroSkill::Skill0(float n) {
-    CommonStart();
+    CommonStart(buffTime);
     Apply(true, static_cast<double>(n));
     co_await Seconds{buffTime};
     Undo();
@@ -146,7 +150,7 @@ Routine HeroSkill::Skill0(float n) {
 }
 
 Routine HeroSkill::Skill1() {
-    CommonStart();
+    CommonStart(buffTime);
     if (main) {
         const double gold = main->autoGold * static_cast<double>(buffTime);
         main->EarnGold(gold);
@@ -157,7 +161,7 @@ Routine HeroSkill::Skill1() {
 }
 
 Routine HeroSkill::Skill2(float n) {
-    CommonStart();
+    CommonStart(buffTime);
     Apply(false, static_cast<double>(n));
     co_await Seconds{buffTime};
     Undo();
@@ -165,7 +169,7 @@ Routine HeroSkill::Skill2(float n) {
 }
 
 Routine HeroSkill::Skill3() {
-    CommonStart();
+    CommonStart(buffTime);
     if (main) {
         main->EarnDiamond(1);
         main->EffectShowDia("+ 1");
@@ -175,15 +179,15 @@ Routine HeroSkill::Skill3() {
 }
 
 Routine HeroSkill::Skill4() {
-    CommonStart();
+    CommonStart(kMarkSeconds);
     if (war) war->EndSooner(static_cast<double>(buffTime));
     co_await Seconds{kMarkSeconds};
     CommonEnd();
 }
 
 Routine HeroSkill::Skill5() {
-    CommonStart();
     const int ticks = static_cast<int>(std::floor(static_cast<double>(buffTime) * 5.0));
+    CommonStart(ticks * kDrillTick);
     for (int k = 0; k < ticks; ++k) {
         for (Barracks* b : bar) {
             if (!b || b->count <= 0) continue;
@@ -196,7 +200,7 @@ Routine HeroSkill::Skill5() {
 }
 
 Routine HeroSkill::Skill6() {
-    CommonStart();
+    CommonStart(buffTime);
     for (HeroSkill* other : heroSkillScp)
         if (other && other != this && other->coolTimeRoutine && other->coolTimeSlider) other->coolTimeSlider->SetValue(1.0f);
     co_await Seconds{buffTime};
@@ -204,7 +208,7 @@ Routine HeroSkill::Skill6() {
 }
 
 Routine HeroSkill::Skill9() {
-    CommonStart();
+    CommonStart(kMarkSeconds);
     for (Factory* f : factory) {
         if (!f) continue;
         if (!f->Automatic())
@@ -221,6 +225,26 @@ void HeroSkill::StopSkill() {
     StopCoolTime();
     Undo();
     CommonEnd();
+}
+
+int HeroSkill::CoolDownLeft() const {
+    if (!coolTimeRoutine || !coolTimeSlider) return 0;
+    return std::max(0, static_cast<int>(std::ceil(coolTime * (1.0f - coolTimeSlider->Value()))));
+}
+
+int HeroSkill::ActiveLeft() const {
+    if (!skillRoutine) return 0;
+    return std::max(0, static_cast<int>(std::ceil(activeUntil_ - engine().time.time)));
+}
+
+void HeroSkill::Update() {
+    if (!timeText) return;
+    // The running skill's time first: while it acts, its cool-down runs under it too.
+    const int left = ActiveLeft() > 0 ? ActiveLeft() : CoolDownLeft();
+    if (left == shownLeft_) return;
+    shownLeft_ = left;
+    timeText->content = left > 0 ? fmt::format("{}:{:02}", left / 60, left % 60) : std::string{};
+    timeText->color = ActiveLeft() > 0 ? kit::palette::Gold : kit::palette::White;
 }
 
 void HeroSkill::StartCoolTime() {

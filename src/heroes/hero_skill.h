@@ -79,6 +79,12 @@ public:
     void StopCoolTime();
 
     bool Active() const { return skillRoutine; }
+    // Whole seconds until the skill can be used again, and until the running skill ends (0: none).
+    int CoolDownLeft() const;
+    int ActiveLeft() const;
+    Text* timeText = nullptr;  // the slot's time left: the cool-down's, or the running skill's
+
+    void Update() override;
 
 private:
     // The factor the running skill put into the training speeds or the income, taken out again
@@ -96,12 +102,14 @@ private:
     Routine Skill6();
     Routine Skill9();
     Routine CoolTime();
-    void CommonStart();
+    void CommonStart(double seconds);
     void CommonEnd();
     void Apply(bool training, double n);
     void Undo();
 
     std::optional<Applied> applied_;
+    double activeUntil_ = 0.0;  // the frame clock's second the running skill ends
+    int shownLeft_ = -1;
 };
 
 }  // namespace idlefront

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -554,8 +555,10 @@ void HeroStore::EquipHeroConfirm() {
     const bool known = heroCode >= 0 && static_cast<std::size_t>(heroCode) < hero.size();
     const bool held = std::any_of(equipHero.begin(), equipHero.end(),
                                   [this](const EquipHero* s) { return s && s->heroCode == heroCode; });
-    // The slots are locked while a war runs.
-    if (known && !held && hero[static_cast<std::size_t>(heroCode)].Owned() && !AtWar()) {
+    // The slots are locked while a war runs: the hero waits for its end (the purchase says so).
+    if (known && !held && hero[static_cast<std::size_t>(heroCode)].Owned() && AtWar()) {
+        if (std::find(waiting_.begin(), waiting_.end(), heroCode) == waiting_.end()) waiting_.push_back(heroCode);
+    } else if (known && !held && hero[static_cast<std::size_t>(heroCode)].Owned()) {
         const int s = FreeSlot();
         if (s >= 0) {
             EquipHero& slot = *equipHero[static_cast<std::size_t>(s)];
@@ -665,6 +668,7 @@ void HeroStore::Reset(Fresh fresh) {
     if (fresh == Fresh::Replaced)
         for (EquipHero* slot : equipHero)
             if (slot && slot->heroSkill) slot->heroSkill->StopSkill();
+    waiting_.clear();  // the war they waited for is gone with the run
 }
 
 void HeroStore::CatchUp(const Absence& away, AwayEarnings&, int& marker) {
@@ -682,6 +686,19 @@ std::vector<keys::Entry> HeroStore::SavedKeys() const {
 }
 
 void HeroStore::LockSlots(bool duringWar) {
+    if (!duringWar) {
+        for (const int code : std::exchange(waiting_, {})) {
+            const auto c = static_cast<std::size_t>(code);
+            const bool held = std::any_of(equipHero.begin(), equipHero.end(),
+                                          [code](const EquipHero* s) { return s && s->heroCode == code; });
+            const int s = FreeSlot();
+            if (held || s < 0 || c >= hero.size() || !hero[c].Owned()) continue;
+            EquipHero& slot = *equipHero[static_cast<std::size_t>(s)];
+            slot.heroCode = code;
+            hero[c].nEquipIdx = s;
+            slot.UpdateEquipInfo();
+        }
+    }
     for (EquipHero* slot : equipHero) {
         if (!slot) continue;
         if (slot->heroCode < 0) {

@@ -173,6 +173,8 @@ public:
     void LoadRenewal(const PrefsStore& prefs, double now);
     void LoadEquipment(const PrefsStore& prefs, int& marker, bool rebirth);
     void LockSlots(bool duringWar);
+    // The heroes bought while a war locked the slots: equipped as it ends, if a slot is free.
+    const std::vector<int>& WaitingForTheWar() const { return waiting_; }
 
     // The heroes' part of the save: levels, prices, the shop's cards, the slots, the renewals and
     // the war's lock, each in its step.
@@ -184,6 +186,7 @@ public:
     std::vector<keys::Entry> SavedKeys() const override;
 
 private:
+    std::vector<int> waiting_;
     Routine RenewalCharge();
     void StartRenewalCharge();
     void SaveRenewal();

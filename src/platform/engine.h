@@ -188,6 +188,8 @@ private:
     struct Press {
         Node* target = nullptr;
         const Node* layer = nullptr;
+        double since = 0.0;  // the frame clock when the finger went down
+        bool held = false;   // its hold acted: the lift clicks nothing
     };
     std::map<std::uint64_t, Press> pressTargets_;  // by Touch::press
     std::vector<std::pair<int, Vec2>> clickFingers_;  // Click() fingers to lift at the next frame

@@ -80,6 +80,8 @@ std::vector<Touch> Input::BeginFrame() {
     typedPending_.clear();
     erased_ = erasePending_;
     erasePending_ = 0;
+    hotkeysDown_.swap(hotkeysPending_);
+    hotkeysPending_.clear();
     return ended;
 }
 

@@ -64,6 +64,8 @@ public:
     // Set by the game while a text field has the keyboard: the front end then sends it the
     // typed text, and the erase key erases instead of going back.
     bool textEntry = false;
+    // A key of the keyboard's shortcuts: '1' … '9' and ' ' (the front end passes no other).
+    void Hotkey(char key) { hotkeysPending_.push_back(key); }
 
     // This frame, as the game sees it.
     const std::vector<Touch>& Touches() const { return touches_; }
@@ -72,6 +74,7 @@ public:
     bool BackKeyDown() const { return backDown_; }
     const std::string& Typed() const { return typed_; }
     int Erased() const { return erased_; }
+    const std::vector<char>& HotkeysDown() const { return hotkeysDown_; }
 
     struct WheelEvent {
         Vec2 pos;
@@ -103,6 +106,7 @@ private:
     bool backDown_ = false;
     std::string typedPending_, typed_;
     int erasePending_ = 0, erased_ = 0;
+    std::vector<char> hotkeysPending_, hotkeysDown_;
 };
 
 }  // namespace idlefront

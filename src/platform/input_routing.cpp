@@ -215,10 +215,10 @@ void Engine::DeliverInput() {
         if (t.phase != TouchPhase::Began) continue;
         Node* hit = HitTest(t.pos);
         if (!hit) continue;
-        if (hit->pressArea && hit->pressArea->onPress) hit->pressArea->onPress();
+        if (hit->pressArea && hit->pressArea->onPress) hit->pressArea->onPress(t.pos);
         Node* target = PressTarget(hit);
         if (!target) continue;
-        pressTargets_[t.press] = {target, layerTop()};
+        pressTargets_[t.press] = {target, layerTop(), time.time};
         if (target->button) target->button->pressed = target->button->enabled;
     }
     // Moves: a button looks pressed while the finger is on it; in a list a finger that travels
@@ -239,14 +239,26 @@ void Engine::DeliverInput() {
         s.offset = std::clamp(s.offset + (t.pos.y - *s.lastDragY), 0.0f, std::max(0.0f, s.contentHeight - visible));
         s.lastDragY = t.pos.y;
     }
+    // A finger held still on a button that acts on a hold acts once, while it is still down.
+    for (const Touch& t : input.Touches()) {
+        if (t.phase != TouchPhase::Moved && t.phase != TouchPhase::Stationary) continue;
+        auto it = pressTargets_.find(t.press);
+        if (it == pressTargets_.end() || it->second.held) continue;
+        Node& target = *it->second.target;
+        if (!target.button || !target.button->onHold || !target.button->enabled || t.travel > kClickSlop) continue;
+        if (time.time - it->second.since < Button::kHoldSeconds || covered(it->second) || !FingerOn(target, t.pos)) continue;
+        it->second.held = true;
+        target.button->onHold();
+    }
     for (const Touch& t : ended) {
         auto it = pressTargets_.find(t.press);
         if (it == pressTargets_.end()) continue;
         Node& target = *it->second.target;
+        const bool held = it->second.held;
         pressTargets_.erase(it);
         if (Node* list = ScrollAncestor(&target)) list->scroll->lastDragY.reset();
         if (target.button) target.button->pressed = false;
-        if (t.cancelled || (!target.button && !target.toggle)) continue;
+        if (held || t.cancelled || (!target.button && !target.toggle)) continue;
         if (ScrollAncestor(target.Parent()) && t.travel > kClickSlop) continue;  // it dragged its list
         // Asked after the releases before it acted: one may have closed the popup this one was on.
         if (FingerOn(target, t.pos)) DeliverClick(target);

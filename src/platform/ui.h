@@ -50,17 +50,24 @@ struct Image {
 // node has them, and the flag that says so follows the element's last field.
 struct Button {
     std::function<void()> onClick;
+    // A press of the button while it is disabled: where a press can do nothing, the screen says why.
+    std::function<void()> onRefused;
+    // A finger held still on the enabled button for `kHoldSeconds`: it acts then, and its lift
+    // clicks nothing more. Without it a held press is a click like any other.
+    std::function<void()> onHold;
+    static constexpr double kHoldSeconds = 0.5;
     bool enabled = true;
     // Set by the front end while a finger holds the button; drawn as the pressed look.
     bool pressed = false;
     void Click() const {
         if (enabled && onClick) onClick();
+        else if (!enabled && onRefused) onRefused();
     }
 };
 
 // A play-area that reports presses (every touch that begins on it).
 struct PressArea {
-    std::function<void()> onPress;
+    std::function<void(Vec2 at)> onPress;  // `at`: where the finger went down, canvas units
 };
 
 class ProgressBar {

@@ -28,7 +28,8 @@ void Barracks::Listen(GameEvents& gameEvents) {
 
 void Barracks::Tap() {
     if (count <= 0) return;
-    trainingPoint += 0.1f;
+    trainingPoint += kTapPoints;
+    pulseUntil_ = engine().time.time + 0.12;
     if (trainingPoint >= trainingPoint_Max) TrainingSoldier();
 }
 
@@ -59,8 +60,20 @@ Routine Barracks::Training() {
 }
 
 Routine Barracks::ProgressCheck() {
+    // A tap lights the bar for a moment: the same bar, only its colour, so a run of taps costs nothing.
+    constexpr Color kPulse = Color::Hex(0xfff1b8);
+    constexpr Color kPulseBack = Color::Hex(0xfff1b8, 150);
+    if (trainingProgress && trainingProgress->fill != kPulse) {
+        barFill_ = trainingProgress->fill;
+        barBack_ = trainingProgress->back;
+    }
     for (;;) {
-        if (trainingProgress) trainingProgress->SetValue(trainingPoint / trainingPoint_Max);
+        if (trainingProgress) {
+            const bool lit = engine().time.time < pulseUntil_;
+            trainingProgress->SetValue(trainingPoint / trainingPoint_Max);
+            trainingProgress->fill = lit ? kPulse : barFill_;
+            trainingProgress->back = lit ? kPulseBack : barBack_;
+        }
         co_await NextFrame{};
     }
 }

@@ -10,6 +10,7 @@
 #include "common/persistent.h"
 #include "common/signal.h"
 #include "platform/component.h"
+#include "platform/geometry.h"
 #include "platform/routine.h"
 
 namespace idlefront {
@@ -63,7 +64,8 @@ public:
     // Completes the batches the collected points pay for (call with trainingPoint >= max).
     void TrainingSoldier();
     void UpdateItemEffect();
-    // One touch on the play area: a tenth of a point for a built barracks.
+    // One touch on the play area: a tenth of a point for a built barracks, and its bar pulses.
+    static constexpr float kTapPoints = 0.1f;
     void Tap();
 
     // The barracks keeps no key of its own (its level is its shop item's); it pays the soldiers
@@ -85,6 +87,8 @@ private:
     Routine ProgressCheck();
 
     Subscription tapped_;
+    double pulseUntil_ = -1.0;  // the bar shines until this second of the frame clock after a tap
+    Color barFill_{}, barBack_{};
     Seconds wfsWait{0.3};  // one wait, reused by every step of the time routine
     std::string numberTextBuilder;
 };

@@ -266,6 +266,7 @@ void FactoryItem::InteractableButton_Factory() {
     // The build asks for its gold; the weapon levels stay pressable until the top level.
     pressableWhenShort = count > 0;
     FollowQuote(count == 0 ? purchasedButton : levelButton);
+    if (count > 0) ShowShort(levelCostText);
 }
 
 int FactoryItem::Apply(int) {

@@ -287,13 +287,14 @@ void Story::Update() {
         speechBubble->rect.pos.y = low ? kBubbleLow : kBubbleHigh;
     }
     // The back key closes the top popup: an ending or an episode closed that way is skipped
-    // whole, and the layer under it goes with it.
+    // whole, as its own Skip would: after the first ending the adjutant still speaks (bubbles 7
+    // and 8 lead to the second ending), after the second the layer goes.
     for (int e = 0; e < 2; ++e) {
         const auto i = static_cast<std::size_t>(e);
         if (endingOpen_[i] && ending[i] && !ending[i]->ActiveSelf()) {
             endingOpen_[i] = false;
             StopRoutine(kRoutine[i]);
-            if (e == 0 && bubble < 0) CloseBubble();
+            if (e == 0) ShowBubble(7);
             if (e == 1) CloseBubble();
         }
     }

@@ -17,6 +17,7 @@
 #include "progression/achieve.h"
 #include "progression/achieve_balance.h"
 #include "progression/change_resource.h"
+#include "progression/statistics.h"
 #include "progression/story.h"
 #include "progression/tutorial.h"
 #include "scene/medal_tab.h"
@@ -122,6 +123,8 @@ void JoinTheSave(GameScene& s) {
     for (PremiumItem* p : s.premium) owners.Join(*p);
     owners.Join(*s.option);
     owners.Join(*s.notifications);
+    owners.Join(*s.calculator);
+    owners.Join(*s.statistics);
     for (FactoryAdd* f : s.factoryAdds) owners.Join(*f);
     for (Factory* f : s.factories) owners.Join(*f);
     for (Barracks* b : s.barracks) owners.Join(*b);
@@ -211,12 +214,14 @@ GameScene BuildGameScene(Engine& engine) {
     BuildTutorial(canvas, s);
     BuildOptions(canvas, s);
     BuildCloudPanel(canvas, s);
+    BuildStatistics(canvas, s);  // over the options, whose entry opens it
     BuildEtcCanvas(canvas, s);
     BuildMedalTab(*canvas.Find("BottomPanel/Lists/Medals"), s, medalBalance);
     WireBottomSheet(canvas);
     BuildReview(s);
     BuildPushReward(s);
     BuildAdverts(canvas, s);
+    BuildAnswers(canvas, s);
     s.popups->_etcCanvas = s.etc;
 
     SaveLoadRebirth& slr = *s.slr;

@@ -47,6 +47,7 @@ class VideoPlayer;
 class NotificationManager;
 class WarScene;
 class ChangeResource;
+class Statistics;
 
 struct GameScene {
     LanguageMng* language = nullptr;
@@ -92,6 +93,7 @@ struct GameScene {
     NotificationManager* notifications = nullptr;
     WarScene* warScene = nullptr;
     ChangeResource* changeResource = nullptr;
+    Statistics* statistics = nullptr;
 };
 
 // Builds the whole scene into the engine (not yet activated).

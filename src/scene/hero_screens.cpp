@@ -100,14 +100,15 @@ void BuildCard(Node& shop, GameScene& s, int i) {
     item.objGradeS = &Icon(card, "MarkS", RectLayout::At({1.0f, 1.0f}, {-38.0f, -38.0f}, {44.0f, 44.0f}), "hero_mark_s");
     // The effects of a purchase, over the figure, until the next renewal or the shop closes.
     Node& got = Icon(card, "New", stageBox, "hero_new");
-    Node& gotText = Label(got, "Text", RectLayout::At({0.5f, 0.0f}, {0.0f, 16.0f}, {180.0f, 32.0f}), "", 24, true,
+    // Above the sold card's stamp at the stage's foot.
+    Node& gotText = Label(got, "Text", RectLayout::At({0.5f, 0.0f}, {0.0f, 58.0f}, {180.0f, 32.0f}), "", 24, true,
                           palette::Gold);
     gotText.text->outline = palette::Ink;
     Localise(lang, gotText, hero_text::NewHero, true);
     got.SetActive(false);
     item.objGet = &got;
     Node& up = Icon(card, "LevelUp", stageBox, "hero_levelup");
-    Node& upText = Label(up, "Text", RectLayout::At({0.5f, 0.0f}, {0.0f, 16.0f}, {180.0f, 32.0f}), "", 24, true,
+    Node& upText = Label(up, "Text", RectLayout::At({0.5f, 0.0f}, {0.0f, 58.0f}, {180.0f, 32.0f}), "", 24, true,
                          palette::Gold);
     upText.text->outline = palette::Ink;
     Localise(lang, upText, hero_text::LevelUp, true);
@@ -128,10 +129,10 @@ void BuildCard(Node& shop, GameScene& s, int i) {
     item.heroPrice_Medal = &*medal.Find("Price/Value")->text;
     item.DiaSoldOutText = dia.Child("SoldOut");
     item.MedalSoldOutText = medal.Child("SoldOut");
-    // The stamp across a sold card.
-    Node& stamp = Panel(card, "SoldOut", RectLayout::At({0.5f, 1.0f}, {0.0f, -60.0f}, {kCardWidth - 30.0f, 52.0f}),
+    // The stamp across the foot of a sold card's stage: the hero's face stays in view.
+    Node& stamp = Panel(card, "SoldOut", RectLayout::At({0.5f, 1.0f}, {0.0f, -128.0f}, {kCardWidth - 30.0f, 40.0f}),
                         Color::Hex(0xd2553f, 220), 12.0f);
-    Node& stampText = Label(stamp, "Text", RectLayout::Fill(6.0f), "", 28, true, palette::White);
+    Node& stampText = Label(stamp, "Text", RectLayout::Fill(4.0f), "", 24, true, palette::White);
     stampText.text->outline = palette::Ink;
     Localise(lang, stampText, hero_text::SoldOut, true);
     stamp.SetActive(false);
@@ -420,11 +421,11 @@ void BuildSlot(Node& slots, GameScene& s, int i, HeroSkill& skill) {
     control.button.emplace().onClick = [&skill] { skill.StartSkill(); };
     skill.skillButton = &control;
     skill.heroSkill = &control;
-    skill.heroIcon = &*Icon(control, "Icon", RectLayout::At({0.5f, 1.0f}, {0.0f, -4.0f}, {48.0f, 48.0f}, {0.5f, 1.0f}),
+    skill.heroIcon = &*Icon(control, "Icon", RectLayout::At({0.5f, 1.0f}, {0.0f, -4.0f}, {44.0f, 44.0f}, {0.5f, 1.0f}),
                             "hero_icon_0")
                           .image;
-    // A long name takes two short lines under the icon.
-    Node& name = Label(control, "Name", RectLayout::At({0.5f, 0.0f}, {0.0f, 3.0f}, {kSkill - 4.0f, 34.0f}, {0.5f, 0.0f}), "", 15, true,
+    // A long name takes two short lines under the icon, with room for both on the smallest window.
+    Node& name = Label(control, "Name", RectLayout::At({0.5f, 0.0f}, {0.0f, 2.0f}, {kSkill - 4.0f, 38.0f}, {0.5f, 0.0f}), "", 15, true,
                        palette::White);
     name.text->outline = palette::Ink;
     name.text->wrap = true;
@@ -444,6 +445,13 @@ void BuildSlot(Node& slots, GameScene& s, int i, HeroSkill& skill) {
     skill.heroAni = &figure.figure.emplace();
     active.SetActive(false);
     skill.heroSkillOn = &active;
+    // Over the skill and its mark: the cool-down's time left, or the running skill's in gold.
+    Node& time = slot.AddChild("SkillTime");
+    time.rect = skillBox;
+    Node& left = Label(time, "Value", RectLayout::At({0.5f, 1.0f}, {0.0f, -6.0f}, {kSkill - 4.0f, 28.0f}, {0.5f, 1.0f}), "", 22,
+                       true, palette::White);
+    left.text->outline = palette::Ink;
+    skill.timeText = &*left.text;
     control.SetActive(false);
 }
 

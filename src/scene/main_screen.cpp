@@ -80,7 +80,7 @@ Node& BuildBase(Node& canvas, GameScene& s) {
                     .image.value();
     bg.preserveAspect = false;
     bg.opaque = true;
-    base.pressArea.emplace().onPress = [m = s.main] { m->CheckFinger(); };
+    base.pressArea.emplace().onPress = [m = s.main](Vec2) { m->CheckFinger(); };
     for (int i = 0; i < 3; ++i) BuildBarracks(base, s, i);
     for (int i = 0; i < 3; ++i) BuildFactory(base, s, i);
     BuildWalkers(base, s);
@@ -110,7 +110,8 @@ void BuildBarracks(Node& base, GameScene& s, int i) {
     Node& track = Panel(b, "Progress", RectLayout::At({0.5f, 0.0f}, {0.0f, -14.0f}, {170.0f, 18.0f}), palette::Sand, 9.0f);
     track.image.reset();
     bar.trainingProgress = &track.bar.emplace();
-    Node& label = Label(b, "Batch", RectLayout::At({0.5f, 1.0f}, {0.0f, 16.0f}, {190.0f, 34.0f}), "", 26, true,
+    // Inside the top of the barracks, clear of the hero slots and their skills in the sky above.
+    Node& label = Label(b, "Batch", RectLayout::At({0.5f, 1.0f}, {0.0f, -40.0f}, {190.0f, 34.0f}), "", 26, true,
                         palette::White);
     label.text->outline = palette::Ink;
     bar.numberText = &*label.text;
@@ -120,14 +121,17 @@ void BuildFactory(Node& base, GameScene& s, int i) {
     const auto at = static_cast<std::size_t>(i);
     // The slot stays; the building, the lock and the automatic badge take turns in it.
     Node& slot = base.AddChild("Factory" + std::to_string(i));
-    slot.rect = RectLayout::At({0.5f, 1.0f}, {-230.0f + 230.0f * static_cast<float>(i), -602.0f}, {200.0f, 180.0f});
+    // Its bars stand clear of the crates and drums at the foot of the base.
+    slot.rect = RectLayout::At({0.5f, 1.0f}, {-230.0f + 230.0f * static_cast<float>(i), -566.0f}, {200.0f, 180.0f});
     Factory& f = slot.AddComponent<Factory>();
     s.factories[at] = &f;
     Node& building = slot.AddChild("Building", false);
     building.rect = RectLayout::Fill();
-    Node& look = Icon(building, "Picture", RectLayout::Fill(), "factory_0");
+    // Each factory wears its own works: tanks, aircraft, ships.
+    const std::string works = "factory_" + std::to_string(i);
+    Node& look = Icon(building, "Picture", RectLayout::Fill(), works);
     f.factoryImage = &*look.image;
-    f.factoryOn = f.factoryOff = "factory_0";
+    f.factoryOn = f.factoryOff = works;
     Node& lock = Panel(slot, "Lock", RectLayout::Centre({0.0f, 0.0f}, {150.0f, 130.0f}), Color::Hex(0x1d2640, 90), 24.0f,
                        false);
     Icon(lock, "Icon", RectLayout::Centre({0.0f, 0.0f}, {84.0f, 84.0f}), "icon_lock");

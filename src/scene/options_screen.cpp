@@ -14,6 +14,7 @@
 #include "scene/screens.h"
 #include "services/notification_manager.h"
 #include "services/option.h"
+#include "text/calculator.h"
 #include "text/language_mng.h"
 #include "ui/popup_manager.h"
 #include "ui/ui_kit.h"
@@ -208,6 +209,18 @@ void BuildOptions(Node& canvas, GameScene& s) {
     });
     option.langButton = picker.node;
 
+    // The notation of every number: the pill shows a big number as it is written now.
+    Calculator& cal = *s.calculator;
+    const Card notation = MakeCard(panel, lang, "Notation", text_id::Notation, "icon_income",
+                                   [&cal] { cal.SetScientific(!cal.scientific); });
+    // Written from the language itself: this runs before or after the calculator takes the new words.
+    lang.AddObserver(notation.value, [&cal, &lang, text = &*notation.value->text] {
+        constexpr double kBig = 1.23e15;
+        text->content = cal.scientific ? Calculator::Scientific(kBig)
+                                       : Calculator::Format(kBig, Calculator::IsMyriad(lang.e_country),
+                                                            Calculator::UnitWords(lang.e_country), nullptr);
+    });
+
     Node& reward = EntryButton(panel, lang, "SocialReward", text_id::SocialReward, role::Confirm,
                                [&option] { option.FaceBookLink(); });
     Node& rewardLabel = *reward.Child("Label");
@@ -230,7 +243,9 @@ void BuildOptions(Node& canvas, GameScene& s) {
     notifications.switchName = &*reminderName.text;
     notifications.switchPill = reminder.pill;
     notifications.switchState = &*reminder.value->text;
-    layout.entries = {music.node, picker.node, &reward, &community, &review, reminder.node, &cloud};
+    // Opens the statistics page, which its builder wires (it is drawn over the options).
+    Node& figures = EntryButton(panel, lang, "Statistics", text_id::StatisticsTitle, role::Info, {});
+    layout.entries = {music.node, picker.node, &reward, &community, &review, reminder.node, &cloud, notation.node, &figures};
 
     Node& close = TextButton(panel, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 28.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
                              role::Cancel, [] { PopupManager::_stackPop(); });

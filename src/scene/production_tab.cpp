@@ -234,10 +234,20 @@ void MakeShopRow(Node& row, const std::string& icon) {
     row.rect.size.x = kRowWidth;
     PaintPanel(row, palette::Cream, 16.0f);
     Icon(row, "Icon", RectLayout::At({0.0f, 1.0f}, {56.0f, -56.0f}, {84.0f, 84.0f}), icon);
-    Label(row, "Name", RectLayout::At({0.0f, 1.0f}, {112.0f, -12.0f}, {300.0f, 36.0f}, {0.0f, 1.0f}), "", 28, true,
-          palette::Ink, TextAlign::Left);
-    Label(row, "Level", RectLayout::At({0.0f, 1.0f}, {412.0f, -14.0f}, {80.0f, 32.0f}, {0.0f, 1.0f}), "", 24, true,
-          palette::Olive, TextAlign::Left);
+    // The name and the level share the line left of the price button; a level of three digits
+    // ("Lv. 100", "Niv. 100") ends short of the button, and a long name shrinks before it reaches it.
+    Text& name = *Label(row, "Name", RectLayout::At({0.0f, 1.0f}, {112.0f, -12.0f}, {274.0f, 36.0f}, {0.0f, 1.0f}), "", 28,
+                        true, palette::Ink, TextAlign::Left)
+                      .text;
+    name.bestFit = true;
+    name.bestFitMin = 20;
+    name.bestFitMax = 28;
+    Text& level = *Label(row, "Level", RectLayout::At({0.0f, 1.0f}, {390.0f, -14.0f}, {90.0f, 32.0f}, {0.0f, 1.0f}), "", 24,
+                         true, palette::Olive, TextAlign::Right)
+                       .text;
+    level.bestFit = true;
+    level.bestFitMin = 18;
+    level.bestFitMax = 24;
     Label(row, "Effect", RectLayout::At({0.0f, 1.0f}, {112.0f, -50.0f}, {370.0f, 56.0f}, {0.0f, 1.0f}), "", 22, false,
           palette::Subtle, TextAlign::Left)
         .text->wrap = true;

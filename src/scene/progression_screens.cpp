@@ -180,7 +180,7 @@ void BuildStory(Node& canvas, GameScene& s) {
         Node& ending = Panel(layer, fmt::format("Ending{}", e), RectLayout::Fill(), Color::Hex(0x0b1022), 0.0f, false);
         ending.blocksInput = true;
         // A tap anywhere on the ending brings the roll to its end, and the next one moves on.
-        ending.pressArea.emplace().onPress = [&story, e] { e == 0 ? story.SkipStory6() : story.SkipStory9(); };
+        ending.pressArea.emplace().onPress = [&story, e](Vec2) { e == 0 ? story.SkipStory6() : story.SkipStory9(); };
         // The art stays behind; the closing words rise over it and come to rest in the middle.
         Node& art = Icon(ending, "Art", RectLayout::Centre({0.0f, 0.0f}, {640.0f, 900.0f}), fmt::format("ending_{}", e));
         art.image->color = Color::Hex(0xffffff, 120);

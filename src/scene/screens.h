@@ -104,12 +104,40 @@ inline constexpr int ToSpace = 154;
 inline constexpr int BattleArmy = 561;
 inline constexpr int BattleEnemy = 562;
 inline constexpr int BattleTitle = 563;
+// The answers to a press: the tap's echo, why a press could not act, the defeat's question.
+inline constexpr int TapEcho = 850;
+inline constexpr int WarUnderWay = 851;
+inline constexpr int NotUnlocked = 852;
+inline constexpr int BuildFactoryFirst = 853;
+inline constexpr int AfterTheNorth = 854;
+inline constexpr int ShortOf[] = {855, 856, 857};  // by `Currency`: gold, medals, diamonds
+inline constexpr int AtTheTop = 858;
+inline constexpr int NotOnOffer = 859;
+inline constexpr int EmptyHeroSlot = 860;
+inline constexpr int SkillReadyIn = 861;
+inline constexpr int DefeatTitle = 862;
+inline constexpr int DefeatStake = 863;
+inline constexpr int DefeatYes = 864;
+inline constexpr int DefeatNo = 865;
+inline constexpr int HeroWaitsForWar = 866;
+inline constexpr int Notation = 867;
+inline constexpr int LevelsBought = 868;
+inline constexpr int StatisticsTitle = 869;
+inline constexpr int StatisticsRun = 870;
+inline constexpr int StatisticsTotal = 871;
+inline constexpr int StatisticsRows = 872;  // + the row: play time … diamonds spent
 }  // namespace text_id
 
 // Registers a UI text with the language table: it follows every change of language.
 void Localise(LanguageMng& lang, Node& node, int id, bool bold = false);
 // A popup panel that swallows the touches on it.
 Node& Popup(Node& parent, std::string name, Vec2 size);
+
+// The answers to a finger (the tap's echo, the toast that says why a press did nothing) and the
+// question before a war the forecast loses; built over every screen, wired once the rest is.
+void BuildAnswers(Node& canvas, GameScene& s);
+// The statistics page and the component that counts its figures (opened from the options).
+void BuildStatistics(Node& canvas, GameScene& s);
 
 // The main screen: top bar, base (the play area), war timer, floating gains.
 void BuildTopBar(Node& canvas, Main& main, UpgradeMenuControll& upgradeMenu);

@@ -66,7 +66,7 @@ void BuildWorldArt(Node& canvas, GameScene& s) {
         cr.buildingIconImage[i] = ImageAt(canvas, "BottomPanel/Lists/Production/Content/BarrackItem" + n + "/Icon");
         cr.buildingSprite[i] = "barracks_" + n;
         cr.buildingSprite[6 + i] = "barracks_space_" + n;
-        cr.buildingSprite[3 + i] = "factory_0";
+        cr.buildingSprite[3 + i] = "factory_" + n;  // each factory its own works
         cr.buildingSprite[9 + i] = "factory_space";
         cr.factory[i] = s.factories[i];
         // The factory's queue and delivery, the welcome back's line and the war result's line.

@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "common/number_format.h"
+#include "common/save_keys.h"
+#include "platform/engine.h"
+#include "platform/prefs_store.h"
 #include "text/language_mng.h"
 
 namespace idlefront {
@@ -57,10 +62,44 @@ void Calculator::LangInit() {
 }
 
 std::string Calculator::ChangeNumber(double number) {
+    if (scientific && std::fabs(number) >= 1000.0 && std::isfinite(number)) return Scientific(number);
     return Format(number, mngLang && IsMyriad(mngLang->e_country), strNum, &nIdx);
 }
 
-std::uint64_t Calculator::UnitsKey() const { return wordsSet_ * 2 + ((mngLang && IsMyriad(mngLang->e_country)) ? 1 : 0); }
+std::string Calculator::Scientific(double number) {
+    if (!(std::fabs(number) >= 1000.0) || !std::isfinite(number)) return FormatN0(number);
+    const double size = std::fabs(number);
+    int exponent = static_cast<int>(std::floor(std::log10(size)));
+    double mantissa = size / std::pow(10.0, exponent);
+    // The logarithm may land a hair off a power of ten: keep the mantissa in 1 .. 10.
+    if (mantissa >= 10.0) {
+        mantissa /= 10.0;
+        ++exponent;
+    } else if (mantissa < 1.0) {
+        mantissa *= 10.0;
+        --exponent;
+    }
+    const double cut = std::trunc(mantissa * 100.0 + 1e-9) / 100.0;
+    return fmt::format("{}{:.2f}e{}", number < 0 ? "-" : "", cut, exponent);
+}
+
+void Calculator::SetScientific(bool on) {
+    scientific = on;
+    ++wordsSet_;
+    if (PrefsStore* prefs = engine().prefs) keys::notation.Set(*prefs, on ? 1 : 0);
+    if (mngLang) mngLang->ChangeLanguage();
+}
+
+void Calculator::Load(const LoadPass& pass, int&) {
+    scientific = keys::notation.Get(pass.prefs) == 1;
+    ++wordsSet_;
+}
+
+std::vector<keys::Entry> Calculator::SavedKeys() const { return {{&keys::notation.info, -1}}; }
+
+std::uint64_t Calculator::UnitsKey() const {
+    return wordsSet_ * 4 + (scientific ? 2 : 0) + ((mngLang && IsMyriad(mngLang->e_country)) ? 1 : 0);
+}
 
 std::string Calculator::Format(double number, bool myriad, const std::array<std::string, 13>& words, int* unitIndex) {
     // Infinity would never leave the scaling loops; it is beyond every unit.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/persistent.h"
 #include "platform/component.h"
 
 namespace idlefront {
@@ -12,11 +13,22 @@ namespace idlefront {
 class LanguageMng;
 enum class E_Country : int;
 
-class Calculator : public Component {
+// It keeps the player's notation: the short form, or scientific (1.23e15) for every number text.
+class Calculator : public Component, public Persistent {
 public:
     std::array<std::string, 13> strNum;
     int nIdx = 0;
     LanguageMng* mngLang = nullptr;
+    bool scientific = false;
+
+    // Switches the notation, writes it, and has every text made again as a change of language does.
+    void SetScientific(bool on);
+    // From a thousand up: two decimals, cut, not rounded, as the short form cuts ("1.23e15").
+    static std::string Scientific(double number);
+
+    std::vector<Rank> LoadRanks() const override { return {{LoadStep::Clock, 1}}; }
+    void Load(const LoadPass& pass, int& marker) override;
+    std::vector<keys::Entry> SavedKeys() const override;
 
     void Created() override;
     void LangInit();

@@ -6,6 +6,12 @@ namespace idlefront {
 
 void FloatingGain::Created() { home_ = node().rect.pos; }
 
+void FloatingGain::ShowAt(Vec2 at) {
+    node().rect.pos = home_ = at;
+    node().SetActive(false);
+    node().SetActive(true);
+}
+
 void FloatingGain::OnEnable() {
     node().rect.pos = home_;
     if (node().text) node().text->color.a = 255;

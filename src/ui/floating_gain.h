@@ -14,6 +14,8 @@ public:
 
     void Created() override;
     void OnEnable() override;
+    // Floats from `at` (its parent's units) instead of where it was built.
+    void ShowAt(Vec2 at);
 
 private:
     Routine Float();

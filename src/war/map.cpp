@@ -393,6 +393,7 @@ void EndWarNow::FixedUpdate() {
     // The panel shows the price of this second, not the one the war started with.
     if (war && war->Running()) CalculateCost();
     FollowQuote(&node());
+    ShowShort(costText);
 }
 
 int EndWarNow::Apply(int) {

@@ -194,6 +194,9 @@ public:
     Text* costText = nullptr;
     int cost = 0;  // the price shown
 
+    // A short purse keeps the button pressable: its price turns to the warning colour instead.
+    EndWarNow() { pressableWhenShort = true; }
+
     Offer Quote(int option = 1) const override;
     std::vector<std::string_view> Unwired() const override {
         auto out = ShopItem::Unwired();
