@@ -34,7 +34,7 @@ void AdNetwork::Initialize(std::function<void()> done) {
 }
 
 RewardedVideo& AdNetwork::Create(std::string id) {
-    videos_.push_back(std::unique_ptr<RewardedVideo>(new RewardedVideo(*this, std::move(id))));
+    videos_.push_back(std::make_unique<RewardedVideo>(RewardedVideo::Key{}, *this, std::move(id)));
     return *videos_.back();
 }
 

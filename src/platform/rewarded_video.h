@@ -41,9 +41,15 @@ public:
     // The player is done with it: `watched` when it reached its end.
     void Finished(bool watched);
 
+    // Made by its network only: the key is the network's to hand out.
+    class Key {
+        friend class AdNetwork;
+        Key() = default;
+    };
+    RewardedVideo(Key, AdNetwork& network, std::string id) : network_(&network), id_(std::move(id)) {}
+
 private:
-    friend class AdNetwork;
-    RewardedVideo(AdNetwork& network, std::string id) : network_(&network), id_(std::move(id)) {}
+    friend class AdNetwork;  // it runs the loads it started
 
     AdNetwork* network_;
     std::string id_;
