@@ -90,7 +90,11 @@ void SaveText::Import() {
     std::string why;
     if (refusal_ == save_text::Refusal::None && !cloud_record::Parse(record, why)) refusal_ = save_text::Refusal::Record;
     if (refusal_ != save_text::Refusal::None) {
-        engine().Log(fmt::format("The pasted game is refused: {}", why.empty() ? "its header or checksum is wrong" : why));
+        if (why.empty())
+            why = refusal_ == save_text::Refusal::Empty    ? "the clipboard holds no text"
+                  : refusal_ == save_text::Refusal::Header ? "it does not begin with the game's header"
+                                                           : "its checksum does not match its record";
+        engine().Log("The pasted game is refused: " + why);
         Tell(RefusalText(refusal_));
         return;
     }
@@ -109,6 +113,8 @@ void SaveText::ImportYes() {
         Tell(kTextRecord);
         return;
     }
+    // The load puts every popup away, the options with them; the player is brought back to them.
+    if (Node* options = notice->Parent(); options && !options->IsShown()) PopupManager::_stackPush(options);
     Tell(kTextImported);
 }
 
@@ -117,8 +123,16 @@ void SaveText::ImportNo() {
     if (confirm->IsShown()) PopupManager::_stackPop();
 }
 
+void SaveText::Retell() {
+    if (told_ == 0) return;
+    noticeText->content = mngLang->GetText(told_);
+    noticeText->font = mngLang->fontUsed;
+    noticeText->bold = mngLang->IsArial();
+}
+
 void SaveText::Tell(int textId) {
-    noticeText->content = mngLang->GetText(textId);
+    told_ = textId;
+    Retell();
     if (!notice->IsShown()) PopupManager::_stackPush(notice);
 }
 

@@ -57,10 +57,13 @@ public:
     void ImportNo();
 
     save_text::Refusal LastRefusal() const { return refusal_; }
+    // Writes the notice again in the language in use (the language observer calls it).
+    void Retell();
 
 private:
     void Tell(int textId);
 
+    int told_ = 0;         // the notice's text id
     std::string pending_;  // the record of the text the confirmation asks about
     save_text::Refusal refusal_ = save_text::Refusal::None;
 };

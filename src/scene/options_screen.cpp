@@ -223,6 +223,7 @@ Node& BuildSaveTextNotice(Node& layer, LanguageMng& lang, SaveText& saveText) {
     words.text->bestFit = true;
     words.text->bestFitMin = 18;
     saveText.noticeText = &*words.text;
+    lang.AddObserver(&notice, [&saveText] { saveText.Retell(); });
     Node& close = TextButton(notice, "Close", RectLayout::Centre({0.0f, -100.0f}, {300.0f, 88.0f}), "", role::Cancel,
                              [] { PopupManager::_stackPop(); });
     Localise(lang, *close.Child("Label"), text_id::Close, true);
