@@ -1,5 +1,5 @@
 // The options panel behind the top bar's gear: the music switch, the language picker, the
-// social-page reward, the community and the store page.
+// social-page reward, the community and the store page, the game as text to the clipboard and back.
 
 #include <string>
 #include <vector>
