@@ -225,6 +225,24 @@ TEST(CommandLine, HeadlessReadsCommandsFromStandardInput) {
     EXPECT_EQ(r.out, "0\n1\n\"\"\n");  // the running game keeps the screen on; nothing copied
 }
 
+TEST(CommandLine, APastedGameIsImportedThroughTheOptions) {
+    TempDir d;
+    // The game of one folder, exported by its button, is pasted into another's.
+    Result exported = RunGame(d, {"--headless", "--data-dir", (d.path() / "from").string()},
+                              "frames 3\nclick Canvas/TopBar/Options\nclick Canvas/Options/Panel/Export\nclipboard\n");
+    ASSERT_EQ(exported.code, 0) << exported.err;
+    ASSERT_TRUE(exported.out.starts_with("\"IdleFront1 ")) << exported.out.substr(0, 40);
+    const std::string text = exported.out.substr(1, exported.out.size() - 3);  // unquoted, no line end
+    Result r = RunGame(d, {"--headless", "--data-dir", (d.path() / "to").string()},
+                       "frames 3\npaste " + text +
+                           "\nclipboard\nclick Canvas/TopBar/Options\nclick Canvas/Options/Panel/Import\n"
+                           "shown Canvas/Options/ImportConfirm\nclick Canvas/Options/ImportConfirm/Yes\n"
+                           "print Canvas/Options/SaveTextNotice/Words\npaste\nclick Canvas/Options/SaveTextNotice/Close\n"
+                           "click Canvas/Options/Panel/Import\nprint Canvas/Options/SaveTextNotice/Words\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "\"" + text + "\"\n1\nThe game was imported.\nThe clipboard holds no text. Copy an exported game first.\n");
+}
+
 TEST(CommandLine, ASecondGameOnTheSameSaveRefusesToStart) {
     TempDir d;
     const auto data = d.path() / "save";

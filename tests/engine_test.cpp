@@ -610,13 +610,17 @@ TEST(Device, ClipboardAndScreenSleepReachTheWindowOnceItIsOpen) {
     std::vector<std::string> calls;
     const DeviceBackend window{
         .setClipboard = [&calls](const std::string& text) { calls.push_back("clipboard " + text); },
+        .getClipboard = [] { return std::string("copied in another program"); },
         .keepScreenAwake = [&calls](bool awake) { calls.push_back(awake ? "awake" : "may sleep"); },
     };
+    EXPECT_EQ(d.PasteText(), "Load Error 5 : 7, broken");  // no window: a paste gives what was put there
     d.UseBackend(window);  // what was asked before the window opened takes effect now
     d.KeepScreenAwake(false);
     d.SetClipboard("again");
+    EXPECT_EQ(d.PasteText(), "copied in another program");  // the desktop's own clipboard
     d.DropBackend();  // the window closed
     d.SetClipboard("after");
+    EXPECT_EQ(d.PasteText(), "after");
     EXPECT_EQ(calls, (std::vector<std::string>{"clipboard Load Error 5 : 7, broken", "awake", "may sleep",
                                                "clipboard again"}));
     EXPECT_EQ(d.Clipboard(), "after");

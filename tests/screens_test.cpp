@@ -694,5 +694,30 @@ TEST(Screens, TheDefeatQuestionAndTheRefusalsReadInEveryLanguage) {
     touch("Canvas/MapCanvas/Region3");
 }
 
+TEST(Screens, TheGameAsTextItsQuestionAndItsRefusalsReadInEveryLanguage) {
+    sdl::Library sdl(false);
+    TempDir dir;
+    auto game = MakeGame(dir.path());
+    game->Frames(3);
+    Press(*game, "Canvas/TopBar/Options");
+    Press(*game, "Canvas/Options/Panel/Export");
+    ExpectEveryLabelReads(*game, "the game copied");
+    Press(*game, "Canvas/Options/SaveTextNotice/Close");
+    Press(*game, "Canvas/Options/Panel/Import");
+    ASSERT_TRUE(game->engine().Find("Canvas/Options/ImportConfirm")->IsShown());
+    ExpectEveryLabelReads(*game, "the import question");
+    Press(*game, "Canvas/Options/ImportConfirm/No");
+    // Each refusal the player can meet, the longest words among them.
+    const std::string copied = game->engine().device.Clipboard();
+    for (const std::string& pasted : {std::string(), "IdleFront0" + copied.substr(10), copied.substr(0, 11) + "0" + copied.substr(12),
+                                      copied.substr(0, copied.rfind(' '))}) {
+        game->engine().device.SetClipboard(pasted);
+        Press(*game, "Canvas/Options/Panel/Import");
+        ASSERT_TRUE(game->engine().Find("Canvas/Options/SaveTextNotice")->IsShown());
+        ExpectEveryLabelReads(*game, "the refusal of \"" + pasted.substr(0, 24) + "\"");
+        Press(*game, "Canvas/Options/SaveTextNotice/Close");
+    }
+}
+
 }  // namespace
 }  // namespace idlefront

@@ -325,6 +325,9 @@ bool ScriptRunner::Execute(const std::string& line) {
     } else if (cmd == "clipboard") {
         args(0);
         out_ << Quote(engine.device.Clipboard()) << '\n';
+    } else if (cmd == "paste") {
+        // The rest of the line, as the player would have copied it from elsewhere.
+        engine.device.SetClipboard(path());
     } else if (cmd == "awake") {
         args(0);
         out_ << (engine.device.ScreenKeptAwake() ? 1 : 0) << '\n';

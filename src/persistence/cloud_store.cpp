@@ -487,20 +487,14 @@ void CloudStore::ReportProgress() {
     services->ReportProgress(report.dump(1));
 }
 
-void CloudStore::CloudLoad(const std::string& record) {
-    PrefsStore& prefs = *engine().prefs;
-    const double now = std::trunc(engine().clock().Now());
-    std::string why;
+bool LoadRecord(std::string_view record, SaveLoadRebirth& slr, const std::array<EquipHero*, 4>& equipHero,
+                PrefsStore& prefs, double now, std::string& why) {
     const std::optional<cloud_record::Parsed> parsed = cloud_record::Parse(record, why);
-    if (!parsed) {
-        // Checked whole before anything is written: the save stays as it was.
-        engine().Log("Cloud: the record is refused: " + why);
-        SetStatus(kLoadFail);
-        return;
-    }
+    // Checked whole before anything is written: a refused record leaves the save as it was.
+    if (!parsed) return false;
     for (EquipHero* slot : equipHero)
         if (slot) slot->UpdateUnequipInfo();
-    slr->owners.ReadRecord(parsed->values, prefs, now);
+    slr.owners.ReadRecord(parsed->values, prefs, now);
     if (parsed->older)
         keys::season2.Set(prefs, 0);
     else if (parsed->exact)
@@ -514,7 +508,17 @@ void CloudStore::CloudLoad(const std::string& record) {
         prefs.SetInt(keys::medal.info.name, static_cast<std::int32_t>(std::clamp(medals, -2147483648.0, 2147483647.0)));
     }
     const std::map<std::string, PrefsStore::Value, std::less<>> keySet = prefs.Entries();
-    slr->LoadKeySet(keySet);
+    slr.LoadKeySet(keySet);
+    return true;
+}
+
+void CloudStore::CloudLoad(const std::string& record) {
+    std::string why;
+    if (!LoadRecord(record, *slr, equipHero, *engine().prefs, std::trunc(engine().clock().Now()), why)) {
+        engine().Log("Cloud: the record is refused: " + why);
+        SetStatus(kLoadFail);
+        return;
+    }
     // The game played on here is the one that was loaded, with its time.
     playTime_ = openedPlayTime_;
     KeepLocal();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/component.h"
@@ -26,8 +27,15 @@ class GameServices;
 class LanguageMng;
 class Main;
 class Node;
+class PrefsStore;
 class SaveLoadRebirth;
 struct Text;
+
+// Checks a cloud record whole and only then writes its keys into the save by their rules and loads
+// them into the running game (the heroes' equipment is taken off first, as the loaded codes are
+// written over it). False, with `why`, when the record is refused: then nothing was written.
+bool LoadRecord(std::string_view record, SaveLoadRebirth& slr, const std::array<EquipHero*, 4>& equipHero,
+                PrefsStore& prefs, double now, std::string& why);
 
 class CloudStore : public Component {
 public:

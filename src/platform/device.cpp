@@ -10,6 +10,8 @@ extern char** environ;
 
 namespace idlefront {
 
+std::string Device::PasteText() const { return backend_.getClipboard ? backend_.getClipboard() : clipboard_; }
+
 void Device::SetClipboard(std::string text) {
     clipboard_ = std::move(text);
     if (backend_.setClipboard) backend_.setClipboard(clipboard_);

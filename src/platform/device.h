@@ -11,6 +11,7 @@ namespace idlefront {
 // none: the device then only remembers what the game asked for.
 struct DeviceBackend {
     std::function<void(const std::string& text)> setClipboard;
+    std::function<std::string()> getClipboard;
     std::function<void(bool awake)> keepScreenAwake;
 };
 
@@ -26,6 +27,9 @@ public:
     // The text the game last put on the clipboard, and whether it keeps the screen from sleeping.
     void SetClipboard(std::string text);
     const std::string& Clipboard() const { return clipboard_; }
+    // What a paste would give: the desktop's clipboard where a window has one, else the text last
+    // put there (by the game, or by a script's paste).
+    std::string PasteText() const;
     void KeepScreenAwake(bool awake);
     bool ScreenKeptAwake() const { return screenKeptAwake_; }
     // The window installs its backend when it opens, and what the game asked for before then

@@ -1,5 +1,5 @@
 // The options panel behind the top bar's gear: the music switch, the language picker, the
-// social-page reward, the community and the store page.
+// social-page reward, the community and the store page, the game as text to the clipboard and back.
 
 #include <string>
 #include <vector>
@@ -7,7 +7,9 @@
 #include <fmt/format.h>
 
 #include "common/game_events.h"
+#include "heroes/hero_store.h"
 #include "persistence/save_load_rebirth.h"
+#include "persistence/save_text.h"
 #include "platform/component.h"
 #include "platform/resources.h"
 #include "scene/game_scene.h"
@@ -34,6 +36,12 @@ constexpr float kFoot = 140.0f;        // the close button and the margin under 
 constexpr int kLanguageNames = 619;    // + the picker's index
 constexpr int kTextCloud = 825;
 constexpr int kReminderSwitch = 760;
+constexpr int kTextExport = 884;
+constexpr int kTextImport = 885;
+constexpr int kTextImportTitle = 887;
+constexpr int kTextImportAsk = 888;
+constexpr int kTextImportYes = 889;
+constexpr int kTextImportNo = 890;
 
 // The picker's index of a language: English first, then the others in table order.
 int PickerIndex(E_Country language) {
@@ -55,6 +63,8 @@ public:
     Node* panel = nullptr;
     Node* languages = nullptr;
     std::vector<Node*> entries;
+    // Entries that share a row with an entry of the list: they follow its height.
+    std::vector<std::pair<Node*, Node*>> beside;
 
     void OnEnable() override { Pack(); }
     void Update() override { Pack(); }
@@ -65,6 +75,8 @@ private:
         for (Node* e : entries) {
             if (!e->ActiveSelf()) continue;
             if (e->rect.pos.y != y) e->rect.pos.y = y;
+            for (auto [left, right] : beside)
+                if (left == e && right->rect.pos.y != y) right->rect.pos.y = y;
             y -= kEntryHeight + kEntryGap;
         }
         const float height = -y - kEntryGap + kFoot;
@@ -169,6 +181,56 @@ Node& BuildLanguages(Node& layer, LanguageMng& lang) {
     return list;
 }
 
+// Before a pasted game replaces this one: what it does, and the choice.
+Node& BuildImportConfirm(Node& layer, LanguageMng& lang, SaveText& saveText) {
+    Node& ask = layer.AddChild("ImportConfirm");
+    ask.rect = RectLayout::Fill();
+    ask.blocksInput = true;
+    Panel(ask, "Backdrop", RectLayout::Fill(), palette::Dim, 0.0f, false).blocksInput = true;
+    Panel(ask, "Card", RectLayout::Centre({0.0f, 0.0f}, {560.0f, 440.0f}), palette::Cream, 28.0f).image->border = role::Danger;
+    Localise(lang, Label(ask, "Title", RectLayout::Centre({0.0f, 166.0f}, {500.0f, 48.0f}), "", kTitle, true,
+                         role::WarningText),
+             kTextImportTitle, true);
+    Node& words = Label(ask, "Words", RectLayout::Centre({0.0f, 34.0f}, {500.0f, 180.0f}), "", kBody);
+    words.text->wrap = true;
+    words.text->wholeWords = true;
+    words.text->bestFit = true;
+    words.text->bestFitMin = 18;
+    Localise(lang, words, kTextImportAsk, true);
+    Node& yes = TextButton(ask, "Yes", RectLayout::Centre({-130.0f, -132.0f}, {240.0f, 88.0f}), "", role::Danger,
+                           [&saveText] { saveText.ImportYes(); });
+    yes.Child("Label")->text->bestFit = true;
+    Localise(lang, *yes.Child("Label"), kTextImportYes, true);
+    Node& no = TextButton(ask, "No", RectLayout::Centre({130.0f, -132.0f}, {240.0f, 88.0f}), "", role::Cancel,
+                          [&saveText] { saveText.ImportNo(); });
+    no.Child("Label")->text->bestFit = true;
+    Localise(lang, *no.Child("Label"), kTextImportNo, true);
+    ask.SetActive(false);
+    return ask;
+}
+
+// How an export or an import went, until the player closes it.
+Node& BuildSaveTextNotice(Node& layer, LanguageMng& lang, SaveText& saveText) {
+    Node& notice = layer.AddChild("SaveTextNotice");
+    notice.rect = RectLayout::Fill();
+    notice.blocksInput = true;
+    Panel(notice, "Backdrop", RectLayout::Fill(), palette::Dim, 0.0f, false).blocksInput = true;
+    Panel(notice, "Card", RectLayout::Centre({0.0f, 0.0f}, {560.0f, 340.0f}), palette::Cream, 28.0f).image->border =
+        palette::Gold;
+    Node& words = Label(notice, "Words", RectLayout::Centre({0.0f, 50.0f}, {500.0f, 180.0f}), "", kBody);
+    words.text->wrap = true;
+    words.text->wholeWords = true;
+    words.text->bestFit = true;
+    words.text->bestFitMin = 18;
+    saveText.noticeText = &*words.text;
+    lang.AddObserver(&notice, [&saveText] { saveText.Retell(); });
+    Node& close = TextButton(notice, "Close", RectLayout::Centre({0.0f, -100.0f}, {300.0f, 88.0f}), "", role::Cancel,
+                             [] { PopupManager::_stackPop(); });
+    Localise(lang, *close.Child("Label"), text_id::Close, true);
+    notice.SetActive(false);
+    return notice;
+}
+
 }  // namespace
 
 void BuildOptions(Node& canvas, GameScene& s) {
@@ -245,11 +307,27 @@ void BuildOptions(Node& canvas, GameScene& s) {
     notifications.switchState = &*reminder.value->text;
     // Opens the statistics page, which its builder wires (it is drawn over the options).
     Node& figures = EntryButton(panel, lang, "Statistics", text_id::StatisticsTitle, role::Info, {});
-    layout.entries = {music.node, picker.node, &reward, &community, &review, reminder.node, &cloud, notation.node, &figures};
+    // The game as text, to the clipboard and back: two half buttons in one row.
+    SaveText& saveText = layer.AddComponent<SaveText>();
+    saveText.slr = s.slr;
+    saveText.mngLang = s.language;
+    saveText.equipHero = s.heroStore->equipHero;
+    constexpr float kHalf = (kEntryWidth - kEntryGap) / 2.0f;
+    Node& exportText = EntryButton(panel, lang, "Export", kTextExport, role::Info, [&saveText] { saveText.Export(); });
+    Node& importText = EntryButton(panel, lang, "Import", kTextImport, role::Info, [&saveText] { saveText.Import(); });
+    exportText.rect.size.x = kHalf;
+    exportText.rect.pos.x = -(kHalf + kEntryGap) / 2.0f;
+    importText.rect.size.x = kHalf;
+    importText.rect.pos.x = (kHalf + kEntryGap) / 2.0f;
+    layout.entries = {music.node, picker.node, &reward,       &community, &review,
+                      reminder.node, &cloud,   notation.node, &figures,   &exportText};
+    layout.beside = {{&exportText, &importText}};
 
     Node& close = TextButton(panel, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 28.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
                              role::Cancel, [] { PopupManager::_stackPop(); });
     Localise(lang, *close.Child("Label"), text_id::Close, true);
+    saveText.confirm = &BuildImportConfirm(layer, lang, saveText);
+    saveText.notice = &BuildSaveTextNotice(layer, lang, saveText);
     layer.SetActive(false);
 
     canvas.Find("TopBar/Options")->button->onClick = [&layer] {

@@ -772,6 +772,12 @@ Window::Window(Engine& engine, Resources& resources, FramePacer::Timer* timer)
                 if (SDL_SetClipboardText(text.c_str()) != 0)
                     engine.Log(std::string("The clipboard could not be set: ") + SDL_GetError());
             },
+        .getClipboard =
+            [] {
+                // SDL hands back an empty string, never null, when the desktop has no text.
+                std::unique_ptr<char, decltype(&SDL_free)> text(SDL_GetClipboardText(), &SDL_free);
+                return text ? std::string(text.get()) : std::string();
+            },
         .keepScreenAwake =
             [](bool awake) {
                 if (awake)
