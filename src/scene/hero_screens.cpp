@@ -162,8 +162,14 @@ void BuildHeroList(Node& shop, GameScene& s) {
         Node& level = Label(entry, "Level", RectLayout::At({0.5f, 0.0f}, {0.0f, 6.0f}, {108.0f, 28.0f}, {0.5f, 0.0f}), "",
                             20, true, palette::Olive);
         Node& cover = Panel(entry, "Cover", RectLayout::Fill(), Color::Hex(0x1d2640, 150), 16.0f, false);
-        Node& coverText = Label(cover, "Text", RectLayout::At({0.5f, 0.0f}, {0.0f, 6.0f}, {108.0f, 28.0f}, {0.5f, 0.0f}), "",
-                                16, true, palette::White);
+        // Over the whole darkened cell, on up to two lines: read as body text even on the smallest window.
+        Node& coverText = Label(cover, "Text", RectLayout::Centre({0.0f, 0.0f}, {110.0f, 104.0f}), "", 24, true,
+                                palette::White);
+        coverText.text->wrap = true;
+        coverText.text->wholeWords = true;
+        coverText.text->bestFit = true;
+        coverText.text->bestFitMin = 18;
+        coverText.text->bestFitMax = 24;
         Localise(lang, coverText, hero_text::NotOwned, true);
         store.heroLevelText[static_cast<std::size_t>(h)] = &level;
         store.heroEnable[static_cast<std::size_t>(h)] = &cover;
