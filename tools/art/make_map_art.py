@@ -20,23 +20,10 @@ import os
 import random
 import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "art")
+from palette import (NAVY, OLIVE, KHAKI, GRASS, SAND, GOLD, SKY, RED, WOOD, STEEL, ICE, SNOW,
+    WHITE, SPACE, MOON)
 
-NAVY = "#1d2640"
-OLIVE = ("#55682c", "#7b8f3a", "#a3b554")
-KHAKI = ("#b8a26a", "#d8c58a", "#efe2b0")
-GRASS = ("#5fa83a", "#8ccf4d", "#b2e06e")
-SAND = ("#c99a5b", "#e3bd7e", "#f0d6a4")
-GOLD = ("#e09a1f", "#ffc83a", "#ffe48a")
-SKY = ("#2f8fd6", "#5cc2f2", "#b5e6fb")
-RED = ("#b23a2e", "#e0523f", "#f08a6c")
-WOOD = ("#9c6334", "#c98a4b", "#e0ab70")
-STEEL = ("#646d82", "#9aa3b5", "#d3d8e3")
-ICE = ("#a9d3ec", "#d4ebf8")
-SNOW = "#eef6fb"
-WHITE = "#ffffff"
-SPACE = ("#1b2150", "#2c3674", "#46529a")
-MOON = ("#9f9ab8", "#c4c0d8", "#dfdcec")
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "art")
 
 
 # ---------------------------------------------------------------- basics
