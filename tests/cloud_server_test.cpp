@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/script.h"
+#include "cloud_rules.h"
 #include "common/save_keys.h"
 #include "core/main.h"
 #include "persistence/cloud_record.h"
@@ -195,29 +196,7 @@ TEST(CloudServer, ASaveFromOneFolderLoadsIntoAFreshOneWithTheTimersNowAndTheBuff
         if (const auto* f = std::get_if<float>(&value)) copy.SetFloat(name, *f);
         if (const auto* t = std::get_if<std::string>(&value)) copy.SetString(name, *t);
     }
-    for (const keys::Entry& e : keys::SaveOrder()) {
-        const std::string name = e.info->Name(e.index < 0 ? 0 : e.index);
-        const double got = keys::ReadNumber(p, *e.info, e.index);
-        switch (e.info->cloud) {
-            case keys::Cloud::Carried:
-                // The income keeps paying gold after the load; everything else is as it was saved.
-                if (name != "gold") {
-                    EXPECT_EQ(got, keys::ReadNumber(copy, *e.info, e.index)) << name;
-                }
-                break;
-            case keys::Cloud::Now:
-                EXPECT_NEAR(got, now, 2.0) << name;
-                break;
-            case keys::Cloud::Zero:
-                EXPECT_EQ(got, 0.0) << name;
-                break;
-            case keys::Cloud::Layout:
-                EXPECT_EQ(got, 1.0) << name;
-                break;
-            case keys::Cloud::Left:
-                break;
-        }
-    }
+    test::ExpectLoadedByTheCloudRules(p, copy, now);
     EXPECT_EQ(keys::medal.Text(p), "7.25");
     // No welcome back: the record's clock is the present.
     EXPECT_FALSE(Shown(*game, "Canvas/ETCCanvas/LoginReward"));

@@ -16,6 +16,7 @@
 #include "core/main.h"
 #include "persistence/save_load_rebirth.h"
 #include "platform/prefs_store.h"
+#include "cloud_rules.h"
 #include "test_support.h"
 #include "text/language_mng.h"
 
@@ -91,29 +92,7 @@ TEST(SaveText, AnExportedGameImportsIntoAFreshFolderAsTheCloudLoadWouldBringIt) 
     ASSERT_TRUE(game->scene().slr->Loaded());
     const PrefsStore& p = game->prefs();
     const double now = game->engine().clock().Now();
-    for (const keys::Entry& e : keys::SaveOrder()) {
-        const std::string name = e.info->Name(e.index < 0 ? 0 : e.index);
-        const double got = keys::ReadNumber(p, *e.info, e.index);
-        switch (e.info->cloud) {
-            case keys::Cloud::Carried:
-                // The income keeps paying gold after the load; everything else is as it was exported.
-                if (name != "gold") {
-                    EXPECT_EQ(got, keys::ReadNumber(saved, *e.info, e.index)) << name;
-                }
-                break;
-            case keys::Cloud::Now:
-                EXPECT_NEAR(got, now, 2.0) << name;
-                break;
-            case keys::Cloud::Zero:
-                EXPECT_EQ(got, 0.0) << name;
-                break;
-            case keys::Cloud::Layout:
-                EXPECT_EQ(got, 1.0) << name;
-                break;
-            case keys::Cloud::Left:
-                break;
-        }
-    }
+    test::ExpectLoadedByTheCloudRules(p, saved, now);
     EXPECT_EQ(p.GetInt("season2"), 1);
     EXPECT_EQ(p.GetInt("premiumItemCount1", -1), 0);
     EXPECT_EQ(keys::medal.Text(p), "7.25");
