@@ -466,6 +466,9 @@ TEST(StoreFaults, ASaveThatCannotBeWrittenAtTheStartRunsInMemoryAndIsWrittenLate
             EXPECT_EQ(game->scene().barrackItems[0]->count, row.saved ? 4 : 0);
             EXPECT_TRUE(game->prefs().Health().failing);
             EXPECT_EQ(game->prefs().Health().reason, row.reason);
+            // A retry while the disk is still bad tells the same reason, not a vaguer one.
+            EXPECT_FALSE(game->prefs().Flush());
+            EXPECT_EQ(game->prefs().Health().reason, row.reason);
             game->Frames(70);
             const Node* notice = game->engine().Find("Canvas/SaveNotice");
             ASSERT_TRUE(notice->IsShown());

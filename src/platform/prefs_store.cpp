@@ -1670,7 +1670,13 @@ int TakeLock(const fs::path& dir, bool mayLackOne) {
                                                  "Remove the link, or start with --data-dir pointing at another folder.",
                                                  file.string()));
         }
-        throw std::runtime_error(fmt::format("Cannot open the lock file {}: {}", file.string(),
+        // In the player's words where there are any, so that the save's health names the same
+        // reason as the save's own failure would.
+        const char* plain = err == EROFS                     ? "the disk is read-only: "
+                            : err == ENOSPC || err == EDQUOT ? "the disk is full: "
+                            : err == EACCES || err == EPERM  ? "permission to write the save was denied: "
+                                                             : "";
+        throw std::runtime_error(fmt::format("Cannot open the lock file {}: {}{}", file.string(), plain,
                                              std::error_code(err, std::generic_category()).message()));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
