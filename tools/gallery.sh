@@ -101,6 +101,7 @@ click Canvas/Options/Panel/Statistics
 frames 2
 screenshot $dir/29-statistics.png
 back
+frames 1
 click Canvas/Options/Panel/Close
 quit
 EOF
@@ -169,29 +170,8 @@ quit
 EOF
     run "$lang" "$save/game" "$script"
 
-    # The battle view of the first war, from its start to its result.
-    cat > "$script" <<EOF
-frames 2
-click Canvas/Story/Bubble/Skip
-click Canvas/Tutorial/Speech/Skip
-click $lists/Production/Content/BarrackItem0/Buy
-wait 13
-click Canvas/BottomPanel/Tabs/Map
-click Canvas/MapCanvas/Region0
-click Canvas/RegionInfo/StartWar
-frames 2
-click Canvas/MapCanvas/DuringTheWar/Watch
-frames 20
-screenshot $dir/26-battle-start.png
-wait 4
-screenshot $dir/27-battle-mid.png
-wait 6
-screenshot $dir/28-battle-result.png
-quit
-EOF
-    run "$lang" "$save/battle" "$script"
-
-    # A grown army with its weapons and three heroes, written into the save as a later game has it.
+    # A grown army with its weapons and three heroes, written into the save as a later game has it:
+    # the battle view of a close war, from its start to its result, and of a war only begun.
     printf 'frames 2\nclick Canvas/Story/Bubble/Skip\nclick Canvas/Tutorial/Speech/Skip\nframes 2\nquit\n' > "$script"
     run "$lang" "$save/army" "$script"
     sqlite3 "$save/army/prefs.sqlite" <<EOF
@@ -204,10 +184,28 @@ UPDATE prefs SET value = CASE key
   WHEN 'equipHeroCode0' THEN 0 WHEN 'equipHeroCode1' THEN 7 WHEN 'equipHeroCode2' THEN 16
   ELSE value END;
 EOF
+    cp -r "$save/army" "$save/battle"
+    # Region 5 is a war of about 40 seconds for that army.
     cat > "$script" <<EOF
 frames 5
 click Canvas/BottomPanel/Tabs/Map
-click Canvas/MapCanvas/Region15
+click Canvas/MapCanvas/Region5
+click Canvas/RegionInfo/StartWar
+frames 2
+click Canvas/MapCanvas/DuringTheWar/Watch
+frames 20
+screenshot $dir/26-battle-start.png
+wait 18
+screenshot $dir/27-battle-mid.png
+wait 26
+screenshot $dir/28-battle-result.png
+quit
+EOF
+    run "$lang" "$save/battle" "$script"
+    cat > "$script" <<EOF
+frames 5
+click Canvas/BottomPanel/Tabs/Map
+click Canvas/MapCanvas/Region6
 click Canvas/RegionInfo/StartWar
 frames 2
 click Canvas/MapCanvas/DuringTheWar/Watch
@@ -223,8 +221,10 @@ EOF
     {
         echo "INSERT OR REPLACE INTO prefs VALUES('space', 'int', 1), ('storyCount', 'int', 8);"
         for r in $(seq 0 119); do echo "INSERT OR REPLACE INTO prefs VALUES('independence$r', 'int', 1);"; done
-        echo "UPDATE prefs SET value = 300000000 WHERE key IN ('soldierPop3', 'soldierPop9', 'soldierPop10', 'soldierPop14');"
-        echo "UPDATE prefs SET value = 1 WHERE key IN ('factoryItemCount0', 'factoryItemLevel0');"
+        # An army a little stronger than the first region of space: every rank, every weapon at its top.
+        echo "UPDATE prefs SET value = 600000000 WHERE key LIKE 'soldierPop%';"
+        echo "UPDATE prefs SET value = 1 WHERE key IN ('factoryItemCount0', 'factoryItemCount1', 'factoryItemCount2');"
+        echo "UPDATE prefs SET value = 2 WHERE key IN ('factoryItemLevel0', 'factoryItemLevel1', 'factoryItemLevel2');"
     } | sqlite3 "$save/space/prefs.sqlite"
     cat > "$script" <<EOF
 frames 5
