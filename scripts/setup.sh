@@ -11,7 +11,7 @@ IDLEFRONT_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libsecret-1-dev lighttpd lighttpd-mod-webdav
   python3-matplotlib
-  libnotify-dev dunst dbus xvfb
+  libnotify-dev dunst dbus xvfb xdotool
   sqlite3 timgm6mb-soundfont libfluidsynth3
 )
 

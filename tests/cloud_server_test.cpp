@@ -453,6 +453,10 @@ TEST(CloudServer, APlayerTypesTheAccountIntoThePanelAndSignsIn) {
     EXPECT_TRUE(game->scene().cloud->Authenticated());
     EXPECT_EQ(game->scene().cloud->account.url, server.Url());
     EXPECT_FALSE(game->engine().input.textEntry);
+    // The account typed in saves at once.
+    CloudPress(*game, "Save");
+    EXPECT_TRUE(std::filesystem::exists(server.Folder() / "GameData")) << Status(*game);
+    test::Press(*game, "Canvas/Cloud/Busy/Close");
     // Pressed while signed in, the button signs out.
     test::Press(*game, "Canvas/Cloud/SignIn");
     WaitCloud(*game);

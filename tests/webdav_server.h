@@ -34,7 +34,8 @@ public:
     static constexpr const char* kPassword = "app-pw-7f3c9e1d";
 
     // `roomBytes`: the server's folder is a small disk of its own with this much room (0: no limit).
-    explicit WebDavServer(std::size_t roomBytes = 0) {
+    // `password`: the player's app password on this server.
+    explicit WebDavServer(std::size_t roomBytes = 0, const std::string& password = kPassword) {
         if (!std::filesystem::exists(kLighttpd))
             throw std::runtime_error(std::string(kLighttpd) + " is missing: install lighttpd and lighttpd-mod-webdav");
         root_ = dir_.path() / "root";
@@ -47,7 +48,7 @@ public:
                     "a small disk for the full server could not be mounted (the tests run as root)");
             mounted_ = true;
         }
-        std::ofstream(dir_.path() / "users") << kUser << ':' << kPassword << '\n';
+        std::ofstream(dir_.path() / "users") << kUser << ':' << password << '\n';
         port_ = FreePort();
         std::ofstream conf(dir_.path() / "lighttpd.conf");
         conf << "server.document-root = \"" << root_.string() << "\"\n"

@@ -637,7 +637,8 @@ struct Window::Impl {
                                            e.key.keysym.sym == SDLK_AC_BACK))
                     in.BackKey();
                 // The shortcuts of a desktop idle game: the digits open the bottom tabs, Space taps.
-                if (!e.key.repeat && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+                // Typed into a field, they are text only.
+                if (!in.textEntry && !e.key.repeat && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
                     const SDL_Keycode k = e.key.keysym.sym;
                     if (k >= SDLK_1 && k <= SDLK_9) in.Hotkey(static_cast<char>('1' + (k - SDLK_1)));
                     if (k >= SDLK_KP_1 && k <= SDLK_KP_9) in.Hotkey(static_cast<char>('1' + (k - SDLK_KP_1)));
