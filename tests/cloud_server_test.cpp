@@ -453,16 +453,23 @@ TEST(CloudServer, APlayerTypesTheAccountIntoThePanelAndSignsIn) {
     EXPECT_TRUE(game->scene().cloud->Authenticated());
     EXPECT_EQ(game->scene().cloud->account.url, server.Url());
     EXPECT_FALSE(game->engine().input.textEntry);
-    // The account typed in saves at once.
-    CloudPress(*game, "Save");
-    EXPECT_TRUE(std::filesystem::exists(server.Folder() / "GameData")) << Status(*game);
-    test::Press(*game, "Canvas/Cloud/Busy/Close");
     // Pressed while signed in, the button signs out.
     test::Press(*game, "Canvas/Cloud/SignIn");
     WaitCloud(*game);
     EXPECT_FALSE(game->scene().cloud->Authenticated());
     EXPECT_EQ(TextAt(*game, "Canvas/Cloud/SignedIn"), "Not signed in");
     EXPECT_EQ(TextAt(*game, "Canvas/Cloud/SignIn/Label"), "Sign in");
+    // Signed in again, a Save pressed while the sign-in still holds the panel says so and starts
+    // nothing; then the account typed in saves.
+    test::Press(*game, "Canvas/Cloud/SignIn");
+    ASSERT_TRUE(game->scene().cloud->Working());
+    test::Press(*game, "Canvas/Cloud/Save");
+    EXPECT_EQ(TextAt(*game, "Canvas/Answers/Toast/Text"), "The server is still answering, one moment...");
+    EXPECT_FALSE(Shown(*game, "Canvas/Cloud/Busy"));
+    WaitCloud(*game);
+    EXPECT_TRUE(game->scene().cloud->Authenticated());
+    CloudPress(*game, "Save");
+    EXPECT_TRUE(std::filesystem::exists(server.Folder() / "GameData")) << Status(*game);
 }
 
 TEST(CloudServer, ThePickerShowsTheSavedGamesNewestFirstAndLoadsTheChoice) {

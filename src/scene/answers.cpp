@@ -8,6 +8,7 @@
 #include "common/number_format.h"
 #include "core/shop_item.h"
 #include "heroes/equip_hero.h"
+#include "persistence/cloud_store.h"
 #include "heroes/hero_skill.h"
 #include "heroes/hero_store.h"
 #include "production/barrack_item.h"
@@ -225,6 +226,20 @@ void WireRefusals(const Answers& say, GameScene& s, Node& canvas) {
             if (select) select();
         };
     }
+
+    // The cloud panel answers one request at a time (the sign-in holds it a second after its
+    // answer): a press meanwhile says so instead of nothing.
+    if (CloudStore* cloud = s.cloud)
+        for (const char* name : {"Cloud/SignIn", "Cloud/Save", "Cloud/Load", "Cloud/Select"}) {
+            Node* button = canvas.Find(name);
+            if (!button || !button->button) continue;
+            button->button->onClick = [say, cloud, button, click = std::move(button->button->onClick)] {
+                if (cloud->Working())
+                    say.Say(text_id::CloudStillAnswering, *button);
+                else if (click)
+                    click();
+            };
+        }
 
     // A hero bought while a war locks the slots joins them when it ends: the purchase says so.
     if (Node* buy = canvas.Find("HeroInfo/Purchase/Confirm"); buy && buy->button) {

@@ -120,6 +120,7 @@ inline constexpr int DefeatStake = 863;
 inline constexpr int DefeatYes = 864;
 inline constexpr int DefeatNo = 865;
 inline constexpr int HeroWaitsForWar = 866;
+inline constexpr int CloudStillAnswering = 940;
 inline constexpr int Notation = 867;
 inline constexpr int LevelsBought = 868;
 inline constexpr int StatisticsTitle = 869;
