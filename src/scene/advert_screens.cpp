@@ -217,6 +217,9 @@ void BuildAdverts(Node& canvas, GameScene& s) {
         cancel->button->onClick = [&adMob] { adMob.StopWait(); };
     if (Node* watch = canvas.Find("HeroInfo/RenewalAdvert/Watch"))
         watch->button->onClick = [&adMob] { adMob.ShowAd(advert::kRenewal); };
+    // The shop closes as the offer does, so the gain floats over the purse it lands in.
+    if (Node* watch = canvas.Find("Shop/FreeDiamonds/Watch"))
+        watch->button->onClick = [&adMob] { adMob.ShowAd(advert::kDiamonds); };
 
     AdMove& item = *s.adMove;
     AdMove& dia = *s.adMoveDia;
