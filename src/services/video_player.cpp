@@ -75,10 +75,10 @@ void VideoPlayer::Animate() {
         // The ranks march round the clip's panel, never past its edges: each comes in at the left,
         // fading in, and fades out at the right, with a step's bob; evenly spaced, so the parade
         // never stands empty.
-        const float track = std::max(stage ? stage->rect.size.x - 2.0f * kParadeMargin : 0.0f, 0.0f);
+        const float track = stage->rect.size.x - 2.0f * kParadeMargin;
         for (std::size_t i = 0; i < marchers.size(); ++i)
             if (Node* m = marchers[i]) {
-                const float span = std::max(track - m->rect.size.x, 1.0f);
+                const float span = track - m->rect.size.x;
                 const float place = span * static_cast<float>(i) / static_cast<float>(marchers.size());
                 const float along = std::fmod(t * kMarchSpeed + place, span);
                 const float x = -span / 2.0f + along;
