@@ -12,6 +12,7 @@
 
 #include "app/game.h"
 #include "common/game_events.h"
+#include "common/save_keys.h"
 #include "core/main.h"
 #include "heroes/hero_store.h"
 #include "persistence/save_load_rebirth.h"
@@ -297,6 +298,154 @@ TEST(AdvertSettings, TheCommandLinePairsAreTwoNumbersInRange) {
     const AdvertSettings settings = LoadAdvertSettings(test::SourceContent());
     EXPECT_DOUBLE_EQ(settings.clipSeconds, 15.0);
     EXPECT_EQ(settings.placements.size(), 4u);
+}
+
+// ---- the shop's free diamonds ----
+
+const std::string kFreeWatch = "Canvas/Shop/FreeDiamonds/Watch";
+
+// The shop opened and its free diamonds asked for, as a player does.
+void PressFreeDiamonds(Game& game) {
+    Press(game, "Canvas/BottomPanel/Tabs/Shop");
+    ASSERT_TRUE(Shown(game, "Canvas/Shop"));
+    ASSERT_TRUE(game.engine().Find(kFreeWatch)->button->enabled);
+    Press(game, kFreeWatch);
+    // The shop closes as an offer does.
+    EXPECT_FALSE(Shown(game, "Canvas/Shop"));
+}
+
+TEST(FreeDiamonds, TheShopsVideoPaysTwoDiamondsOnceAtItsEndAndNothingClosedEarly) {
+    struct Case {
+        const char* name;
+        std::function<void(Game&)> end;
+        int paid;
+    };
+    const std::vector<Case> cases{
+        {"played out", [](Game& g) { g.Frames(60 * 16); }, advert::kFreeDiamonds},
+        {"the script's end", [](Game& g) { g.scene().video->WatchedToEnd(); }, advert::kFreeDiamonds},
+        {"its close control", [](Game& g) { Press(g, "Canvas/Video/Close"); }, 0},
+        {"the back key", [](Game& g) { g.engine().input.BackKey(); g.Frame(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        auto game = AdvertGame(dir.path(), {1.0, 1.0});
+        game->Frame();
+        test::SkipTheOpening(*game);
+        game->Frames(120);
+        GameScene& s = game->scene();
+        const int diamonds = s.main->diamond;
+        PressFreeDiamonds(*game);
+        ASSERT_TRUE(s.video->Playing());
+        game->Frames(60 * 3);
+        EXPECT_EQ(s.main->diamond, diamonds);  // nothing while it plays
+        c.end(*game);
+        game->Frames(2);
+        EXPECT_FALSE(s.video->Playing());
+        EXPECT_EQ(s.main->diamond, diamonds + c.paid);
+        // Paid once: neither a late end of the same video nor the next frames pay again.
+        s.video->WatchedToEnd();
+        game->Frames(60 * 20);
+        EXPECT_EQ(s.main->diamond, diamonds + c.paid);
+        game->engine().prefs->Flush();
+        EXPECT_EQ(keys::diamond.Get(*game->engine().prefs), diamonds + c.paid);
+        EXPECT_EQ(PopupManager::_stackCount(), 0);
+    }
+}
+
+TEST(FreeDiamonds, TheShopsRequestChangesNetworkWhenOneFails) {
+    struct Case {
+        const char* name;
+        std::array<double, 2> fail;
+        const char* serves;
+    };
+    const std::vector<Case> cases{
+        // The first network's wait runs its 15 units out, then the second's loaded video plays.
+        {"the first network fails", {1.0, 0.0}, "second"},
+        // The first network serves at once; the failing second is never asked.
+        {"the second network fails", {0.0, 1.0}, "first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        auto game = AdvertGame(dir.path(), {1.0, 1.0}, c.fail);
+        game->Frame();
+        test::SkipTheOpening(*game);
+        game->Frames(120);
+        GameScene& s = game->scene();
+        const int diamonds = s.main->diamond;
+        PressFreeDiamonds(*game);
+        ASSERT_TRUE(FramesUntil(*game, [&] { return s.video->Playing(); }, 60 * 30));
+        EXPECT_EQ(s.video->Video()->Network().name, c.serves);
+        EXPECT_FALSE(Shown(*game, "Canvas/ETCCanvas/AdvertWait"));
+        s.video->WatchedToEnd();
+        game->Frame();
+        EXPECT_EQ(s.main->diamond, diamonds + advert::kFreeDiamonds);
+    }
+}
+
+TEST(FreeDiamonds, WithNoVideoTheButtonWaitsForOneOrSaysThereIsNone) {
+    TempDir dir;
+    auto game = AdvertGame(dir.path(), {kNever, kNever});
+    game->Frame();
+    test::SkipTheOpening(*game);
+    game->Frames(120);
+    GameScene& s = game->scene();
+    const int diamonds = s.main->diamond;
+    // The first network has started but holds no video: the button stays pressable and its press
+    // waits, network by network, until the player gives up.
+    PressFreeDiamonds(*game);
+    EXPECT_TRUE(Shown(*game, "Canvas/ETCCanvas/AdvertWait"));
+    EXPECT_EQ(Waiting(s), 1);
+    Press(*game, "Canvas/ETCCanvas/AdvertWait/Cancel");
+    EXPECT_EQ(Waiting(s), 0);
+    EXPECT_EQ(PopupManager::_stackCount(), 0);
+    // With the first network still starting, the second says at once that it has nothing.
+    RewardedVideo* first = s.adMob->ad;
+    s.adMob->ad = nullptr;
+    PressFreeDiamonds(*game);
+    EXPECT_EQ(Waiting(s), 0);
+    EXPECT_TRUE(Shown(*game, "Canvas/ETCCanvas/NoAdvert"));
+    Press(*game, "Canvas/ETCCanvas/NoAdvert/Close");
+    EXPECT_EQ(PopupManager::_stackCount(), 0);
+    s.adMob->ad = first;
+    EXPECT_EQ(s.main->diamond, diamonds);
+}
+
+// ---- the clips ----
+
+TEST(VideoClip, TheParadeMarchesInsideItsPanelAndIsNeverEmpty) {
+    TempDir dir;
+    auto game = AdvertGame(dir.path(), {1.0, 1.0});
+    game->Frame();
+    test::SkipTheOpening(*game);
+    game->Frames(120);
+    GameScene& s = game->scene();
+    s.adMob->ShowAd(advert::kDiamonds);
+    ASSERT_TRUE(s.video->Playing());
+    const Node& stage = *game->engine().Find("Canvas/Video/Stage");
+    const Node& lead = *s.video->marchers[0];
+    ASSERT_TRUE(lead.IsShown());  // the first clip is the parade
+    const float start = lead.rect.pos.x;
+    bool moved = false;
+    // The first frame a marcher leaves the panel, or the parade stands empty, fails the clip.
+    while (s.video->Playing()) {
+        int opaque = 0;
+        for (const Node* m : s.video->marchers) {
+            ASSERT_TRUE(m->IsShown());
+            const Box b = m->WorldBox();
+            const Box panel = stage.WorldBox();
+            ASSERT_TRUE(b.min.x >= panel.min.x && b.max.x <= panel.max.x && b.min.y >= panel.min.y &&
+                        b.max.y <= panel.max.y)
+                << m->Path() << " from x " << b.min.x << " to " << b.max.x << " past the panel's " << panel.min.x
+                << " to " << panel.max.x << ", " << s.video->Left() << " s before the end";
+            if (m->image->color.a == 255) ++opaque;
+        }
+        ASSERT_GE(opaque, 1) << "an empty parade " << s.video->Left() << " s before the end";
+        moved = moved || lead.rect.pos.x != start;
+        game->Frame();
+    }
+    EXPECT_TRUE(moved);
 }
 
 // ---- the moving offers ----

@@ -113,6 +113,7 @@ VideoPlayer& BuildVideo(Node& canvas, GameScene& s, double clipSeconds) {
     Node& stage = Panel(video, "Stage", RectLayout::Centre({0.0f, -20.0f}, {680.0f, 820.0f}), Color::Hex(0xb5e6fb), 28.0f);
     Panel(stage, "Ground", RectLayout::At({0.5f, 0.0f}, {0.0f, 0.0f}, {680.0f, 260.0f}, {0.5f, 0.0f}), Color::Hex(0xe3bd7e),
           28.0f, false);
+    player.stage = &stage;
     for (std::size_t i = 0; i < player.marchers.size(); ++i)
         player.marchers[i] = &Icon(stage, "Soldier" + std::to_string(i), RectLayout::Centre({-900.0f, -80.0f}, {170.0f, 210.0f}),
                                    "soldier_" + std::to_string(i));
@@ -217,6 +218,9 @@ void BuildAdverts(Node& canvas, GameScene& s) {
         cancel->button->onClick = [&adMob] { adMob.StopWait(); };
     if (Node* watch = canvas.Find("HeroInfo/RenewalAdvert/Watch"))
         watch->button->onClick = [&adMob] { adMob.ShowAd(advert::kRenewal); };
+    // The shop closes as the offer does, so the gain floats over the purse it lands in.
+    if (Node* watch = canvas.Find("Shop/FreeDiamonds/Watch"))
+        watch->button->onClick = [&adMob] { adMob.ShowAd(advert::kDiamonds); };
 
     AdMove& item = *s.adMove;
     AdMove& dia = *s.adMoveDia;

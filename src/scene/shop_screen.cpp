@@ -34,6 +34,13 @@ namespace {
 constexpr Vec2 kBuffSize{128.0f, 44.0f};
 constexpr float kBuffGap = 4.0f;
 constexpr Color kChip = Color::Hex(0x101728, 220);
+constexpr int kFreeDiamonds = 569;
+constexpr int kFreeDiamondsText = 570;
+constexpr int kWatchVideo = 571;
+constexpr Vec2 kShopSize{660.0f, 1196.0f};
+constexpr float kShopRowTop = 244.0f;
+constexpr float kShopRowGap = 8.0f;
+constexpr float kPremiumRowHeight = 228.0f;
 
 // The running buffs stand in a column at the right edge, packed from the top: one buff alone
 // sits at the top whichever it is.
@@ -112,7 +119,10 @@ void BuildBuffs(Node& canvas, GameScene& s, const PremiumBalance& premium) {
 
 void BuildShopScreen(Node& canvas, GameScene& s) {
     LanguageMng& lang = *s.language;
-    Node& shop = Popup(canvas, "Shop", {660.0f, 1080.0f});
+    // As tall as the hero shop and standing where it stands, below the top bar: the three buffs
+    // and the free diamonds under them fit without squeezing a row.
+    Node& shop = Popup(canvas, "Shop", kShopSize);
+    shop.rect = RectLayout::Centre({0.0f, -40.0f}, kShopSize);
     ShopPanel& panel = shop.AddComponent<ShopPanel>();
     panel.main = s.main;
 
@@ -127,7 +137,7 @@ void BuildShopScreen(Node& canvas, GameScene& s) {
     title.text->bestFitMax = 44;
     Localise(lang, title, text_id::ShopTitle, true);
 
-    Node& purse = Panel(shop, "Diamonds", RectLayout::At({0.5f, 1.0f}, {0.0f, -180.0f}, {240.0f, 60.0f}, {0.5f, 1.0f}),
+    Node& purse = Panel(shop, "Diamonds", RectLayout::At({0.5f, 1.0f}, {0.0f, -176.0f}, {240.0f, 60.0f}, {0.5f, 1.0f}),
                         palette::Night, 30.0f, false);
     Icon(purse, "Icon", RectLayout::At({0.0f, 0.5f}, {34.0f, 0.0f}, {50.0f, 50.0f}), "icon_diamond");
     Node& value = Label(purse, "Value", RectLayout::At({0.0f, 0.5f}, {68.0f, 0.0f}, {156.0f, 46.0f}, {0.0f, 0.5f}), "0", 30,
@@ -136,9 +146,9 @@ void BuildShopScreen(Node& canvas, GameScene& s) {
 
     for (int i = 0; i < 3; ++i) {
         PremiumItem& item = *s.premium[static_cast<std::size_t>(i)];
+        const float top = kShopRowTop + (kPremiumRowHeight + kShopRowGap) * static_cast<float>(i);
         Node& row = Panel(shop, "Premium" + std::to_string(i),
-                          RectLayout::At({0.5f, 1.0f}, {0.0f, -252.0f - 238.0f * static_cast<float>(i)}, {620.0f, 228.0f},
-                                         {0.5f, 1.0f}),
+                          RectLayout::At({0.5f, 1.0f}, {0.0f, -top}, {620.0f, kPremiumRowHeight}, {0.5f, 1.0f}),
                           palette::White, 22.0f);
         const RectLayout iconBox = RectLayout::At({0.0f, 0.5f}, {16.0f, 0.0f}, {150.0f, 150.0f}, {0.0f, 0.5f});
         Panel(row, "Frame", iconBox, palette::Sand, 20.0f, false);
@@ -170,8 +180,35 @@ void BuildShopScreen(Node& canvas, GameScene& s) {
         item.shopTimeText = &*left.text;
     }
 
-    Node& close = TextButton(shop, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 24.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}), "",
-                             role::Cancel, [] { PopupManager::_stackPop(); });
+    // Free diamonds for a video, under the buffs they buy. The adverts wire the button's press.
+    const float freeTop = kShopRowTop + 3.0f * (kPremiumRowHeight + kShopRowGap);
+    Node& free =
+        Panel(shop, "FreeDiamonds", RectLayout::At({0.5f, 1.0f}, {0.0f, -freeTop}, {620.0f, 128.0f}, {0.5f, 1.0f}),
+              palette::White, 22.0f);
+    Panel(free, "Frame", RectLayout::At({0.0f, 0.5f}, {14.0f, 0.0f}, {104.0f, 104.0f}, {0.0f, 0.5f}), palette::Sand,
+          18.0f, false);
+    Icon(free, "Icon", RectLayout::At({0.0f, 0.5f}, {20.0f, 4.0f}, {84.0f, 84.0f}, {0.0f, 0.5f}), "icon_diamond");
+    Icon(free, "Video", RectLayout::At({0.0f, 0.0f}, {72.0f, 10.0f}, {52.0f, 52.0f}, {0.0f, 0.0f}), "icon_video");
+    Node& freeName = Label(free, "Name", RectLayout::At({0.0f, 1.0f}, {132.0f, -12.0f}, {256.0f, 38.0f}, {0.0f, 1.0f}),
+                           "", 30, true, palette::Ink, TextAlign::Left);
+    freeName.text->bestFit = true;
+    freeName.text->bestFitMax = 30;
+    Localise(lang, freeName, kFreeDiamonds, true);
+    Node& freeText = Label(free, "Text", RectLayout::At({0.0f, 0.0f}, {132.0f, 10.0f}, {256.0f, 64.0f}, {0.0f, 0.0f}),
+                           "", 22, false, palette::Subtle, TextAlign::Left);
+    freeText.text->wrap = true;
+    freeText.text->bestFit = true;
+    freeText.text->bestFitMax = 22;
+    Localise(lang, freeText, kFreeDiamondsText);
+    Node& watch = TextButton(free, "Watch", RectLayout::At({1.0f, 0.5f}, {-16.0f, 0.0f}, {212.0f, 88.0f}, {1.0f, 0.5f}),
+                             "", role::Info, nullptr, 28);
+    Node& watchLabel = *watch.Child("Label");
+    watchLabel.text->bestFit = true;
+    watchLabel.text->bestFitMax = 28;
+    Localise(lang, watchLabel, kWatchVideo, true);
+
+    Node& close = TextButton(shop, "Close", RectLayout::At({0.5f, 0.0f}, {0.0f, 20.0f}, {300.0f, 88.0f}, {0.5f, 0.0f}),
+                             "", role::Cancel, [] { PopupManager::_stackPop(); });
     Localise(lang, *close.Child("Label"), text_id::Close, true);
     shop.SetActive(false);
 

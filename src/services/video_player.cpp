@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "common/math_datas.h"
@@ -22,6 +23,9 @@ constexpr int kCaptionTip = 756;
 constexpr int kSoldiers = 6;
 constexpr int kLands = 62;
 constexpr std::array<const char*, 3> kTipIcons{"buff_0", "buff_1", "buff_2"};
+constexpr float kMarchSpeed = 70.0f;    // canvas units a second
+constexpr float kParadeMargin = 12.0f;  // between a marcher and the panel's edge
+constexpr float kParadeFade = 70.0f;    // the stretch at each end a marcher fades over
 
 }  // namespace
 
@@ -68,11 +72,19 @@ void VideoPlayer::Animate() {
     if (progress && progress->bar) progress->bar->SetValue(share);
     const float t = static_cast<float>(played);
     if (clip_ == 0) {
-        // The ranks march from the left edge to the right one, a step's bob each.
+        // The ranks march round the clip's panel, never past its edges: each comes in at the left,
+        // fading in, and fades out at the right, with a step's bob; evenly spaced, so the parade
+        // never stands empty.
+        const float track = stage->rect.size.x - 2.0f * kParadeMargin;
         for (std::size_t i = 0; i < marchers.size(); ++i)
             if (Node* m = marchers[i]) {
-                const float x = -520.0f + share * 1040.0f - 200.0f * static_cast<float>(i);
+                const float span = track - m->rect.size.x;
+                const float place = span * static_cast<float>(i) / static_cast<float>(marchers.size());
+                const float along = std::fmod(t * kMarchSpeed + place, span);
+                const float x = -span / 2.0f + along;
                 m->rect.pos = {x, -80.0f + std::fabs(MathDatas::Sin(t * 360.0f + 60.0f * static_cast<float>(i))) * 24.0f};
+                const float fade = std::clamp(std::min(along, span - along) / kParadeFade, 0.0f, 1.0f);
+                if (m->image) m->image->color.a = static_cast<std::uint8_t>(std::lround(255.0f * fade));
             }
     } else if (clip_ == 1) {
         // The land comes near; its flag drops onto it in the first seconds.

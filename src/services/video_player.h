@@ -20,6 +20,7 @@ class VideoPlayer : public Component {
 public:
     LanguageMng* mngLang = nullptr;
     double clipSeconds = 15.0;
+    Node* stage = nullptr;            // the clip's panel, which the parade stays inside
     std::array<Node*, 3> marchers{};  // the soldiers of the parade
     Node* land = nullptr;             // the next continent's land
     Node* flag = nullptr;             // and its flag
@@ -29,7 +30,7 @@ public:
     Node* progress = nullptr;         // the bar along the foot
 
     std::vector<std::string_view> Unwired() const override {
-        return Missing({{"mngLang", mngLang}, {"land", land}, {"flag", flag}, {"tipIcon", tipIcon}});
+        return Missing({{"mngLang", mngLang}, {"stage", stage}, {"land", land}, {"flag", flag}, {"tipIcon", tipIcon}});
     }
     void Update() override;
     void OnDisable() override;
