@@ -101,7 +101,7 @@ TEST(TapAnswers, ATapShowsWhatItGaveAtTheFingerAndLightsTheBarracksBar) {
     const float before = game->scene().barracks[0]->trainingPoint;
     game->engine().input.PressDown(7, finger);
     game->Frame();
-    const Node& echo = *game->engine().Find("Canvas/Answers/Taps/Tap0");
+    const Node& echo = *game->engine().Find("Canvas/Base/Taps/Tap0");
     ASSERT_TRUE(echo.IsShown());
     EXPECT_EQ(echo.text->content, game->scene().language->GetText(text_id::TapEcho, {"0.1"}));
     EXPECT_EQ(echo.text->content, "+0.1 s");
@@ -124,10 +124,10 @@ TEST(TapAnswers, ARunOfTapsTakesTheEchoesInTurnAndNeverMoreThanThePool) {
     for (int tap = 0; tap < 20; ++tap) Touch(*game, finger, 20 + tap);
     int shown = 0;
     for (std::size_t i = 0; i < TapEcho::kPool; ++i)
-        shown += Shown(*game, "Canvas/Answers/Taps/Tap" + std::to_string(i)) ? 1 : 0;
+        shown += Shown(*game, "Canvas/Base/Taps/Tap" + std::to_string(i)) ? 1 : 0;
     EXPECT_GE(shown, 2);  // a trail, not one label jumping
     EXPECT_LE(shown, static_cast<int>(TapEcho::kPool));
-    EXPECT_EQ(game->engine().Find("Canvas/Answers/Taps")->Children().size(), TapEcho::kPool);
+    EXPECT_EQ(game->engine().Find("Canvas/Base/Taps")->Children().size(), TapEcho::kPool);
 }
 
 // Each press that cannot act says why near its control, in the player's language.
@@ -339,7 +339,7 @@ TEST(Hotkeys, TheDigitsOpenTheTabsAndSpaceTapsTheBase) {
     }
     const float before = game->scene().barracks[0]->trainingPoint;
     key(' ');
-    EXPECT_TRUE(Shown(*game, "Canvas/Answers/Taps/Tap0"));
+    EXPECT_TRUE(Shown(*game, "Canvas/Base/Taps/Tap0"));
     EXPECT_GT(game->scene().barracks[0]->trainingPoint, before);
     key('9');  // no tab of its own: nothing happens
     EXPECT_TRUE(Shown(*game, "Canvas/BottomPanel/Lists/Production"));

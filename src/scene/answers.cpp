@@ -85,8 +85,11 @@ struct Answers {
     }
 };
 
-void BuildTapEchoes(Node& answers, GameScene& s) {
-    Node& taps = answers.AddChild("Taps");
+// The echoes belong to the base: drawn over its soldiers and under every panel and popup, so one
+// still rising when a popup opens stays behind it.
+void BuildTapEchoes(GameScene& s) {
+    Node& base = *s.playArea;
+    Node& taps = base.AddChild("Taps");
     taps.rect = RectLayout::Fill();
     TapEcho& echo = taps.AddComponent<TapEcho>();
     for (std::size_t i = 0; i < TapEcho::kPool; ++i) {
@@ -104,10 +107,14 @@ void BuildTapEchoes(Node& answers, GameScene& s) {
     const std::array<Barracks*, 3> barracks = s.barracks;
     LanguageMng* lang = s.language;
     auto& press = s.playArea->pressArea->onPress;
-    press = [barracks, lang, &echo, tap = std::move(press)](Vec2 at) {
+    press = [barracks, lang, &echo, &taps, tap = std::move(press)](Vec2 at) {
         if (tap) tap(at);
         const bool trains = std::any_of(barracks.begin(), barracks.end(), [](const Barracks* b) { return b && b->count > 0; });
-        if (trains) echo.Show(lang->GetText(text_id::TapEcho, {fmt::format("{:g}", Barracks::kTapPoints)}), at);
+        // The echo's place is kept from the middle of the base.
+        const Vec2 centre = taps.WorldBox().Centre();
+        if (trains)
+            echo.Show(lang->GetText(text_id::TapEcho, {fmt::format("{:g}", Barracks::kTapPoints)}),
+                      {at.x - centre.x, at.y - centre.y});
     };
 }
 
@@ -280,7 +287,7 @@ void BuildAnswers(Node& canvas, GameScene& s) {
     // Over every screen, taking no touch of its own.
     Node& answers = canvas.AddChild("Answers");
     answers.rect = RectLayout::Fill();
-    BuildTapEchoes(answers, s);
+    BuildTapEchoes(s);
     const Answers say{s.language, &BuildToast(answers)};
     BuildDefeatConfirm(s, *s.language);
     WireRefusals(say, s, canvas);
