@@ -170,7 +170,7 @@ void BuildStory(Node& canvas, GameScene& s) {
                        "", 24, false, palette::Ink, TextAlign::Left);
     text.text->wrap = true;
     text.AddComponent<FitTextHeight>().least = kBubbleLeast - kBubbleMargin;
-    SpeechSize& size = bubble.AddComponent<SpeechSize>();
+    SpeechSize& size = text.AddComponent<SpeechSize>();
     size.rectTarget = &bubble;
     size.rectBase = &text;
     size.width = kBubbleWidth;

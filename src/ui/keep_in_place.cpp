@@ -25,7 +25,7 @@ Routine SoldierGrade::Keep() {
     }
 }
 
-void FitTextHeight::Update() {
+void FitTextHeight::Fit() {
     Node& n = node();
     if (!n.text) return;
     const Text& t = *n.text;

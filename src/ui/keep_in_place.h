@@ -40,12 +40,15 @@ private:
 
 // Sizes its text's box to the wrapped words: the width stays, the height becomes what the text
 // takes at that width (at least `least`), measured only when the words or their look change.
+// It fits as it shows too, so that a component after it on the same node sees the fitted box.
 class FitTextHeight : public Component {
 public:
     float least = 0.0f;
-    void Update() override;
+    void OnEnable() override { Fit(); }
+    void Update() override { Fit(); }
 
 private:
+    void Fit();
     std::string content_;
     const Font* font_ = nullptr;
     int fontSize_ = 0;
@@ -53,8 +56,9 @@ private:
     float height_ = 0.0f;
 };
 
-// The speech bubble follows its text: every frame while shown, `rectTarget` is `width` wide and
-// `margin` taller than `rectBase`, its text.
+// The speech bubble follows its text: from the moment it shows and every frame while it does,
+// `rectTarget` is `width` wide and `margin` taller than `rectBase`, its text. It sits on the text
+// after the text's `FitTextHeight`, so the box it follows is already fitted.
 class SpeechSize : public Component {
 public:
     Node* rectTarget = nullptr;  // the bubble
