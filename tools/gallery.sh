@@ -101,6 +101,7 @@ click Canvas/Options/Panel/Statistics
 frames 2
 screenshot $dir/29-statistics.png
 back
+frames 2
 click Canvas/Options/Panel/Close
 quit
 EOF

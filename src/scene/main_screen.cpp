@@ -108,7 +108,7 @@ void BuildBarracks(Node& base, GameScene& s, int i) {
     // The world's looks place them on the figure of the stage.
     Node& g1 = Icon(soldier, "Grade1", RectLayout::At({0.5f, 0.0f}, {-24.0f, 45.0f}, {24.0f, 24.0f}), "grade_0");
     Node& g2 = Icon(soldier, "Grade2", RectLayout::At({0.5f, 0.0f}, {24.0f, 45.0f}, {24.0f, 24.0f}), "grade_0");
-    // Just in front of the soldier, each time it is shown with a new batch's grade.
+    // On the soldier and just in front of it, each time it is shown with a new batch's grade.
     for (Node* g : {&g1, &g2}) {
         SoldierGrade& keep = soldier.AddComponent<SoldierGrade>();
         keep.rectParent = &soldier;

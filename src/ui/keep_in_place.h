@@ -15,10 +15,11 @@ namespace idlefront {
 class Node;
 struct Font;
 
-// Keeps a rank badge on its soldier, just in front of it. The badge is a child of the soldier,
-// which our drawing puts directly after the soldier, before anything else; what a child does not
-// follow of its parent's look is the figure's bob as it walks: each time the soldier is shown
-// again, a routine keeps the badge at its own place on the figure as drawn, every frame.
+// Keeps a rank badge on its soldier, just in front of it. Our drawing has no depth: a child is
+// drawn right after its parent (and its earlier children), before anything that stands in front
+// of the parent, so the badge is a child of its soldier. What a child does not follow of its
+// parent's look is the figure's bob as it walks or marches: each time the soldier is shown, a
+// routine keeps the badge at its own place on the figure as drawn, every frame.
 class SoldierGrade : public Component {
 public:
     Node* rectParent = nullptr;  // the soldier
