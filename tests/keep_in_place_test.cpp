@@ -15,6 +15,7 @@
 #include "heroes/war_scene.h"
 #include "persistence/save_load_rebirth.h"
 #include "platform/engine.h"
+#include "platform/sdl/frontend.h"
 #include "platform/text_measure.h"
 #include "production/moving_area.h"
 #include "progression/change_resource.h"
@@ -22,6 +23,7 @@
 #include "test_support.h"
 #include "text/language_mng.h"
 #include "war/war.h"
+#include "window_support.h"
 
 namespace idlefront {
 namespace {
@@ -116,6 +118,36 @@ TEST(SpeechBubble, StaysItsWidthAndFortyTallerThanItsTextAsTheTextChanges) {
     // It followed its words: taller for a long text, back down for a short one.
     EXPECT_GE(heights.size(), 2u);
     EXPECT_GT(*heights.rbegin(), 200.0f);
+}
+
+// In the window the bubble is sized by what its fonts draw; the estimate of a run without fonts is
+// the same shape, at most a line apart, and comes back when the window closes.
+TEST(SpeechBubble, InTheWindowFollowsWhatItsFontsDraw) {
+    TempDir dir;
+    const test::DriverLeaksIgnored driver;
+    auto game = MakeGame(dir.path(), "de_DE.UTF-8");
+    Node& bubble = At(*game, "Canvas/Story/Bubble");
+    Node& text = At(*game, "Canvas/Story/Bubble/Text");
+    {
+        sdl::Library sdl(true);
+        sdl::Window window(game->engine(), game->resources());
+        std::string before;
+        for (int bubbles = 0; bubbles < 4; ++bubbles) {
+            for (int f = 0; f < 3; ++f) ASSERT_TRUE(window.Frame());
+            SCOPED_TRACE(text.text->content);
+            EXPECT_NE(text.text->content, before) << "the next bubble did not come";
+            before = text.text->content;
+            const float drawn = game->engine().wrappedHeight(*text.text, text.rect.size.x);
+            const float estimated = EstimateWrappedHeight(*text.text, text.rect.size.x);
+            const float line = EstimateWrappedHeight(Text{.content = "Go", .fontSize = text.text->fontSize}, 100.0f);
+            EXPECT_GT(drawn, 2 * text.text->fontSize) << "a bubble's words take several lines";
+            EXPECT_LE(std::fabs(drawn - estimated), line + 1.0f);
+            EXPECT_EQ(text.rect.size.y, std::max(std::ceil(drawn), 160.0f));
+            EXPECT_EQ(bubble.rect.size, (Vec2{626.0f, text.rect.size.y + 40.0f}));
+            game->engine().Click(*bubble.Child("Next"));
+        }
+    }
+    EXPECT_EQ(game->engine().wrappedHeight(*text.text, 292.0f), EstimateWrappedHeight(*text.text, 292.0f));
 }
 
 // Where each node is drawn: the shown tree in drawing order.
