@@ -81,10 +81,9 @@ Node& BuildBase(Node& canvas, GameScene& s) {
                     .image.value();
     bg.preserveAspect = false;
     bg.opaque = true;
-    // The camp's oak at the edge of the parade ground: the moon base has none.
-    Node& tree = base.AddChild("Tree");
-    tree.rect = RectLayout::At({0.5f, 1.0f}, {318.0f, -372.0f}, {80.0f, 100.0f});
-    tree.figure.emplace().animationSet = "earth_tree";
+    // The camp's oak at the edge of the parade ground: the moon base has none. It stands still,
+    // so that an idle base has nothing to draw again.
+    Icon(base, "Tree", RectLayout::At({0.5f, 1.0f}, {318.0f, -372.0f}, {80.0f, 100.0f}), "earth_tree");
     base.pressArea.emplace().onPress = [m = s.main](Vec2) { m->CheckFinger(); };
     for (int i = 0; i < 3; ++i) BuildBarracks(base, s, i);
     for (int i = 0; i < 3; ++i) BuildFactory(base, s, i);
