@@ -22,6 +22,7 @@
 #include "platform/log.h"
 #include "platform/node.h"
 #include "platform/random.h"
+#include "platform/text_measure.h"
 
 namespace idlefront {
 
@@ -99,6 +100,10 @@ public:
     const std::vector<std::unique_ptr<MusicPlayer>>& MusicPlayers() const { return music_; }
 
     std::shared_ptr<Motion> MoveTo(Node& node, Vec2 target, float speed);
+
+    // How tall a wrapped text stands: the window measures with its fonts, a run without them
+    // estimates (see text_measure.h).
+    WrappedHeight wrappedHeight = EstimateWrappedHeight;
 
     // Problems and notices go to the game's one log; the app hands the engine its own (the
     // save store writes there too), a bare engine keeps one of its own.

@@ -46,6 +46,7 @@ void ChangeResource::ShowStage(int stage) {
     const int look = space ? 1 : 0;
     if (look == shown_) return;
     shown_ = look;
+    if (earthFigure) earthFigure->SetActive(!space);
     if (mainBg) mainBg->picture = mainBgSprite[static_cast<std::size_t>(look)];
     if (mapBg) mapBg->picture = mapBgSprite[static_cast<std::size_t>(look)];
     BarrackSoldierResource(space ? 3 : 0);
@@ -63,8 +64,16 @@ void ChangeResource::ShowStage(int stage) {
 }
 
 void ChangeResource::BarrackSoldierResource(int n) {
-    for (std::size_t i = 0; i < 3; ++i)
+    const std::array<Vec2, 3>& places = n == 0 ? barrackGradeEarth : barrackGradeSpace;
+    for (std::size_t i = 0; i < 3; ++i) {
         if (barrackSoldierAni[i]) barrackSoldierAni[i]->picture = soldierAni[static_cast<std::size_t>(n) + i];
+        for (std::size_t side = 0; side < 2; ++side) {
+            Node* badge = barrackSoldierGrade[i][side];
+            if (!badge) continue;
+            badge->rect.anchorMin = badge->rect.anchorMax = {0.5f, 0.0f};
+            badge->rect.pos = {side == 0 ? -places[i].x : places[i].x, places[i].y};
+        }
+    }
 }
 
 void ChangeResource::BuildingResource(int n) {

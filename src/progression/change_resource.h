@@ -42,6 +42,11 @@ public:
     std::array<std::string, 2> mapBgSprite{};
     std::array<Image*, 3> barrackSoldierAni{};
     std::array<std::string, 6> soldierAni{};
+    // The insignia each barracks' figure wears on its shoulders, and where they sit on it in each
+    // look: from the middle of its feet, the left one at (-x, y) and the right one at (x, y).
+    std::array<std::array<Node*, 2>, 3> barrackSoldierGrade{};
+    std::array<Vec2, 3> barrackGradeEarth{};
+    std::array<Vec2, 3> barrackGradeSpace{};
     // The six buildings: the three barracks, then the three factories (their pictures producing
     // and idle, which the factories switch between).
     std::array<Image*, 3> buildingIconImage{};
@@ -58,6 +63,7 @@ public:
     std::array<std::string, 2> mainBGM{};
     std::array<Node*, 14> mapContinentToggle{};
     std::array<Node*, 4> warSceneGrade{};  // the insignia of the battle view's soldier places
+    Node* earthFigure = nullptr;           // what stands on the earth's base only
     Node* goSpace = nullptr;
     Vec2 vecWarScene1{10.0f, 12.8f};
     Vec2 vecWarScene2{20.0f, 46.0f};

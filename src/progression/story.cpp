@@ -79,9 +79,10 @@ void Story::LoadStory(const PrefsStore& prefs, int& marker) {
 
 void Story::ShowBubble(int b) {
     bubble = b;
+    // The words first: the bubble takes their size the moment it shows.
+    LangInit();
     if (story_obj) story_obj->SetActive(true);
     if (speechBubble) speechBubble->SetActive(true);
-    LangInit();
 }
 
 void Story::CloseBubble() {

@@ -8,6 +8,7 @@
 #include "scene/screens.h"
 #include "text/language_mng.h"
 #include "ui/follow.h"
+#include "ui/keep_in_place.h"
 #include "ui/popup_manager.h"
 #include "ui/ui_kit.h"
 #include "war/war.h"
@@ -96,6 +97,9 @@ void BuildWarScene(Node& canvas, GameScene& s) {
         ws.soldier_obj[i] = &soldier;
         ws.soldier_img[i] = &*soldier.figure;
         ws.grade_img[i] = &*grade.image;
+        SoldierGrade& keep = soldier.AddComponent<SoldierGrade>();
+        keep.rectParent = &soldier;
+        keep.rectGrade = &grade;
         Node& enemy = Place(field, "Enemy" + std::to_string(i), kPlaces[i], true);
         ws.enemy_obj[i] = &enemy;
         ws.enemy_img[i] = &*enemy.figure;

@@ -10,6 +10,7 @@
 #include "scene/game_scene.h"
 #include "scene/screens.h"
 #include "ui/floating_gain.h"
+#include "ui/keep_in_place.h"
 #include "ui/popup_manager.h"
 #include "ui/ui_kit.h"
 
@@ -80,6 +81,9 @@ Node& BuildBase(Node& canvas, GameScene& s) {
                     .image.value();
     bg.preserveAspect = false;
     bg.opaque = true;
+    // The camp's oak at the edge of the parade ground: the moon base has none. It stands still,
+    // so that an idle base has nothing to draw again.
+    Icon(base, "Tree", RectLayout::At({0.5f, 1.0f}, {318.0f, -372.0f}, {80.0f, 100.0f}), "earth_tree");
     base.pressArea.emplace().onPress = [m = s.main](Vec2) { m->CheckFinger(); };
     for (int i = 0; i < 3; ++i) BuildBarracks(base, s, i);
     for (int i = 0; i < 3; ++i) BuildFactory(base, s, i);
@@ -100,8 +104,15 @@ void BuildBarracks(Node& base, GameScene& s, int i) {
     soldier.rect = RectLayout::At({0.5f, 0.0f}, {62.0f, 36.0f}, {52.0f, 78.0f});
     soldier.MakeImage().picture = "soldier_" + std::to_string(i);
     // The grade of the batch in training, worn on both shoulders.
-    Node& g1 = Icon(soldier, "Grade1", RectLayout::At({0.0f, 0.5f}, {2.0f, 6.0f}, {24.0f, 24.0f}), "grade_0");
-    Node& g2 = Icon(soldier, "Grade2", RectLayout::At({1.0f, 0.5f}, {-2.0f, 6.0f}, {24.0f, 24.0f}), "grade_0");
+    // The world's looks place them on the figure of the stage.
+    Node& g1 = Icon(soldier, "Grade1", RectLayout::At({0.5f, 0.0f}, {-24.0f, 45.0f}, {24.0f, 24.0f}), "grade_0");
+    Node& g2 = Icon(soldier, "Grade2", RectLayout::At({0.5f, 0.0f}, {24.0f, 45.0f}, {24.0f, 24.0f}), "grade_0");
+    // On the soldier and just in front of it, each time it is shown with a new batch's grade.
+    for (Node* g : {&g1, &g2}) {
+        SoldierGrade& keep = soldier.AddComponent<SoldierGrade>();
+        keep.rectParent = &soldier;
+        keep.rectGrade = g;
+    }
     bar.soldier = &soldier;
     bar.grade1 = &*g1.image;
     bar.grade2 = &*g2.image;
@@ -196,6 +207,9 @@ void BuildWalkers(Node& base, GameScene& s) {
         area.soldier[w] = &walker;
         area.gradeImage[w] = &*badge.image;
         walker.AddComponent<SoldierMoving>();
+        SoldierGrade& keep = walker.AddComponent<SoldierGrade>();
+        keep.rectParent = &walker;
+        keep.rectGrade = &badge;
     }
     for (std::size_t r = 0; r < area.grade.size(); ++r) area.grade[r] = "rank_" + std::to_string(r);
     // Each walking group wears the uniform of its ranks; the badge sits on the chest.

@@ -11,6 +11,7 @@
 #include "scene/game_scene.h"
 #include "scene/screens.h"
 #include "text/language_mng.h"
+#include "ui/keep_in_place.h"
 #include "ui/popup_manager.h"
 #include "ui/ui_kit.h"
 
@@ -36,6 +37,12 @@ constexpr int kTextSpaceFront = 31;
 constexpr int kTextLetsGo = 32;
 constexpr int kTextEndingBubbles[2] = {21, 24};
 constexpr float kLineHeight = 132.0f;
+// The adjutant's bubble: its width, and its height over its text's; the text between the speaker
+// and the buttons.
+constexpr float kBubbleWidth = 626.0f;
+constexpr float kBubbleMargin = 40.0f;
+constexpr float kBubbleLeast = 200.0f;
+constexpr float kBubbleTextWidth = kBubbleWidth - 142.0f - 12.0f - 170.0f - 10.0f;
 constexpr float kLineGap = 10.0f;
 
 void BuildAchievementLine(Node& panel, GameScene& s, int line, float top) {
@@ -146,8 +153,10 @@ void BuildStory(Node& canvas, GameScene& s) {
     story.story_obj = &layer;
 
     // The bubble over the top of the base (low on the map, clear of its first regions): the game
-    // stays in reach under it.
-    Node& bubble = Panel(layer, "Bubble", RectLayout::At({0.5f, 1.0f}, {0.0f, Story::kBubbleHigh}, {700.0f, 200.0f}, {0.5f, 1.0f}),
+    // stays in reach under it. It is as tall as its words need, and never less than its speaker
+    // and its two buttons take.
+    Node& bubble = Panel(layer, "Bubble",
+                         RectLayout::At({0.5f, 1.0f}, {0.0f, Story::kBubbleHigh}, {kBubbleWidth, kBubbleLeast}, {0.5f, 1.0f}),
                          palette::Cream, 24.0f);
     Icon(bubble, "Speaker", RectLayout::At({0.0f, 1.0f}, {10.0f, -8.0f}, {120.0f, 120.0f}, {0.0f, 1.0f}), "story_general");
     Node& name = Label(bubble, "Name", RectLayout::At({0.0f, 0.0f}, {6.0f, 14.0f}, {132.0f, 48.0f}, {0.0f, 0.0f}), "", 20, true,
@@ -156,11 +165,16 @@ void BuildStory(Node& canvas, GameScene& s) {
     name.text->bestFit = true;
     name.text->bestFitMax = 20;
     Localise(lang, name, kTextSpeaker, true);
-    Node& text = Label(bubble, "Text", RectLayout::At({0.0f, 0.5f}, {142.0f, 0.0f}, {368.0f, 184.0f}, {0.0f, 0.5f}), "", 24,
-                       false, palette::Ink, TextAlign::Left);
+    Node& text = Label(bubble, "Text",
+                       RectLayout::At({0.0f, 0.5f}, {142.0f, 0.0f}, {kBubbleTextWidth, kBubbleLeast - kBubbleMargin}, {0.0f, 0.5f}),
+                       "", 24, false, palette::Ink, TextAlign::Left);
     text.text->wrap = true;
-    text.text->bestFit = true;
-    text.text->bestFitMax = 24;
+    text.AddComponent<FitTextHeight>().least = kBubbleLeast - kBubbleMargin;
+    SpeechSize& size = text.AddComponent<SpeechSize>();
+    size.rectTarget = &bubble;
+    size.rectBase = &text;
+    size.width = kBubbleWidth;
+    size.margin = kBubbleMargin;
     story.bubbleText = &*text.text;
     Node& next = TextButton(bubble, "Next", RectLayout::At({1.0f, 1.0f}, {-10.0f, -8.0f}, {170.0f, 88.0f}, {1.0f, 1.0f}), "",
                             role::Confirm, [&story] { story.Next(); });

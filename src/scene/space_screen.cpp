@@ -56,12 +56,19 @@ void BuildWorldArt(Node& canvas, GameScene& s) {
     if (Node* go = s.war->goSpace ? s.war->goSpace->Child("Go") : nullptr) go->button->onClick = [&cr] { cr.ChangeSpace(); };
 
     cr.mainBg = ImageAt(canvas, "Base/Ground");
+    cr.earthFigure = canvas.Find("Base/Tree");
     cr.mainBgSprite = {"bg_base_0", "bg_base_2"};
     cr.mapBg = s.map->background;
     cr.mapBgSprite = {"map_bg_earth", "map_bg_space"};
     for (std::size_t i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
         cr.barrackSoldierAni[i] = ImageAt(canvas, "Base/Barracks" + n + "/Soldier");
+        cr.barrackSoldierGrade[i] = {canvas.Find("Base/Barracks" + n + "/Soldier/Grade1"),
+                                     canvas.Find("Base/Barracks" + n + "/Soldier/Grade2")};
+        // On the uniform's shoulders; on a space suit lower and closer in, on the arms below the
+        // glass helmet.
+        cr.barrackGradeEarth[i] = {24.0f, 45.0f};
+        cr.barrackGradeSpace[i] = {17.0f, 31.0f};
         cr.buildingImage[i] = ImageAt(canvas, "Base/Barracks" + n);
         cr.buildingIconImage[i] = ImageAt(canvas, "BottomPanel/Lists/Production/Content/BarrackItem" + n + "/Icon");
         cr.buildingSprite[i] = "barracks_" + n;

@@ -767,6 +767,9 @@ Window::Window(Engine& engine, Resources& resources, FramePacer::Timer* timer)
     if (!impl_->renderer) Fail("Cannot draw into the game window");
     engine.Log("Drawing with the " + RendererName(impl_->renderer) + " renderer: " + made.choice.why);
     impl_->painter = std::make_unique<Painter>(impl_->renderer, resources);
+    engine.wrappedHeight = [painter = impl_->painter.get()](const Text& text, float width) {
+        return painter->WrappedHeight(text, width);
+    };
     engine.device.UseBackend({
         .setClipboard =
             [&engine](const std::string& text) {
@@ -789,7 +792,10 @@ Window::Window(Engine& engine, Resources& resources, FramePacer::Timer* timer)
     });
 }
 
-Window::~Window() { impl_->engine.device.DropBackend(); }
+Window::~Window() {
+    impl_->engine.device.DropBackend();
+    impl_->engine.wrappedHeight = EstimateWrappedHeight;
+}
 
 bool Window::Frame() {
     Impl& s = *impl_;

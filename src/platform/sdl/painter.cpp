@@ -13,6 +13,7 @@
 
 #include "platform/engine.h"
 #include "platform/resources.h"
+#include "platform/text_measure.h"
 
 namespace idlefront::sdl {
 
@@ -517,6 +518,19 @@ SDL_Surface* Painter::MakeText(const std::string& content, const TextLook& look,
         }
     }
     return surface;
+}
+
+float Painter::WrappedHeight(const Text& text, float width) {
+    if (text.content.empty() || width <= 0.0f) return 0.0f;
+    TTF_Font* f = OpenFont(FontFor(text), std::max(text.fontSize, 1), text.bold, 0);
+    if (!f) return EstimateWrappedHeight(text, width);
+    // The renderer's own wrapping, at the canvas's scale: what it would draw is what is measured.
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(f, text.content.c_str(), SDL_Color{0, 0, 0, 255}, static_cast<Uint32>(width));
+    if (!surface) return EstimateWrappedHeight(text, width);
+    const int h = surface->h;
+    SDL_FreeSurface(surface);
+    return static_cast<float>(h);
 }
 
 void Painter::DrawText(const SDL_Rect& r, const Text& text) {

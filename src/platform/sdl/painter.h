@@ -51,6 +51,9 @@ public:
     }
     // A pixel of the output as a canvas point (for the mouse).
     Vec2 ToCanvas(float px, float py) const;
+    // The height in canvas units `text` takes at its font size wrapped at `width` units, in the
+    // face that would draw it.
+    float WrappedHeight(const Text& text, float width);
 
 private:
     struct Cached {
