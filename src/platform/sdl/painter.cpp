@@ -314,19 +314,32 @@ void Coalesce(std::vector<SDL_Rect>& parts) {
 
 void Painter::ListShown(bool reuse) {
     shown_.clear();
-    if (reuse) {
-        onScreenAt_.clear();
-        for (std::size_t j = 0; j < onScreen_.size(); ++j) onScreenAt_.emplace(onScreen_[j].node, j);
-        stayed_.assign(onScreen_.size(), 0);
-    }
+    if (reuse) stayed_.assign(onScreen_.size(), 0);
+    // Frame after frame the items mostly stand in the same order: each is looked for first
+    // where the last one found was followed, and only then by the node.
+    std::size_t next = 0;
+    bool mapped = false;
+    const auto find = [&](const Node* n) -> std::ptrdiff_t {
+        if (next < onScreen_.size() && onScreen_[next].node == n) return static_cast<std::ptrdiff_t>(next++);
+        if (!mapped) {
+            onScreenAt_.clear();
+            for (std::size_t j = 0; j < onScreen_.size(); ++j) onScreenAt_.emplace(onScreen_[j].node, j);
+            mapped = true;
+        }
+        const auto it = onScreenAt_.find(n);
+        if (it == onScreenAt_.end()) return -1;
+        next = it->second + 1;
+        return static_cast<std::ptrdiff_t>(it->second);
+    };
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (covered_[i]) continue;
         const Item& item = items_[i];
-        Shown s{item.node, item.look, {}, i};
-        const auto was = reuse ? onScreenAt_.find(item.node) : onScreenAt_.end();
-        if (reuse && was != onScreenAt_.end() && onScreen_[was->second].look == item.look) {
-            s.extent = onScreen_[was->second].extent;
-            stayed_[was->second] = 1;
+        Shown s{item.node, item.look, {}, i, -1};
+        const std::ptrdiff_t was = reuse ? find(item.node) : -1;
+        if (was >= 0 && onScreen_[static_cast<std::size_t>(was)].look == item.look) {
+            s.extent = onScreen_[static_cast<std::size_t>(was)].extent;
+            s.was = was;
+            stayed_[static_cast<std::size_t>(was)] = 1;
         } else {
             s.extent = Extent(item);
         }
@@ -340,18 +353,15 @@ bool Painter::FindChanges() {
     const auto add = [this](const SDL_Rect& r) {
         if (r.w > 0 && r.h > 0) changed_.push_back(r);
     };
-    std::size_t lastStayed = 0;
-    bool anyStayed = false;
+    std::ptrdiff_t lastStayed = -1;
     for (const Shown& s : shown_) {
-        const auto was = onScreenAt_.find(s.node);
-        if (was != onScreenAt_.end() && stayed_[was->second] && onScreen_[was->second].look == s.look) {
-            // What stayed must keep its order: one drawn over another before is drawn over it still.
-            if (anyStayed && was->second < lastStayed) return false;
-            lastStayed = was->second;
-            anyStayed = true;
-        } else {
+        if (s.was < 0) {
             add(s.extent);
+            continue;
         }
+        // What stayed must keep its order: one drawn over another before is drawn over it still.
+        if (s.was < lastStayed) return false;
+        lastStayed = s.was;
     }
     for (std::size_t j = 0; j < onScreen_.size(); ++j)
         if (!stayed_[j]) add(onScreen_[j].extent);

@@ -151,6 +151,7 @@ private:
         std::uint64_t look = 0;
         SDL_Rect extent{};
         std::size_t item = 0;  // its place in items_ (for the frame laid out last)
+        std::ptrdiff_t was = -1;  // its place in onScreen_ when it is there and looks the same
     };
 
     SDL_Rect ToPixels(const Box& b) const;
