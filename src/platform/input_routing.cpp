@@ -103,17 +103,16 @@ Node* Engine::HitTest(Vec2 point) const {
     const bool open = layer.top && top < static_cast<std::ptrdiff_t>(order.size());
     // The last node drawn under the point that takes input is the one the finger lands on; only
     // nodes that take input are measured, and a list the point misses is passed over whole.
-    // The list is asked first, from the order's own array: a list the point misses is passed
-    // over from its last node on, without reading the nodes in it.
     for (auto i = static_cast<std::ptrdiff_t>(order.size()) - 1; i >= (open ? top : 0); --i) {
+        const Node& n = *order[static_cast<std::size_t>(i)];
+        if (!TakesInput(n)) continue;
         if (const std::ptrdiff_t list = drawn.clip[static_cast<std::size_t>(i)]; list >= 0) {
             if (!laid(*order[static_cast<std::size_t>(list)]).hitInView_) {
                 i = list + 1;  // the list itself is next
                 continue;
             }
         }
-        const Node& n = *order[static_cast<std::size_t>(i)];
-        if (TakesInput(n) && under(n)) return order[static_cast<std::size_t>(i)];
+        if (under(n)) return order[static_cast<std::size_t>(i)];
     }
     if (!open) return nullptr;
     // Missed the popup: the backdrop of the canvas it opened in takes the press, else the popup.
