@@ -412,7 +412,8 @@ TEST(PainterInParts, DrawsTheSamePictureAsAWholeRedrawFrameByFrame) {
     const auto press = [&](const std::string& path) {
         Node* n = engine.Find(path);
         ASSERT_NE(n, nullptr) << path;
-        ASSERT_TRUE(engine.Click(*n).Ok()) << path;
+        const PressCheck check = engine.Click(*n);
+        ASSERT_TRUE(check.Ok()) << check.Why(*n);
     };
     const Drawn walking = frames(240, "walkers crossing the base");
     // The walkers change only a little of the picture: every such frame after the first, which
@@ -437,7 +438,13 @@ TEST(PainterInParts, DrawsTheSamePictureAsAWholeRedrawFrameByFrame) {
     press("Canvas/MapCanvas/Region0");
     frames(30, "a region's popup");
     press("Canvas/RegionInfo/StartWar");
+    frames(2, "the war starting");
+    ASSERT_TRUE(game->scene().war->Running());
+    game->scene().war->battleTime = 1.0e9;  // it lasts the whole test
     frames(120, "a war running");
+    press("Canvas/MapCanvas/DuringTheWar/Watch");
+    const Drawn battle = frames(180, "the battle view");
+    EXPECT_GT(battle.inParts, 0);
 }
 
 }  // namespace

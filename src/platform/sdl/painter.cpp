@@ -25,6 +25,8 @@ constexpr long long kEvictAfterFrames = 600;
 constexpr float kListReach = 0.25f;
 // How deep inside a list a node sits: the list's content is 1, its rows 2.
 constexpr int kRowDepth = 2;
+// More changed items than this in one frame and the frame is drawn whole.
+constexpr std::size_t kMostParts = 48;
 
 std::string Hex(Color c) { return fmt::format("#{:02x}{:02x}{:02x}", c.r, c.g, c.b); }
 
@@ -365,6 +367,8 @@ bool Painter::FindChanges() {
     }
     for (std::size_t j = 0; j < onScreen_.size(); ++j)
         if (!stayed_[j]) add(onScreen_[j].extent);
+    // A frame where much changed at once (a list scrolled, a screen opened) is drawn whole.
+    if (changed_.size() > kMostParts) return false;
     Coalesce(changed_);
     return true;
 }

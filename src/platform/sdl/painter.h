@@ -163,7 +163,8 @@ private:
     // items that are on screen already and look the same are taken from `onScreen_`.
     void ListShown(bool reuse);
     // The parts of the output that changed between `onScreen_` and `shown_` into `changed_`;
-    // false when the order of what stayed changed, so that only a whole redraw is sure.
+    // false when the order of what stayed changed, so that only a whole redraw is sure, or
+    // when so much changed that a whole redraw costs less.
     bool FindChanges();
     // The pixels an item may paint, inside its clip.
     SDL_Rect Reach(const Item& item) const;
