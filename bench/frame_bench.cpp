@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,11 @@
 #include <fmt/format.h>
 
 #include "app/game.h"
+#include "common/save_keys.h"
 #include "core/main.h"
+#include "heroes/hero_store.h"
+#include "war/map.h"
+#include "platform/prefs_store.h"
 #include "war/war.h"
 #include "text/calculator.h"
 #include "temp_dir.h"
@@ -165,6 +170,105 @@ void BM_HeadlessMinute_WarTapClick(benchmark::State& state) {
     state.counters["clicks"] = benchmark::Counter(clicks, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HeadlessMinute_WarTapClick)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A late game's save, written through the store as a long run would have left it: 118 regions
+// free, 320 infrastructure items built, 24 heroes owned (four of them in the slots), every
+// factory built to its last level, a large army and the upgrades well along.
+void WriteLateSave(const std::filesystem::path& dir) {
+    PrefsStore p(dir);
+    keys::FirstGame.Set(p, 1);
+    keys::season2.Set(p, 1);
+    keys::storyCount.Set(p, 6);
+    keys::gold.Set(p, 1.0e40);
+    keys::medal.Set(p, 1.0e12);
+    keys::diamond.Set(p, 5000);
+    for (int r = 0; r < 118; ++r) keys::independence.Set(p, r, true);
+    for (int i = 0; i < 320; ++i) keys::infrastructure.Set(p, i, true);
+    for (int h = 0; h < 24; ++h) keys::heroLevel.Set(p, h, 5 + h % 10);
+    for (int s = 0; s < 4; ++s) keys::equipHeroCode.Set(p, s, s);
+    for (int f = 0; f < 3; ++f) {
+        keys::factoryItemCount.Set(p, f, 1);
+        keys::factoryItemLevel.Set(p, f, 2);
+    }
+    for (int b = 0; b < 3; ++b) keys::barrackItemCount.Set(p, b, 40);
+    for (int k = 0; k < 20; ++k) keys::soldierPop.Set(p, k, 5000);
+    for (int u = 0; u < 13; ++u) keys::itemUpgradeCount.Set(p, u, 60);
+    for (int u = 0; u < 8; ++u) keys::systemUpgradeCount.Set(p, u, 20);
+    p.Flush();
+}
+
+// The busy minute of BM_HeadlessMinute_WarTapClick on a late game's save (WriteLateSave): far
+// more shown in the lists and on the map, and every building of the base working.
+void BM_HeadlessMinute_LateSaveWarTapClick(benchmark::State& state) {
+    TempDir dir;
+    WriteLateSave(dir.path());
+    GameConfig c;
+    c.dataDir = dir.path();
+    c.contentDir = IDLEFRONT_SOURCE_CONTENT_DIR;
+    c.clockStart = 3.0e8;
+    c.locale = "en_US.UTF-8";
+    auto game = std::make_unique<Game>(c);
+    game->Frames(2);
+    Engine& engine = game->engine();
+    std::string refused = "no region could be fought for";
+    const auto press = [&](const std::string& path) {
+        game->Frame();
+        Node* n = engine.Find(path);
+        if (!n) return false;
+        const PressCheck check = engine.Click(*n);
+        if (!check.Ok()) refused = check.Why(*n);
+        game->Frames(2);
+        return check.Ok();
+    };
+    // The welcome back and the story's bubble, where they show, are put away first.
+    for (const char* away : {"Canvas/ETCCanvas/LoginReward/Close", "Canvas/Story/Bubble/Skip"})
+        if (Node* n = engine.Find(away); n && n->IsShown()) press(away);
+    // The continent the next region to free lies on.
+    bool warOn = press("Canvas/BottomPanel/Tabs/Map") &&
+                 press("Canvas/BottomPanel/Lists/Map/Content/Continents/Continent7");
+    // The first region of the shown continent that is not free yet.
+    for (int r = 0; warOn && r < 16 && !game->scene().war->Running(); ++r) {
+        const std::string region = "Canvas/MapCanvas/Region" + std::to_string(r);
+        Node* n = engine.Find(region);
+        if (!n || !n->IsShown() || !engine.CheckPress(*n).Ok()) continue;
+        if (!press(region)) continue;
+        if (press("Canvas/RegionInfo/StartWar")) {
+            if (Node* yes = engine.Find("Canvas/RegionInfo/DefeatConfirm/Yes"); yes && yes->IsShown())
+                press("Canvas/RegionInfo/DefeatConfirm/Yes");
+        } else if (Node* close = engine.Find("Canvas/RegionInfo/Close"); close && close->IsShown()) {
+            press("Canvas/RegionInfo/Close");
+        }
+    }
+    if (!warOn || !game->scene().war->Running()) {
+        state.SkipWithError(refused.c_str());
+        return;
+    }
+    game->scene().war->battleTime = 1.0e9;
+    Node* tabs[] = {engine.Find("Canvas/BottomPanel/Tabs/Production"), engine.Find("Canvas/BottomPanel/Tabs/War")};
+    const Vec2 at = game->scene().playArea->WorldBox().Centre();
+    int finger = 1000, clicks = 0;
+    long long frame = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 3600; ++i, ++frame) {
+            engine.input.PressDown(finger, at);
+            engine.input.PressUp(finger, at);
+            ++finger;
+            if (engine.Click(*tabs[frame / 2 % 2]).Ok()) ++clicks;
+            game->Frame();
+        }
+    }
+    if (!game->scene().war->Running()) state.SkipWithError("the war ended");
+    state.counters["x_real_time"] = benchmark::Counter(60.0, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["clicks"] = benchmark::Counter(clicks, benchmark::Counter::kAvgIterations);
+    // What the game holds from the save, to show it is the late game the bench means.
+    const GameScene& scene = game->scene();
+    state.counters["regions_free"] = static_cast<double>(
+        std::ranges::count_if(scene.map->region, [](const Region& r) { return r.independence; }));
+    state.counters["infrastructure"] = static_cast<double>(std::ranges::count(scene.map->infrastructure, true));
+    state.counters["heroes"] =
+        static_cast<double>(std::ranges::count_if(scene.heroStore->hero, [](const Hero& h) { return h.Owned(); }));
+}
+BENCHMARK(BM_HeadlessMinute_LateSaveWarTapClick)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::vector<double> Numbers() {
     std::mt19937_64 gen(42);

@@ -41,9 +41,9 @@ private:
     Clock::duration skipped_{};
 };
 
-double ProcessSeconds() {
+double CpuSeconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -93,16 +93,21 @@ void BM_ScreenCpuShare(benchmark::State& state) {
     }
     frames(60);
     timer.real = true;
-    double cpu = 0.0, wall = 0.0;
+    double cpu = 0.0, frameCpu = 0.0, wall = 0.0;
     for (auto _ : state) {
-        const double cpu0 = ProcessSeconds();
+        const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double frameCpu0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         const auto wall0 = Clock::now();
         const auto until = wall0 + std::chrono::seconds(2);
         while (Clock::now() < until) window.Frame();
-        cpu += ProcessSeconds() - cpu0;
+        cpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+        frameCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - frameCpu0;
         wall += std::chrono::duration<double>(Clock::now() - wall0).count();
     }
     state.counters["cpu_share"] = wall > 0.0 ? cpu / wall : 0.0;
+    // The window's own thread: the game's frames, drawing and presenting, without the music's
+    // synthesizer and the save's writing thread.
+    state.counters["frame_thread_share"] = wall > 0.0 ? frameCpu / wall : 0.0;
     static constexpr const char* kNames[] = {"main screen, idle", "map, war running", "battle view", "war result"};
     state.SetLabel(kNames[screen]);
 }

@@ -344,5 +344,108 @@ TEST_F(PainterTest, WhatAnOpaquePanelHidesIsLeftOutAndTheRestStillShows) {
     EXPECT_TRUE(picture() == drawn) << "the picture changed with what the popup hides";
 }
 
+// A picture drawn by parts over the one before must be the picture a whole redraw makes: the
+// real game played for a while (walkers crossing the base, tabs switched, a list scrolled, a
+// button held, a popup opened and closed, the map and a war), each frame drawn both ways.
+TEST(PainterInParts, DrawsTheSamePictureAsAWholeRedrawFrameByFrame) {
+    const sdl::Library sdl(false);
+    test::TempDir dir;
+    auto game = test::MakeGame(dir.path());
+    game->Frame();
+    test::SkipTheOpening(*game);
+    test::Press(*game, "Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy");
+    game->Frames(600);  // soldiers trained, walking about the base
+    Engine& engine = game->engine();
+    ASSERT_TRUE(engine.Find("Canvas/Base/Walkers/Walker0")->IsShown());
+    // The sheet folded down, the walkers cross the whole base in view.
+    test::Press(*game, "Canvas/BottomPanel/Lists/Production/Content/Fold");
+
+    struct Target {
+        SDL_Surface* surface = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        std::unique_ptr<sdl::Painter> painter;
+        Target(Resources& r, bool inParts) {
+            surface = SDL_CreateRGBSurfaceWithFormat(0, 414, 736, 32, SDL_PIXELFORMAT_ARGB8888);
+            renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+            if (renderer) painter = std::make_unique<sdl::Painter>(renderer, r, inParts);
+        }
+        ~Target() {
+            painter.reset();
+            if (renderer) SDL_DestroyRenderer(renderer);
+            if (surface) SDL_FreeSurface(surface);
+        }
+        Target(const Target&) = delete;
+        Target& operator=(const Target&) = delete;
+    };
+    Target parts(game->resources(), true), whole(game->resources(), false);
+    ASSERT_TRUE(parts.painter && whole.painter);
+    struct Drawn {
+        int changed = 0, inParts = 0;
+    };
+    const auto differingPixels = [&] {
+        long long differ = 0;
+        for (int y = 0; y < parts.surface->h; ++y) {
+            const auto* a = static_cast<const std::uint32_t*>(parts.surface->pixels) + y * parts.surface->pitch / 4;
+            const auto* b = static_cast<const std::uint32_t*>(whole.surface->pixels) + y * whole.surface->pitch / 4;
+            for (int x = 0; x < parts.surface->w; ++x) differ += a[x] != b[x];
+        }
+        return differ;
+    };
+    const auto frames = [&](int n, const std::string& what) {
+        Drawn d;
+        for (int i = 0; i < n; ++i) {
+            game->Frame();
+            if (parts.painter->Layout(engine, 414, 736)) {
+                const auto& drawn = parts.painter->RenderChanges();
+                SDL_RenderFlush(parts.renderer);
+                ++d.changed;
+                if (!drawn.empty() && !(drawn.size() == 1 && drawn[0].w == 414 && drawn[0].h == 736)) ++d.inParts;
+            }
+            whole.painter->Draw(engine, 414, 736);
+            SDL_RenderFlush(whole.renderer);
+            const long long differ = differingPixels();
+            EXPECT_EQ(differ, 0) << what << ", frame " << i;
+            if (differ != 0) break;
+        }
+        return d;
+    };
+    const auto press = [&](const std::string& path) {
+        Node* n = engine.Find(path);
+        ASSERT_NE(n, nullptr) << path;
+        const PressCheck check = engine.Click(*n);
+        ASSERT_TRUE(check.Ok()) << check.Why(*n);
+    };
+    const Drawn walking = frames(240, "walkers crossing the base");
+    // The walkers change only a little of the picture: every such frame after the first, which
+    // has nothing to draw over, was drawn in parts.
+    EXPECT_GT(walking.changed, 1);
+    EXPECT_EQ(walking.inParts, walking.changed - 1);
+    press("Canvas/BottomPanel/Tabs/War");
+    frames(30, "the war tab opened");
+    engine.Find("Canvas/BottomPanel/Lists/War")->scroll->offset += 130.0f;
+    frames(30, "the war list scrolled");
+    Node& buy = *engine.Find("Canvas/BottomPanel/Tabs/Production");
+    engine.input.PressDown(77, buy.WorldBox().Centre());
+    frames(20, "a tab held down");
+    engine.input.PressUp(77, buy.WorldBox().Centre());
+    frames(30, "the tab let go");
+    press("Canvas/TopBar/Options");
+    frames(60, "the options panel opening over the base");
+    press("Canvas/Options/Panel/Close");
+    frames(60, "the options panel closed");
+    press("Canvas/BottomPanel/Tabs/Map");
+    frames(30, "the map");
+    press("Canvas/MapCanvas/Region0");
+    frames(30, "a region's popup");
+    press("Canvas/RegionInfo/StartWar");
+    frames(2, "the war starting");
+    ASSERT_TRUE(game->scene().war->Running());
+    game->scene().war->battleTime = 1.0e9;  // it lasts the whole test
+    frames(120, "a war running");
+    press("Canvas/MapCanvas/DuringTheWar/Watch");
+    const Drawn battle = frames(180, "the battle view");
+    EXPECT_GT(battle.inParts, 0);
+}
+
 }  // namespace
 }  // namespace idlefront

@@ -1,6 +1,7 @@
 #include "common/save_keys.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -63,6 +64,17 @@ std::string NumberTextKey::Text(const PrefsStore& prefs) const { return prefs.Ge
 double NumberTextKey::Get(const PrefsStore& prefs) const { return ParseStoredDouble(Text(prefs)); }
 void NumberTextKey::Set(PrefsStore& prefs, double value) const {
     prefs.SetString(FixedName(info), FormatGeneral15(value));
+}
+
+void NumberTextKey::Set(PrefsStore& prefs, double value, Written& written) const {
+    // By the bits: 0 and -0 are written differently.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    if (!written.any_ || written.bits_ != bits) {
+        written.text_ = FormatGeneral15(value);
+        written.bits_ = bits;
+        written.any_ = true;
+    }
+    prefs.SetString(FixedName(info), written.text_);
 }
 
 std::int32_t IntKeys::Get(const PrefsStore& prefs, int index) const {

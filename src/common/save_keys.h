@@ -101,9 +101,18 @@ public:
 class NumberTextKey {
 public:
     Info info;
+    // The text last written for a key written every frame, formatted again only once the
+    // number changed.
+    class Written {
+        friend class NumberTextKey;
+        std::uint64_t bits_ = 0;
+        bool any_ = false;
+        std::string text_;
+    };
     // A text that does not parse reads as the largest finite double.
     double Get(const PrefsStore& prefs) const;
     void Set(PrefsStore& prefs, double value) const;
+    void Set(PrefsStore& prefs, double value, Written& written) const;
     // The stored text as it is ("0" when missing), for the load's record of odd values.
     std::string Text(const PrefsStore& prefs) const;
 };

@@ -98,8 +98,8 @@ void Main::WriteFastKeys() {
     PrefsStore* prefs = engine().prefs;
     if (!prefs) return;
     keys::timeNow.Set(*prefs, ClockSecond(timeNow));
-    keys::gold.Set(*prefs, gold);
-    keys::medal.Set(*prefs, medal);
+    keys::gold.Set(*prefs, gold, goldWritten_);
+    keys::medal.Set(*prefs, medal, medalWritten_);
     keys::diamond.Set(*prefs, diamond);
 }
 

@@ -165,6 +165,7 @@ private:
     };
     void ShowNumber(Text* text, ShownNumber& last, double value, bool shortUnits);
     ShownNumber shownPower_, shownGold_, shownMedal_, shownDiamond_;
+    keys::NumberTextKey::Written goldWritten_, medalWritten_;  // the fast keys' texts
 
     Subscription warSettled_;
     static void ShowEffect(Node* obj, Text* txt, const std::string& text);

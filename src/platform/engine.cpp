@@ -292,10 +292,18 @@ void Engine::AdvanceFigures() {
         if (f.playingSet != f.animationSet) {  // a new set starts from its first picture
             f.playingSet = f.animationSet;
             f.time = 0.0;
+            f.setLooked = false;
         } else if (f.playing) {
             f.time += time.deltaTime;
         }
-        const AnimationSet* set = resources->Animation(f.animationSet);
+        // The set is looked up by name only when it starts, and its picture copied only when
+        // the next one is due: a late base plays dozens of figures every frame.
+        if (!f.setLooked) {
+            f.set = resources->Animation(f.playingSet);
+            f.setLooked = true;
+            f.frame = -1;
+        }
+        const AnimationSet* set = f.set;
         if (!set) {
             f.picture.clear();
             continue;
@@ -303,9 +311,14 @@ void Engine::AdvanceFigures() {
         const auto count = static_cast<long long>(set->frames.size());
         long long k = static_cast<long long>(f.time * set->fps);
         k = set->loop ? k % count : std::min(k, count - 1);
-        f.picture = set->frames[static_cast<std::size_t>(k)];
+        if (k != f.frame) {
+            f.picture = set->frames[static_cast<std::size_t>(k)];
+            f.frame = k;
+        }
         const double round = static_cast<double>(count) / set->fps;
-        f.bob = set->bob * static_cast<float>(std::fabs(std::sin(3.14159265358979 * f.time / round)));
+        f.bob = set->bob == 0.0f
+                    ? 0.0f
+                    : set->bob * static_cast<float>(std::fabs(std::sin(3.14159265358979 * f.time / round)));
     }
 }
 

@@ -170,9 +170,6 @@ private:
     // The draw order for the hit test: the live one while it is kept, else one made again only
     // after something was shown or hidden.
     const DrawOrder& InputOrder() const;
-    // Whether the finger at `point` is on `target`: inside its box and its list's view, and
-    // nothing drawn over it there.
-    bool FingerOn(const Node& target, Vec2 point) const;
     void QueueRemoval(Node& node);
     void DestroyRemoved();
     // Brings the lists of shown nodes and their components up to date, in scene order, once

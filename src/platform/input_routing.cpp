@@ -9,6 +9,7 @@
 // popup has closed under the finger.
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/engine.h"
@@ -123,10 +124,6 @@ Node* Engine::HitTest(Vec2 point) const {
     return layer.top;
 }
 
-bool Engine::FingerOn(const Node& target, Vec2 point) const {
-    return target.IsShown() && PressTarget(HitTest(point)) == &target;
-}
-
 std::string PressCheck::Why(const Node& target) const {
     const std::string path = target.Path();
     switch (outcome) {
@@ -202,6 +199,28 @@ void Engine::DeliverInput() {
     const std::vector<Touch> ended = input.BeginFrame();
     for (const auto& [id, at] : lifting) input.PressUp(id, at);
     const auto layerTop = [this] { return inputLayer ? inputLayer().top : nullptr; };
+    // What a hit test found, reused for the same point later in this delivery as long as nothing
+    // a press sets off has run in between: a tap that goes down and comes up within one frame is
+    // tested once, not again for its release.
+    struct Found {
+        Vec2 at;
+        Node* hit = nullptr;
+    };
+    std::array<Found, 4> found{};
+    std::size_t foundCount = 0, foundNext = 0;
+    const auto hitAt = [&](Vec2 p) {
+        for (std::size_t i = 0; i < foundCount; ++i)
+            if (found[i].at.x == p.x && found[i].at.y == p.y) return found[i].hit;
+        Node* hit = HitTest(p);
+        found[foundNext] = {p, hit};
+        foundNext = (foundNext + 1) % found.size();
+        foundCount = std::min(foundCount + 1, found.size());
+        return hit;
+    };
+    const auto sceneMayHaveChanged = [&] { foundCount = foundNext = 0; };
+    const auto fingerOn = [&](const Node& target, Vec2 p) {
+        return target.IsShown() && PressTarget(hitAt(p)) == &target;
+    };
     // A press made while a popup opened over its control has lost it: the popup takes it now.
     const auto covered = [&layerTop](const Press& p) {
         const Node* top = layerTop();
@@ -213,9 +232,12 @@ void Engine::DeliverInput() {
     // hand the popup's next press to what was under it).
     for (const Touch& t : input.Touches()) {
         if (t.phase != TouchPhase::Began) continue;
-        Node* hit = HitTest(t.pos);
+        Node* hit = hitAt(t.pos);
         if (!hit) continue;
-        if (hit->pressArea && hit->pressArea->onPress) hit->pressArea->onPress(t.pos);
+        if (hit->pressArea && hit->pressArea->onPress) {
+            hit->pressArea->onPress(t.pos);
+            sceneMayHaveChanged();
+        }
         Node* target = PressTarget(hit);
         if (!target) continue;
         pressTargets_[t.press] = {target, layerTop(), time.time};
@@ -238,6 +260,7 @@ void Engine::DeliverInput() {
         if (!s.lastDragY) s.lastDragY = t.start.y;
         s.offset = std::clamp(s.offset + (t.pos.y - *s.lastDragY), 0.0f, std::max(0.0f, s.contentHeight - visible));
         s.lastDragY = t.pos.y;
+        sceneMayHaveChanged();
     }
     // A finger held still on a button that acts on a hold acts once, while it is still down.
     for (const Touch& t : input.Touches()) {
@@ -246,9 +269,10 @@ void Engine::DeliverInput() {
         if (it == pressTargets_.end() || it->second.held) continue;
         Node& target = *it->second.target;
         if (!target.button || !target.button->onHold || !target.button->enabled || t.travel > kClickSlop) continue;
-        if (time.time - it->second.since < Button::kHoldSeconds || covered(it->second) || !FingerOn(target, t.pos)) continue;
+        if (time.time - it->second.since < Button::kHoldSeconds || covered(it->second) || !fingerOn(target, t.pos)) continue;
         it->second.held = true;
         target.button->onHold();
+        sceneMayHaveChanged();
     }
     for (const Touch& t : ended) {
         auto it = pressTargets_.find(t.press);
@@ -261,13 +285,17 @@ void Engine::DeliverInput() {
         if (held || t.cancelled || (!target.button && !target.toggle)) continue;
         if (ScrollAncestor(target.Parent()) && t.travel > kClickSlop) continue;  // it dragged its list
         // Asked after the releases before it acted: one may have closed the popup this one was on.
-        if (FingerOn(target, t.pos)) DeliverClick(target);
+        if (fingerOn(target, t.pos)) {
+            DeliverClick(target);
+            sceneMayHaveChanged();
+        }
     }
     for (const auto& w : input.Wheels()) {
-        if (Node* list = ScrollAncestor(HitTest(w.pos))) {
+        if (Node* list = ScrollAncestor(hitAt(w.pos))) {
             auto& s = *list->scroll;
             const float visible = list->WorldBox().Height();
             s.offset = std::clamp(s.offset - w.dy * kWheelStep, 0.0f, std::max(0.0f, s.contentHeight - visible));
+            sceneMayHaveChanged();
         }
     }
 }

@@ -96,6 +96,8 @@ struct ScrollView {
     std::optional<float> lastDragY;  // where the dragging finger was last frame
 };
 
+struct AnimationSet;
+
 // A figure plays one animation set of content/art/animations.json: its pictures in turn,
 // with a gentle bob. Switching `animationSet` starts the new set from its first picture.
 struct Figure {
@@ -107,6 +109,10 @@ struct Figure {
     float bob = 0.0f;     // vertical offset of the bob, canvas units
     double time = 0.0;    // seconds into the set
     std::string playingSet;
+    // The set `playingSet` names, looked up once it starts, and which of its pictures shows.
+    const AnimationSet* set = nullptr;
+    bool setLooked = false;
+    long long frame = -1;
 };
 
 }  // namespace idlefront

@@ -530,6 +530,7 @@ struct Window::Impl {
     bool audio = false;
     bool closed = false;
     bool redrawDue = true;  // the window's contents were lost or never drawn
+    bool inParts = false;   // the renderer draws into the window's surface (see Present)
     WindowSize least;       // the smallest size at which every text still reads
     SDL_Rect area{0, 0, kMaxWidth, kMaxHeight};  // the display's usable part
     int framesToFit = 60;
@@ -748,9 +749,19 @@ struct Window::Impl {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
         if (!painter->Layout(engine, w, h) && !redrawDue) return;  // the screen shows this frame already
-        painter->Render();
-        SDL_RenderPresent(renderer);
-        redrawDue = false;
+        if (!inParts || redrawDue) {
+            painter->Render();
+            SDL_RenderPresent(renderer);
+            redrawDue = false;
+            return;
+        }
+        // The software renderer draws into the window's own surface, which keeps its pixels: only
+        // the parts that changed are drawn and handed to the display.
+        const std::vector<SDL_Rect>& parts = painter->RenderChanges();
+        if (parts.empty()) return;
+        SDL_RenderFlush(renderer);
+        if (SDL_UpdateWindowSurfaceRects(window, parts.data(), static_cast<int>(parts.size())) != 0)
+            redrawDue = true;  // the surface went with a resize: the next frame draws it whole
     }
 };
 
@@ -766,7 +777,8 @@ Window::Window(Engine& engine, Resources& resources, FramePacer::Timer* timer)
     impl_->renderer = made.renderer;
     if (!impl_->renderer) Fail("Cannot draw into the game window");
     engine.Log("Drawing with the " + RendererName(impl_->renderer) + " renderer: " + made.choice.why);
-    impl_->painter = std::make_unique<Painter>(impl_->renderer, resources);
+    impl_->inParts = IsSoftwareRenderer(impl_->renderer);
+    impl_->painter = std::make_unique<Painter>(impl_->renderer, resources, impl_->inParts);
     engine.wrappedHeight = [painter = impl_->painter.get()](const Text& text, float width) {
         return painter->WrappedHeight(text, width);
     };

@@ -26,6 +26,8 @@ constexpr long long kEvictAfterFrames = 600;
 constexpr float kListReach = 0.25f;
 // How deep inside a list a node sits: the list's content is 1, its rows 2.
 constexpr int kRowDepth = 2;
+// More changed items than this in one frame and the frame is drawn whole.
+constexpr std::size_t kMostParts = 48;
 
 std::string Hex(Color c) { return fmt::format("#{:02x}{:02x}{:02x}", c.r, c.g, c.b); }
 
@@ -116,7 +118,8 @@ std::size_t Painter::KeyHash::operator()(const PanelKey& k) const {
                           k.border.a);
 }
 
-Painter::Painter(SDL_Renderer* renderer, Resources& resources) : renderer_(renderer), resources_(resources) {}
+Painter::Painter(SDL_Renderer* renderer, Resources& resources, bool keepsPixels)
+    : renderer_(renderer), resources_(resources), keepsPixels_(keepsPixels) {}
 
 Painter::~Painter() {
     for (auto& [k, c] : texts_) SDL_DestroyTexture(c.texture);
@@ -146,6 +149,8 @@ bool Painter::Layout(Engine& engine, int w, int h) {
     const Box rootBox = root.WorldBox();
     canvas_ = ToPixels(rootBox);
     items_.clear();
+    laidOutW_ = w;
+    laidOutH_ = h;
     laidOut_ = kFingerprintStart;
     Mix(laidOut_, w);
     Mix(laidOut_, h);
@@ -238,6 +243,23 @@ void Painter::SetClip(const SDL_Rect& clip) {
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
+void Painter::DrawItem(const Item& item) {
+    const Node& node = *item.node;
+    if (const auto& img = node.image) {
+        if (img->picture.empty())
+            DrawPanel(item.at, PanelOf(item.at, *img), item.mod);
+        else
+            DrawPicture(item.at, img->picture, img->color, img->preserveAspect, false, item.mod);
+    }
+    if (const auto& fig = node.figure; fig && !fig->picture.empty()) {
+        SDL_Rect at = item.at;
+        at.y -= static_cast<int>(std::lround(fig->bob * scale_));
+        DrawPicture(at, fig->picture, Color{}, true, fig->flipX, item.mod);
+    }
+    if (node.bar) DrawBar(item.at, *node.bar);
+    if (node.text) DrawText(item.at, *node.text);
+}
+
 void Painter::Render() {
     ++frame_;
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -246,27 +268,165 @@ void Painter::Render() {
     currentClip_ = {0, 0, -1, -1};
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (covered_[i]) continue;
-        const Item& item = items_[i];
-        const Node& node = *item.node;
-        SetClip(item.clip);
-        if (const auto& img = node.image) {
-            if (img->picture.empty())
-                DrawPanel(item.at, PanelOf(item.at, *img), item.mod);
-            else
-                DrawPicture(item.at, img->picture, img->color, img->preserveAspect, false, item.mod);
-        }
-        if (const auto& fig = node.figure; fig && !fig->picture.empty()) {
-            SDL_Rect at = item.at;
-            at.y -= static_cast<int>(std::lround(fig->bob * scale_));
-            DrawPicture(at, fig->picture, Color{}, true, fig->flipX, item.mod);
-        }
-        if (node.bar) DrawBar(item.at, *node.bar);
-        if (node.text) DrawText(item.at, *node.text);
+        SetClip(items_[i].clip);
+        DrawItem(items_[i]);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (keepsPixels_) {
+        ListShown(false);
+        onScreen_.swap(shown_);
+    }
+    drawn_ = laidOut_;
+    drawnW_ = laidOutW_;
+    drawnH_ = laidOutH_;
+    drewAny_ = true;
+    changed_.assign(1, SDL_Rect{0, 0, laidOutW_, laidOutH_});
+    if (frame_ % 120 == 0) Evict();
+}
+
+namespace {
+
+long long Area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u{};
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+// Two parts drawn as one where the one costs little more than the two: fewer passes over the
+// items, fewer pieces handed to the display.
+void Coalesce(std::vector<SDL_Rect>& parts) {
+    constexpr long long kSlack = 48 * 48;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < parts.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                const SDL_Rect u = Union(parts[i], parts[j]);
+                if (Area(u) > Area(parts[i]) + Area(parts[j]) + kSlack) continue;
+                parts[i] = u;
+                parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void Painter::ListShown(bool reuse) {
+    shown_.clear();
+    if (reuse) stayed_.assign(onScreen_.size(), 0);
+    // Frame after frame the items mostly stand in the same order: each is looked for first
+    // where the last one found was followed, and only then by the node.
+    std::size_t next = 0;
+    bool mapped = false;
+    const auto find = [&](const Node* n) -> std::ptrdiff_t {
+        if (next < onScreen_.size() && onScreen_[next].node == n) return static_cast<std::ptrdiff_t>(next++);
+        if (!mapped) {
+            onScreenAt_.clear();
+            for (std::size_t j = 0; j < onScreen_.size(); ++j) onScreenAt_.emplace(onScreen_[j].node, j);
+            mapped = true;
+        }
+        const auto it = onScreenAt_.find(n);
+        if (it == onScreenAt_.end()) return -1;
+        next = it->second + 1;
+        return static_cast<std::ptrdiff_t>(it->second);
+    };
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (covered_[i]) continue;
+        const Item& item = items_[i];
+        Shown s{item.node, item.look, {}, i, -1};
+        const std::ptrdiff_t was = reuse ? find(item.node) : -1;
+        if (was >= 0 && onScreen_[static_cast<std::size_t>(was)].look == item.look) {
+            s.extent = onScreen_[static_cast<std::size_t>(was)].extent;
+            s.was = was;
+            stayed_[static_cast<std::size_t>(was)] = 1;
+        } else {
+            s.extent = Extent(item);
+        }
+        shown_.push_back(s);
+    }
+}
+
+bool Painter::FindChanges() {
+    changed_.clear();
+    ListShown(true);
+    const auto add = [this](const SDL_Rect& r) {
+        if (r.w > 0 && r.h > 0) changed_.push_back(r);
+    };
+    std::ptrdiff_t lastStayed = -1;
+    for (const Shown& s : shown_) {
+        if (s.was < 0) {
+            add(s.extent);
+            continue;
+        }
+        // What stayed must keep its order: one drawn over another before is drawn over it still.
+        if (s.was < lastStayed) return false;
+        lastStayed = s.was;
+    }
+    for (std::size_t j = 0; j < onScreen_.size(); ++j)
+        if (!stayed_[j]) add(onScreen_[j].extent);
+    // A frame where much changed at once (a list scrolled, a screen opened) is drawn whole.
+    if (changed_.size() > kMostParts) return false;
+    Coalesce(changed_);
+    return true;
+}
+
+const std::vector<SDL_Rect>& Painter::RenderChanges() {
+    if (!keepsPixels_ || !drewAny_ || laidOutW_ != drawnW_ || laidOutH_ != drawnH_ || !FindChanges()) {
+        Render();
+        return changed_;
+    }
+    // Past about half of the output, drawing it whole costs less than drawing it in parts.
+    long long area = 0;
+    for (const SDL_Rect& r : changed_) area += Area(r);
+    if (2 * area > static_cast<long long>(laidOutW_) * laidOutH_) {
+        Render();
+        return changed_;
+    }
+    ++frame_;
+    for (const SDL_Rect& part : changed_) {
+        // Each part is drawn again from the background up, with everything that reaches into it.
+        SetClip(part);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
+        SDL_RenderFillRect(renderer_, &part);
+        for (const Shown& s : shown_) {
+            if (!Overlap(s.extent, part)) continue;
+            const Item& item = items_[s.item];
+            SetClip(Intersect(item.clip, part));
+            DrawItem(item);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    currentClip_ = {0, 0, -1, -1};
+    onScreen_.swap(shown_);
     drawn_ = laidOut_;
     drewAny_ = true;
     if (frame_ % 120 == 0) Evict();
+    return changed_;
+}
+
+SDL_Rect Painter::Extent(const Item& item) {
+    SDL_Rect e = Reach(item);
+    const auto add = [&e, &item](const SDL_Rect& r) {
+        const SDL_Rect in = Intersect(r, item.clip);
+        if (in.w <= 0 || in.h <= 0) return;
+        e = e.w > 0 && e.h > 0 ? Union(e, in) : in;
+    };
+    const Node& node = *item.node;
+    if (const auto& img = node.image; img && !img->picture.empty() && img->preserveAspect)
+        if (const Cached* c = ArtTexture(item.at, img->picture, true)) add(Centred(item.at, *c));
+    if (const auto& fig = node.figure; fig && !fig->picture.empty()) {
+        SDL_Rect at = item.at;
+        at.y -= static_cast<int>(std::lround(fig->bob * scale_));
+        if (const Cached* c = ArtTexture(at, fig->picture, true)) add(Centred(at, *c));
+    }
+    if (node.text)
+        if (const Cached* c = TextTexture(item.at, *node.text)) add(TextAt(item.at, *node.text, *c));
+    return e;
 }
 
 SDL_Rect Painter::Reach(const Item& item) const {
@@ -381,16 +541,15 @@ void Painter::Report(const std::string& what, const std::string& line) {
     if (reported_.insert(what).second) std::cerr << line << '\n';
 }
 
-void Painter::DrawPicture(const SDL_Rect& r, std::string_view picture, Color color, bool preserveAspect, bool flip,
-                          Color mod) {
-    if (r.w <= 0 || r.h <= 0) return;
+const Painter::Cached* Painter::ArtTexture(const SDL_Rect& r, std::string_view picture, bool preserveAspect) {
+    if (r.w <= 0 || r.h <= 0) return nullptr;
     auto it = art_.find(ArtKeyView{picture, r.w, r.h, preserveAspect});
     if (it == art_.end()) {
         const auto path = resources_.ArtPath(picture);
         SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
         if (!rw) {
             Report(std::string(picture), "Missing picture " + path.string());
-            return;
+            return nullptr;
         }
         // Kept in shape, the picture fits inside the box; stretched, it is rasterised to cover
         // the box and then drawn over all of it, so it fills the box edge to edge and stays sharp.
@@ -400,13 +559,36 @@ void Painter::DrawPicture(const SDL_Rect& r, std::string_view picture, Color col
             s = LoadSvg(SDL_RWFromFile(path.c_str(), "rb"), 0, r.h);
         }
         if (!s) Report(std::string(picture), "Cannot draw picture " + path.string() + ": " + IMG_GetError());
+        // Stretched once here to the box's own size, the picture is drawn pixel for pixel: a
+        // stretch at every drawing would sample it differently where only a part of it is drawn.
+        if (s && !preserveAspect && (s->w != r.w || s->h != r.h)) {
+            SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, s->format->format);
+            if (fitted && SDL_SoftStretchLinear(s, nullptr, fitted, nullptr) == 0) {
+                SDL_FreeSurface(s);
+                s = fitted;
+            } else if (fitted) {
+                SDL_FreeSurface(fitted);
+            }
+        }
         const Cached made = Make(s);
-        if (!made.texture) return;
+        if (!made.texture) return nullptr;
         it = art_.emplace(ArtKey{std::string(picture), r.w, r.h, preserveAspect}, made).first;
     }
     Cached& c = it->second;
     c.lastUsed = frame_;
-    const SDL_Rect dst = preserveAspect ? SDL_Rect{r.x + (r.w - c.w) / 2, r.y + (r.h - c.h) / 2, c.w, c.h} : r;
+    return &c;
+}
+
+SDL_Rect Painter::Centred(const SDL_Rect& r, const Cached& c) {
+    return {r.x + (r.w - c.w) / 2, r.y + (r.h - c.h) / 2, c.w, c.h};
+}
+
+void Painter::DrawPicture(const SDL_Rect& r, std::string_view picture, Color color, bool preserveAspect, bool flip,
+                          Color mod) {
+    const Cached* found = ArtTexture(r, picture, preserveAspect);
+    if (!found) return;
+    const Cached& c = *found;
+    const SDL_Rect dst = preserveAspect ? Centred(r, c) : r;
     SDL_SetTextureColorMod(c.texture, static_cast<Uint8>(color.r * mod.r / 255),
                            static_cast<Uint8>(color.g * mod.g / 255), static_cast<Uint8>(color.b * mod.b / 255));
     SDL_SetTextureAlphaMod(c.texture, static_cast<Uint8>(color.a * mod.a / 255));
@@ -533,23 +715,34 @@ float Painter::WrappedHeight(const Text& text, float width) {
     return static_cast<float>(h);
 }
 
-void Painter::DrawText(const SDL_Rect& r, const Text& text) {
-    if (text.content.empty() || r.w <= 0 || r.h <= 0 || text.color.a == 0) return;
+const Painter::Cached* Painter::TextTexture(const SDL_Rect& r, const Text& text) {
+    if (text.content.empty() || r.w <= 0 || r.h <= 0 || text.color.a == 0) return nullptr;
     const TextLook look{text.font,    text.fontSize, text.bestFitMin, text.bestFitMax, r.w,        r.h,
                         text.bold,    text.bestFit,  text.wrap,       text.wholeWords, text.align, text.color.r,
                         text.color.g, text.color.b,  text.outline,    scale_};
     auto it = texts_.find(TextKeyView{text.content, look});
     if (it == texts_.end()) {
         const Cached made = Make(MakeText(text.content, look, text));
-        if (!made.texture) return;
+        if (!made.texture) return nullptr;
         it = texts_.emplace(TextKey{text.content, look}, made).first;
     }
     Cached& c = it->second;
     c.lastUsed = frame_;
+    return &c;
+}
+
+SDL_Rect Painter::TextAt(const SDL_Rect& r, const Text& text, const Cached& c) {
     int x = r.x + (r.w - c.w) / 2;
     if (text.align == TextAlign::Left) x = r.x;
     if (text.align == TextAlign::Right) x = r.x + r.w - c.w;
-    const SDL_Rect dst{x, r.y + (r.h - c.h) / 2, c.w, c.h};
+    return {x, r.y + (r.h - c.h) / 2, c.w, c.h};
+}
+
+void Painter::DrawText(const SDL_Rect& r, const Text& text) {
+    const Cached* found = TextTexture(r, text);
+    if (!found) return;
+    const Cached& c = *found;
+    const SDL_Rect dst = TextAt(r, text, c);
     SDL_SetTextureAlphaMod(c.texture, text.color.a);
     SDL_RenderCopy(renderer_, c.texture, nullptr, &dst);
 }

@@ -6,6 +6,13 @@
 // a fingerprint of everything that decides the picture; when the fingerprint is the one already
 // on screen the window need not draw at all. Render then draws that list, looking each texture
 // up by a key of plain fields before anything is formatted or rasterised.
+//
+// On a target that keeps its pixels from one frame to the next (the software renderer's window
+// surface, or a picture of its own), RenderChanges draws only the parts of the output where
+// something changed: the places an item left and the places it went to, each drawn again from
+// the background up with everything that reaches into it, so the result is the same picture as
+// a whole redraw, pixel for pixel. A walker crossing the base then costs the few pixels it moves
+// over instead of the whole window, both to draw and to hand to the display.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -34,7 +41,9 @@ namespace idlefront::sdl {
 
 class Painter {
 public:
-    Painter(SDL_Renderer* renderer, Resources& resources);
+    // `keepsPixels`: what the renderer drew stays in its target until drawn over, so that
+    // RenderChanges may draw only what changed.
+    Painter(SDL_Renderer* renderer, Resources& resources, bool keepsPixels = false);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -44,6 +53,11 @@ public:
     bool Layout(Engine& engine, int w, int h);
     // Draws the frame laid out last (the caller presents it).
     void Render();
+    // Draws of the frame laid out last only what differs from the frame rendered before, where
+    // the target keeps its pixels (else all of it, as Render). Returns the parts of the output
+    // drawn, for the caller to present: the whole output when all of it was drawn, none when
+    // nothing on screen changed.
+    const std::vector<SDL_Rect>& RenderChanges();
     // Both, for a picture that must be drawn whatever the screen shows (screenshots).
     void Draw(Engine& engine, int w, int h) {
         Layout(engine, w, h);
@@ -134,7 +148,27 @@ private:
         std::uint64_t look = 0;  // fingerprint of what it draws
     };
 
+    // An item as it stands on screen: what it drew, and every pixel it drew.
+    struct Shown {
+        const Node* node = nullptr;
+        std::uint64_t look = 0;
+        SDL_Rect extent{};
+        std::size_t item = 0;  // its place in items_ (for the frame laid out last)
+        std::ptrdiff_t was = -1;  // its place in onScreen_ when it is there and looks the same
+    };
+
     SDL_Rect ToPixels(const Box& b) const;
+    // Every pixel an item paints, inside its clip: its reach and the pictures it draws, whose
+    // sizes are known once they are made (so this makes them).
+    SDL_Rect Extent(const Item& item);
+    void DrawItem(const Item& item);
+    // The frame laid out last as it will stand on screen, in draw order; the extents of those
+    // items that are on screen already and look the same are taken from `onScreen_`.
+    void ListShown(bool reuse);
+    // The parts of the output that changed between `onScreen_` and `shown_` into `changed_`;
+    // false when the order of what stayed changed, so that only a whole redraw is sure, or
+    // when so much changed that a whole redraw costs less.
+    bool FindChanges();
     // The pixels an item may paint, inside its clip.
     SDL_Rect Reach(const Item& item) const;
     // What of an opaque panel hides whatever lies under it, inside its clip; nothing for others.
@@ -148,6 +182,12 @@ private:
     void DrawPanel(const SDL_Rect& r, const PanelKey& key, Color mod);
     void DrawPicture(const SDL_Rect& r, std::string_view picture, Color color, bool preserveAspect, bool flip,
                      Color mod);
+    // The picture's texture at the size the box asks for (made on first use), or null.
+    const Cached* ArtTexture(const SDL_Rect& r, std::string_view picture, bool preserveAspect);
+    // Where a picture kept in shape is drawn: centred in its box.
+    static SDL_Rect Centred(const SDL_Rect& r, const Cached& c);
+    const Cached* TextTexture(const SDL_Rect& r, const Text& text);
+    static SDL_Rect TextAt(const SDL_Rect& r, const Text& text, const Cached& c);
     void DrawBar(const SDL_Rect& r, const ProgressBar& bar);
     void DrawText(const SDL_Rect& r, const Text& text);
     PanelKey PanelOf(const SDL_Rect& r, const Image& img) const;
@@ -170,6 +210,14 @@ private:
     std::uint64_t laidOut_ = 0;  // fingerprint of the frame laid out last
     std::uint64_t drawn_ = 0;    // and of the one last rendered
     bool drewAny_ = false;
+    const bool keepsPixels_;
+    int laidOutW_ = 0, laidOutH_ = 0;  // the output size of the frame laid out last
+    int drawnW_ = 0, drawnH_ = 0;      // and of the one last rendered
+    std::vector<Shown> onScreen_;  // the frame last rendered, where the target keeps its pixels
+    std::vector<Shown> shown_;     // the frame laid out last, as RenderChanges lists it
+    std::unordered_map<const Node*, std::size_t> onScreenAt_;  // node -> place in onScreen_
+    std::vector<char> stayed_;       // per place in onScreen_: on screen still, looking the same
+    std::vector<SDL_Rect> changed_;  // what RenderChanges drew
     SDL_Rect currentClip_{};
     Cache<TextKey> texts_;
     Cache<ArtKey> art_;
