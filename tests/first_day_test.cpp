@@ -81,7 +81,7 @@ TEST(FirstDay, TheFirstWarAndAnHourAwayLeaveTheRecordedSave) {
         game->Frames(2);
         HoldsTheRecording(game->prefs(), "new_game");
         Press(*game, "Canvas/BottomPanel/Lists/Production/Content/BarrackItem0/Buy");
-        WaitSeconds(*game, 30);
+        WaitSeconds(*game, 10);
         Tap(*game, 30);
         Press(*game, "Canvas/BottomPanel/Tabs/Map");
         Press(*game, "Canvas/MapCanvas/Region0");
