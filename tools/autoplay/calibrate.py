@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fits the defenders' strength of content/balance/world.json to the ratio the design aims at, by play.
 
-    tools/autoplay/calibrate.py [--from 4] [--to 110] [--write]
+    tools/autoplay/calibrate.py [--from 4] [--to 215] [--idle-from 74 [--idle-rounds 10]] [--write]
 
 The design (docs/balance.md) asks that when the active player can first fight a region (the army
 at home as strong again as the one the last war took along) its adjusted strength is a fixed share
@@ -12,9 +12,19 @@ content/ in /tmp/calibrate), reads the ratio at that region's first chance and m
 player does before that chance depends on the region's defenders, so one or two plays settle each
 region; the regions the active player does not reach in ten hours keep the shape of the curve.
 The opening ramp (regions 1 to 3, before the army has grown from the four recruits) and the first
-region are authored, not fitted. --write copies the result into content/balance/world.json.
+region are authored, not fitted.
+
+The idle player, three visits a day, reaches the active player's last regions within days, with an
+army that days of training have made far stronger. With --idle-from N the regions from N on are
+then fitted to the idle player's schedule instead: one region every IDLE_DAYS_PER_REGION days
+after it fought region N − 1. Each round plays thirty idle days and moves each region by the
+square root of the army's strength at its scheduled moment over its strength when it fought the
+region (or, not reached, over the region's defenders), so that the rounds settle.
+
+--write copies the result into content/balance/world.json.
 """
 import argparse
+import bisect
 import csv
 import json
 import os
@@ -29,6 +39,8 @@ WORK = "/tmp/calibrate"
 RATIO_FIRST_CONTINENT = 0.9
 RATIO = 0.95
 ACTIVE_HOURS = 10.0
+IDLE_DAYS = 30
+IDLE_DAYS_PER_REGION = 0.6
 
 
 def aim(region):
@@ -36,8 +48,7 @@ def aim(region):
 
 
 def first_chances(world, content):
-    with open(os.path.join(content, "balance", "world.json"), "w") as f:
-        json.dump(world, f, indent=1)
+    write_content(world, content)
     out = os.path.join(WORK, "active")
     subprocess.run([TOOL, "--player", "active", "--hours", str(ACTIVE_HOURS), "--content", content, "--out", out],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -45,10 +56,69 @@ def first_chances(world, content):
         return {int(c["region"]): float(c["ratio"]) for c in csv.DictReader(f) if int(c["run"]) == 0}
 
 
+def rows(path):
+    with open(path, newline="") as f:
+        return list(csv.DictReader(f))
+
+
+def write_content(world, content):
+    with open(os.path.join(content, "balance", "world.json"), "w") as f:
+        json.dump(world, f, indent=1)
+
+
+def fit_idle(world, content, first, rounds):
+    """Moves the regions from `first` on to the idle player's schedule, round by round."""
+    d = [r["enemyDefensivePow"] for r in world["regions"]]
+    out = os.path.join(WORK, "idle")
+    for round_no in range(rounds + 1):
+        write_content(world, content)
+        subprocess.run([TOOL, "--player", "idle", "--days", str(IDLE_DAYS), "--content", content, "--out", out],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        samples, decisions = rows(os.path.join(out, "samples.csv")), rows(os.path.join(out, "decisions.csv"))
+        days = [max([int(s["regions"]) for s in samples if float(s["t"]) < (k + 1) * 86400] or [0])
+                for k in range(IDLE_DAYS)]
+        print(f"idle round {round_no}: regions at each day's end {' '.join(map(str, days))}", flush=True)
+        if round_no == rounds:
+            break  # the last round only plays: what is written is what was measured
+        times, best, strength = [], 0.0, []
+        for s in samples:
+            best = max(best, float(s["adjusted"]))
+            times.append(float(s["t"]))
+            strength.append(best)
+
+        def at(t):
+            return strength[max(0, min(bisect.bisect_right(times, t) - 1, len(strength) - 1))]
+
+        wars = {}
+        for x in decisions:
+            if x["decision"].startswith("war "):
+                wars.setdefault(int(x["decision"].split()[1]), float(x["t"]))
+        if first - 1 not in wars:
+            sys.exit(f"the idle player did not reach region {first - 1}")
+        start, end = wars[first - 1], float(samples[-1]["t"])
+        new, last = list(d), first - 1
+        for r in range(first, len(d)):
+            target = start + 86400 * IDLE_DAYS_PER_REGION * (r - first + 1)
+            if target > end:
+                break
+            factor = at(target) / max(at(wars[r]), 1e-9) if r in wars else 0.97 * at(target) / d[r]
+            new[r] = d[r] * min(max(factor, 0.001), 1000.0) ** 0.5
+            last = r
+        for r in range(first, len(d)):
+            if r > last:
+                new[r] = new[r - 1] * d[r] / d[r - 1]  # beyond the thirty days the curve keeps its shape
+            new[r] = max(new[r], new[r - 1] * 1.02)
+        d = new
+        for k, reg in enumerate(world["regions"]):
+            reg["enemyDefensivePow"] = float(f"{d[k]:.4g}")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--from", dest="first", type=int, default=4, help="the first region the fit moves")
     ap.add_argument("--to", dest="last", type=int, default=215, help="the last region the fit moves")
+    ap.add_argument("--idle-from", type=int, default=None, help="the first region fitted to the idle player")
+    ap.add_argument("--idle-rounds", type=int, default=10)
     ap.add_argument("--write", action="store_true")
     args = ap.parse_args()
     shutil.rmtree(WORK, ignore_errors=True)
@@ -57,7 +127,8 @@ def main():
     with open(os.path.join(content, "balance", "world.json")) as f:
         world = json.load(f)
     d = [r["enemyDefensivePow"] for r in world["regions"]]
-    for r in range(args.first, min(args.last, len(d) - 1) + 1):
+    last = min(args.last, len(d) - 1, (args.idle_from - 1) if args.idle_from is not None else len(d))
+    for r in range(args.first, last + 1):
         ratio, reached = None, True
         for _ in range(3):
             chances = first_chances(world, content)
@@ -80,6 +151,8 @@ def main():
         if ratio is None:
             continue
         print(f"region {r}: {d[r]:.4g} ({d[r] / d[r - 1]:.3f} × the region before)", flush=True)
+    if args.idle_from is not None:
+        fit_idle(world, content, args.idle_from, args.idle_rounds)
     if args.write:
         write_world(world, os.path.join(ROOT, "content", "balance", "world.json"))
     return 0
