@@ -56,15 +56,14 @@ TEST(BalanceCurve, TheFirstContinentOfTheActivePlayer) {
     }
     EXPECT_GE(judged, 12) << "the four hours opened too few regions past the ramp to judge the curve";
 
-    // Something to do all along: about ten minutes at most without a war, a win, a claim or a
-    // hero (the first continent's longest regrowth between two wars is a little over ten).
+    // Something to do all along: no ten minutes without a war, a win, a claim or a hero.
     double last = 0, longest = 0, at = 0;
     for (const autoplay::Decision& d : r.decisions) {
         if (d.what.rfind("buy ", 0) == 0) continue;
         if (d.t - last > longest) longest = d.t - last, at = last;
         last = d.t;
     }
-    EXPECT_LE(longest, 660.0) << "the longest wait began at " << at << " s";
+    EXPECT_LE(longest, 600.0) << "the longest wait began at " << at << " s";
 }
 
 }  // namespace
