@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fits the defenders' strength of content/balance/world.json to the ratio the design aims at, by play.
 
-    tools/autoplay/calibrate.py [--from 4] [--to 215] [--idle-from 74 [--idle-rounds 10]] [--write]
+    tools/autoplay/calibrate.py [--from 4] [--to 215] [--idle-from 77 [--idle-rounds 10]] [--write]
 
 The design (docs/balance.md) asks that when the active player can first fight a region (the army
 at home as strong again as the one the last war took along) its adjusted strength is a fixed share
