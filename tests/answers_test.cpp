@@ -287,7 +287,9 @@ TEST(SkillTimes, ASlotShowsTheCoolDownLeftAndTheRunningSkillsTimeLeft) {
 // slot when the war ends.
 TEST(HeroDuringWar, AHeroBoughtDuringAWarJoinsTheSlotsWhenItEnds) {
     TempDir dir;
-    test::SavedGame(dir.path(), DayIn({{"diamond", 100}, {"heroItemCode0", 4}}));
+    // An army for a close win, so that the war lasts through the purchase.
+    test::SavedGame(dir.path(),
+                    DayIn({{"diamond", 100}, {"heroItemCode0", 4}, {"soldierPop0", test::RecruitsToBeat(1, 1.1)}}));
     auto game = MakeGame(dir.path());
     game->Frames(2);
     const GameScene& s = game->scene();

@@ -1,6 +1,6 @@
-// The opening of the authored balance, played: the first thirty game minutes of the active
-// player (the designers' autoplay on the real game), so a change of a table that spoils the
-// opening is caught here rather than by a player.
+// The opening of the authored balance, played: the first four game hours of the active player
+// (the designers' autoplay on the real game), so a change of a table that spoils the first
+// continent is caught here rather than by a player.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 namespace idlefront {
 namespace {
 
-TEST(BalanceCurve, TheFirstHalfHourOfTheActivePlayer) {
+TEST(BalanceCurve, TheFirstContinentOfTheActivePlayer) {
     test::TempDir dir;
     autoplay::Plan plan;
     plan.style = autoplay::Style::Active;
-    plan.hours = 0.5;
+    plan.hours = 4;
     plan.dataDir = dir.path();
     plan.contentDir = test::SourceContent();
     plan.clockStart = test::kTestClockStart;
@@ -31,10 +31,19 @@ TEST(BalanceCurve, TheFirstHalfHourOfTheActivePlayer) {
     EXPECT_LE(first.warStart, 120.0);
     EXPECT_TRUE(first.won);
 
-    // No region the half hour opened is overwhelmed at its first chance; once the opening ramp
-    // is past (regions 1 to 3, where the new army multiplies faster than any war can follow), none
-    // is hopeless either: the player waits or builds a little before each war, as the design note
-    // says.
+    // The first continent (sixteen regions) falls after two to four hours, not sooner.
+    double continent = -1;
+    for (const autoplay::Sample& s : r.samples)
+        if (s.regions >= 16) {
+            continent = s.t;
+            break;
+        }
+    EXPECT_GE(continent, 2 * 3600.0) << "the first continent fell too soon";
+    EXPECT_GT(continent, 0.0) << "the first continent did not fall within four hours";
+
+    // At every region's first chance the fight is close: once the opening ramp is past (regions 1
+    // to 3, where the new army multiplies faster than any war can follow) the army is 0.8 to 1.5
+    // times the enemy, so that fighting costs a real share of it and waiting costs time.
     constexpr int kRampRegions = 4;
     int judged = 0;
     for (const autoplay::FirstChance& c : r.chances) {
@@ -42,19 +51,19 @@ TEST(BalanceCurve, TheFirstHalfHourOfTheActivePlayer) {
         SCOPED_TRACE("region " + std::to_string(c.region) + " at " + std::to_string(c.t) + " s");
         EXPECT_LE(c.ratio, 1.5);
         if (c.region < kRampRegions) continue;
-        EXPECT_GE(c.ratio, 0.6);
+        EXPECT_GE(c.ratio, 0.8);
         ++judged;
     }
-    EXPECT_GE(judged, 2) << "the half hour opened too few regions past the ramp to judge the curve";
+    EXPECT_GE(judged, 12) << "the four hours opened too few regions past the ramp to judge the curve";
 
-    // The half hour is full of things to do: no wait of ten minutes without a war, a claim or a hero.
-    double last = 0, longest = 0;
+    // Something to do all along: no ten minutes without a war, a win, a claim or a hero.
+    double last = 0, longest = 0, at = 0;
     for (const autoplay::Decision& d : r.decisions) {
         if (d.what.rfind("buy ", 0) == 0) continue;
-        longest = std::max(longest, d.t - last);
+        if (d.t - last > longest) longest = d.t - last, at = last;
         last = d.t;
     }
-    EXPECT_LE(longest, 600.0);
+    EXPECT_LE(longest, 600.0) << "the longest wait began at " << at << " s";
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "common/balance.h"
 #include "common/save_keys.h"
 #include "core/main.h"
 #include "heroes/war_scene.h"
@@ -129,9 +131,12 @@ TEST(BattleView, TheLinesComeFromTheArmySentAndTheStage) {
     };
     // Armies big enough that the war lasts while the places fill in.
     const int many = test::RecruitsToBeat(15, 1.3);
+    // A weapon is worth many recruits: as many weapons as make the same strength.
+    const double weaponPow = balance::LoadProduction(test::SourceContent()).factories[0].basePow;
+    const int weapons = static_cast<int>(std::ceil(many / weaponPow));
     const Case cases[] = {
         {"the four best ranks of six", {{10, 2}, {9, 1}, {3, 4}, {2, 3}, {1, 5}, {0, many}}, 0, {"rank_10", "rank_9", "rank_3", "rank_2"}, false, 4},
-        {"weapons only", {{14, many}}, 0, {}, true, 4},
+        {"weapons only", {{14, weapons}}, 0, {}, true, 4},
         {"one fewer enemy in space", {{0, many}}, 2, {"rank_0"}, false, 3},
     };
     for (const Case& c : cases) {

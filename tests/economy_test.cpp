@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/balance.h"
 #include "common/number_format.h"
 #include "common/save_keys.h"
 #include "core/main.h"
@@ -35,18 +36,20 @@ TEST(Absence, AMinuteIsNothingAndSixHoursIsTheMost) {
     // The game starts a sixtieth of a second after the stored whole second: the absence is that
     // much longer than the whole seconds below.
     const double extra = test::kTestClockStart + 1.0 / 60 - kLoadSecond;
+    // Barracks 0 at level 5 trains five recruits a batch, for a third of the time away.
+    const int batch = static_cast<int>(balance::LoadProduction(test::SourceContent()).barracks[0].baseTrainingPoint);
     const struct {
         int away;
         bool reward;
         double paidSeconds;  // of the first region's income
-        int recruits;        // barracks 0 at level 5, three seconds a batch
+        int recruits;
     } cases[] = {
         {59, false, 0, 0},
-        {60, true, (60 + extra) / 3, 5 * (60 / 9)},
-        {3000, true, (3000 + extra) / 3, 5 * (3000 / 9)},
-        {21599, true, (21599 + extra) / 3, 5 * (21599 / 9)},
-        {21601, true, 7200, 5 * (7200 / 3)},
-        {36000, true, 7200, 5 * (7200 / 3)},
+        {60, true, (60 + extra) / 3, 5 * (60 / (3 * batch))},
+        {3000, true, (3000 + extra) / 3, 5 * (3000 / (3 * batch))},
+        {21599, true, (21599 + extra) / 3, 5 * (21599 / (3 * batch))},
+        {21601, true, 7200, 5 * (7200 / batch)},
+        {36000, true, 7200, 5 * (7200 / batch)},
         {-500, false, 0, 0},  // the clock was moved back
     };
     for (const auto& c : cases) {
@@ -111,18 +114,21 @@ TEST(Absence, TheGradeUpgradePromotesPartOfTheGain) {
 }
 
 TEST(Absence, AQueueDeliversWhatItsTimePaidForWhileAway) {
+    // Three weapons queued, away for two and a half of the shipped seconds per weapon: two come.
+    const double each = balance::LoadProduction(test::SourceContent()).factories[0].trainingTime;
+    const double away = 2.5 * each;
     TempDir dir;
     test::SavedGame(dir.path(), {{"factoryItemCount0", 1},
                        {"factoryWaiting0", 3},
-                       {"factoryStartTrainingTime0", kLoadSecond - 75},
-                       {"timeNow", kLoadSecond - 75}});
+                       {"factoryStartTrainingTime0", kLoadSecond - away},
+                       {"timeNow", kLoadSecond - away}});
     auto game = MakeGame(dir.path());
     game->Frame();
     const Factory& f = *game->scene().factories[0];
-    EXPECT_EQ(f.trainingTime, 30);
+    EXPECT_EQ(f.trainingTime, each);
     EXPECT_EQ(game->scene().saw->soldierPop[14], 2);
     EXPECT_EQ(f.waiting, 1);
-    EXPECT_DOUBLE_EQ(f.startTrainingTime, kLoadSecond - 75 + 60);
+    EXPECT_DOUBLE_EQ(f.startTrainingTime, kLoadSecond - away + 2 * each);
     EXPECT_EQ(game->scene().slr->soldierPopText[11]->content, "+ 2");
 }
 

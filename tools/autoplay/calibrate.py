@@ -1,22 +1,32 @@
 #!/usr/bin/env python3
-"""Fits the defenders' strength of content/balance/world.json to a schedule, by play.
+"""Fits the defenders' strength of content/balance/world.json to the ratio the design aims at, by play.
 
-    tools/autoplay/calibrate.py [--rounds N] [--write]
+    tools/autoplay/calibrate.py [--from 4] [--to 215] [--idle-from 77 [--idle-rounds 10]] [--write]
 
-Each round plays the active player for ten hours and the idle player for thirty days (the
-autoplay, on a copy of content/ in /tmp/calibrate), then moves each region's `enemyDefensivePow`
-so that the army reaches it at its scheduled moment: the strength the army had at the scheduled
-moment over the strength it had when it fought the region. The active player's schedule covers the
-regions it reaches in ten hours (ACTIVE_HOURS), the idle player's the rest (IDLE_DAYS_PER_REGION);
-regions neither reaches continue the curve by its last growth. --write copies the result into
-content/balance/world.json. The schedule itself is the design (docs/balance.md); this only finds
-the numbers that play it.
+The design (docs/balance.md) asks that when the active player can first fight a region (the army
+at home as strong again as the one the last war took along) its adjusted strength is a fixed share
+of the enemy's: RATIO_FIRST_CONTINENT on the first continent, RATIO after it. The fit goes region
+by region, from the first on: it plays the active player for ten hours (the autoplay, on a copy of
+content/ in /tmp/calibrate), reads the ratio at that region's first chance and moves the region's
+`enemyDefensivePow`, and every later region's with it, by the ratio over its aim. Nothing the
+player does before that chance depends on the region's defenders, so one or two plays settle each
+region; the regions the active player does not reach in ten hours keep the shape of the curve.
+The opening ramp (regions 1 to 3, before the army has grown from the four recruits) and the first
+region are authored, not fitted.
+
+The idle player, three visits a day, reaches the active player's last regions within days, with an
+army that days of training have made far stronger. With --idle-from N the regions from N on are
+then fitted to the idle player's schedule instead: one region every IDLE_DAYS_PER_REGION days
+after it fought region N − 1. Each round plays thirty idle days and moves each region by the
+square root of the army's strength at its scheduled moment over its strength when it fought the
+region (or, not reached, over the region's defenders), so that the rounds settle.
+
+--write copies the result into content/balance/world.json.
 """
 import argparse
 import bisect
 import csv
 import json
-import math
 import os
 import shutil
 import subprocess
@@ -26,17 +36,24 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 TOOL = os.path.join(ROOT, "build", "test", "idlefront_autoplay")
 WORK = "/tmp/calibrate"
 
-# The active player's schedule: the first war at once, the first continent (16 regions) at 2.2
-# hours, about 32 regions in ten hours.
-FIRST_CONTINENT_HOURS = 2.2
-SHAPE = 1.6
+RATIO_FIRST_CONTINENT = 0.9
+RATIO = 0.95
 ACTIVE_HOURS = 10.0
-# Beyond the active player's ten hours, the idle player takes one region in this many days.
-IDLE_DAYS_PER_REGION = 0.75
+IDLE_DAYS = 30
+IDLE_DAYS_PER_REGION = 0.6
 
 
-def active_target(i):
-    return 3600 * FIRST_CONTINENT_HOURS * (i / 15) ** SHAPE
+def aim(region):
+    return RATIO_FIRST_CONTINENT if region < 16 else RATIO
+
+
+def first_chances(world, content):
+    write_content(world, content)
+    out = os.path.join(WORK, "active")
+    subprocess.run([TOOL, "--player", "active", "--hours", str(ACTIVE_HOURS), "--content", content, "--out", out],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(os.path.join(out, "chances.csv"), newline="") as f:
+        return {int(c["region"]): float(c["ratio"]) for c in csv.DictReader(f) if int(c["run"]) == 0}
 
 
 def rows(path):
@@ -44,106 +61,98 @@ def rows(path):
         return list(csv.DictReader(f))
 
 
-def strength_curve(samples):
-    """The army's adjusted strength as a running maximum over game time."""
-    ts, ss, best = [], [], 0.0
-    for s in samples:
-        if int(s["run"]) != 0:
-            continue
-        best = max(best, float(s["adjusted"]))
-        ts.append(float(s["t"]))
-        ss.append(best)
-    return ts, ss
+def write_content(world, content):
+    with open(os.path.join(content, "balance", "world.json"), "w") as f:
+        json.dump(world, f, indent=1)
 
 
-def at(curve, t):
-    ts, ss = curve
-    k = bisect.bisect_right(ts, t) - 1
-    return ss[max(0, min(k, len(ss) - 1))]
+def fit_idle(world, content, first, rounds):
+    """Moves the regions from `first` on to the idle player's schedule, round by round."""
+    d = [r["enemyDefensivePow"] for r in world["regions"]]
+    out = os.path.join(WORK, "idle")
+    for round_no in range(rounds + 1):
+        write_content(world, content)
+        subprocess.run([TOOL, "--player", "idle", "--days", str(IDLE_DAYS), "--content", content, "--out", out],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        samples, decisions = rows(os.path.join(out, "samples.csv")), rows(os.path.join(out, "decisions.csv"))
+        days = [max([int(s["regions"]) for s in samples if float(s["t"]) < (k + 1) * 86400] or [0])
+                for k in range(IDLE_DAYS)]
+        print(f"idle round {round_no}: regions at each day's end {' '.join(map(str, days))}", flush=True)
+        if round_no == rounds:
+            break  # the last round only plays: what is written is what was measured
+        times, best, strength = [], 0.0, []
+        for s in samples:
+            best = max(best, float(s["adjusted"]))
+            times.append(float(s["t"]))
+            strength.append(best)
 
+        def at(t):
+            return strength[max(0, min(bisect.bisect_right(times, t) - 1, len(strength) - 1))]
 
-def war_starts(decisions):
-    out = {}
-    for d in decisions:
-        if int(d["run"]) == 0 and d["decision"].startswith("war "):
-            r = int(d["decision"].split()[1])
-            out.setdefault(r, float(d["t"]))
-    return out
-
-
-def play(player, out, extra):
-    return subprocess.Popen([TOOL, "--player", player, "--content", os.path.join(WORK, "content"), "--out", out] + extra,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wars = {}
+        for x in decisions:
+            if x["decision"].startswith("war "):
+                wars.setdefault(int(x["decision"].split()[1]), float(x["t"]))
+        if first - 1 not in wars:
+            sys.exit(f"the idle player did not reach region {first - 1}")
+        start, end = wars[first - 1], float(samples[-1]["t"])
+        new, last = list(d), first - 1
+        for r in range(first, len(d)):
+            target = start + 86400 * IDLE_DAYS_PER_REGION * (r - first + 1)
+            if target > end:
+                break
+            factor = at(target) / max(at(wars[r]), 1e-9) if r in wars else 0.97 * at(target) / d[r]
+            new[r] = d[r] * min(max(factor, 0.001), 1000.0) ** 0.5
+            last = r
+        for r in range(first, len(d)):
+            if r > last:
+                new[r] = new[r - 1] * d[r] / d[r - 1]  # beyond the thirty days the curve keeps its shape
+            new[r] = max(new[r], new[r - 1] * 1.02)
+        d = new
+        for k, reg in enumerate(world["regions"]):
+            reg["enemyDefensivePow"] = float(f"{d[k]:.4g}")
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--rounds", type=int, default=4)
+    ap.add_argument("--from", dest="first", type=int, default=4, help="the first region the fit moves")
+    ap.add_argument("--to", dest="last", type=int, default=215, help="the last region the fit moves")
+    ap.add_argument("--idle-from", type=int, default=None, help="the first region fitted to the idle player")
+    ap.add_argument("--idle-rounds", type=int, default=10)
     ap.add_argument("--write", action="store_true")
-    ap.add_argument("--fit-from", type=int, default=1, help="the first region the fit moves")
     args = ap.parse_args()
     shutil.rmtree(WORK, ignore_errors=True)
-    shutil.copytree(os.path.join(ROOT, "content"), os.path.join(WORK, "content"))
-    world_path = os.path.join(WORK, "content", "balance", "world.json")
-    with open(world_path) as f:
+    content = os.path.join(WORK, "content")
+    shutil.copytree(os.path.join(ROOT, "content"), content)
+    with open(os.path.join(content, "balance", "world.json")) as f:
         world = json.load(f)
-    regions = world["regions"]
-    d = [r["enemyDefensivePow"] for r in regions]
-    for round_no in range(args.rounds):
-        with open(world_path, "w") as f:
-            json.dump(world, f, indent=1)
-        a_out, i_out = os.path.join(WORK, "active"), os.path.join(WORK, "idle")
-        procs = [play("active", a_out, ["--hours", str(ACTIVE_HOURS)]), play("idle", i_out, ["--days", "30"])]
-        if any(p.wait() != 0 for p in procs):
-            sys.exit("the autoplay failed")
-        a_samples, a_dec = rows(a_out + "/samples.csv"), rows(a_out + "/decisions.csv")
-        if round_no == args.rounds - 1:
-            # The last round only plays: what is written is what was measured.
-            print(f"round {round_no}: played, active reached {max(int(s['regions']) for s in a_samples)}", flush=True)
+    d = [r["enemyDefensivePow"] for r in world["regions"]]
+    last = min(args.last, len(d) - 1, (args.idle_from - 1) if args.idle_from is not None else len(d))
+    for r in range(args.first, last + 1):
+        ratio, reached = None, True
+        for _ in range(3):
+            chances = first_chances(world, content)
+            ratio = chances.get(r)
+            if ratio is None:
+                # Won before it was the weakest open region (the player took it for its income):
+                # it has no first chance of its own.
+                reached = max(chances, default=-1) > r
+                break
+            factor = ratio / aim(r)
+            for k in range(r, len(d)):
+                d[k] *= factor
+            for k, reg in enumerate(world["regions"]):
+                reg["enemyDefensivePow"] = float(f"{d[k]:.4g}")
+            if abs(factor - 1) < 0.03:
+                break
+        if not reached:
+            print(f"region {r}: not reached in {ACTIVE_HOURS:g} hours; the rest keeps its shape", flush=True)
             break
-        i_samples, i_dec = rows(i_out + "/samples.csv"), rows(i_out + "/decisions.csv")
-        a_curve, i_curve = strength_curve(a_samples), strength_curve(i_samples)
-        a_wars, i_wars = war_starts(a_dec), war_starts(i_dec)
-        a_end, i_end = float(a_samples[-1]["t"]), float(i_samples[-1]["t"])
-        last_active = max((r for r in range(len(d)) if active_target(r) <= ACTIVE_HOURS * 3600), default=0)
-        # The idle schedule starts where the idle player stood at the active player's last region.
-        reached_idle = [r for r in i_wars if r <= last_active]
-        base_region = max(reached_idle, default=None)
-        idle_base = i_wars[base_region] if base_region is not None else None
-        new = list(d)
-        moved = []
-        for r in range(args.fit_from, len(d)):
-            if r <= last_active:
-                target, curve, wars, end = active_target(r), a_curve, a_wars, a_end
-            else:
-                if idle_base is None:
-                    break
-                target = idle_base + 86400 * IDLE_DAYS_PER_REGION * (r - base_region)
-                curve, wars, end = i_curve, i_wars, i_end
-                if target > end:
-                    break
-            if r in wars:
-                factor = at(curve, target) / max(at(curve, wars[r]), 1e-9)
-            else:
-                factor = 0.97 * at(curve, target) / d[r]
-            factor = min(max(factor, 0.001), 1000.0)
-            # Near the aim a half step, so that the rounds settle instead of swinging.
-            new[r] = d[r] * (math.sqrt(factor) if 0.5 < factor < 2 else factor)
-            moved.append(r)
-        last = moved[-1] if moved else 0
-        for r in range(1, len(d)):
-            if r > last:
-                # Beyond the fit the curve keeps its authored shape from where the fit ended.
-                new[r] = new[r - 1] * d[r] / d[r - 1]
-            new[r] = max(new[r], new[r - 1] * 1.02)
-        d = new
-        for r, reg in enumerate(regions):
-            reg["enemyDefensivePow"] = float(f"{d[r]:.4g}")
-        reached = max(int(s["regions"]) for s in a_samples)
-        idle_reached = max(int(s["regions"]) for s in i_samples)
-        print(f"round {round_no}: active reached {reached}, idle {idle_reached}; fitted 1..{last}", flush=True)
-    with open(world_path, "w") as f:
-        json.dump(world, f, indent=1)
+        if ratio is None:
+            continue
+        print(f"region {r}: {d[r]:.4g} ({d[r] / d[r - 1]:.3f} × the region before)", flush=True)
+    if args.idle_from is not None:
+        fit_idle(world, content, args.idle_from, args.idle_rounds)
     if args.write:
         write_world(world, os.path.join(ROOT, "content", "balance", "world.json"))
     return 0
