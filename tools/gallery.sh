@@ -185,19 +185,19 @@ UPDATE prefs SET value = CASE key
   ELSE value END;
 EOF
     cp -r "$save/army" "$save/battle"
-    # Region 5 is a war of about 40 seconds for that army.
+    # Region 9 is a close war of about 35 seconds for that army.
     cat > "$script" <<EOF
 frames 5
 click Canvas/BottomPanel/Tabs/Map
-click Canvas/MapCanvas/Region5
+click Canvas/MapCanvas/Region9
 click Canvas/RegionInfo/StartWar
 frames 2
 click Canvas/MapCanvas/DuringTheWar/Watch
 frames 20
 screenshot $dir/26-battle-start.png
-wait 18
+wait 14
 screenshot $dir/27-battle-mid.png
-wait 26
+wait 22
 screenshot $dir/28-battle-result.png
 quit
 EOF
@@ -205,7 +205,7 @@ EOF
     cat > "$script" <<EOF
 frames 5
 click Canvas/BottomPanel/Tabs/Map
-click Canvas/MapCanvas/Region6
+click Canvas/MapCanvas/Region8
 click Canvas/RegionInfo/StartWar
 frames 2
 click Canvas/MapCanvas/DuringTheWar/Watch
