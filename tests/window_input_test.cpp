@@ -127,7 +127,7 @@ TEST(WindowInput, APlayerWithAMouseAndAKeyboardBuysTapsSignsInSavesToTheCloudAnd
         const Box& b = at[path];
         desk.Do({"mousemove", "--window", window, std::to_string(std::lround(left + (b.x + b.w / 2) * scale)),
                  std::to_string(std::lround(top + (b.y + b.h / 2) * scale)), "click", "1"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));  // a few frames of the window
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));  // a few frames of the window
     };
     const auto type = [&](const std::string& text) {
         desk.Do({"type", "--delay", "30", text});
@@ -153,11 +153,15 @@ TEST(WindowInput, APlayerWithAMouseAndAKeyboardBuysTapsSignsInSavesToTheCloudAnd
     ASSERT_TRUE(Eventually([&] { return test::Slurp(dir.path() / "game.txt").find("Cloud: signed in as player") !=
                                         std::string::npos; }, 20.0))
         << test::Slurp(dir.path() / "game.txt");
-    // The sign-in holds the panel a second more after its answer.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    click("Canvas/Cloud/Save");
-    EXPECT_TRUE(Eventually([&] { return fs::exists(server.Folder() / "GameData"); }, 20.0))
-        << test::Slurp(dir.path() / "game.txt");
+    // The sign-in holds the panel a second more after its answer (a press meanwhile only says
+    // so): pressed again, as a player would, until the save is on the server.
+    bool saved = false;
+    for (int press = 0; press < 10 && !saved; ++press) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        click("Canvas/Cloud/Save");
+        saved = Eventually([&] { return fs::exists(server.Folder() / "GameData"); }, 3.0);
+    }
+    EXPECT_TRUE(saved) << test::Slurp(dir.path() / "game.txt");
     click("Canvas/Cloud/Busy/Close");
     click("Canvas/Cloud/Close");
     click("Canvas/Options/Panel/Close");
