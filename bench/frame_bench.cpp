@@ -32,16 +32,61 @@ constexpr int kSaveKeys = 1400;
 
 using test::TempDir;
 
-std::unique_ptr<Game> BenchGame(const std::filesystem::path& dir) {
+// The game on the save in `dir` (a new one where there is none), past its first frames.
+std::unique_ptr<Game> StartedGame(const std::filesystem::path& dir) {
     GameConfig c;
     c.dataDir = dir;
     c.contentDir = IDLEFRONT_SOURCE_CONTENT_DIR;
     c.clockStart = 3.0e8;
     c.locale = "en_US.UTF-8";
     auto game = std::make_unique<Game>(c);
-    // The new game starts in its first frames; then its save grows to one of a game well under
-    // way: about as many keys as the full key table.
     game->Frames(2);
+    return game;
+}
+
+// A press as a finger gives it, with the frames before and after; why the last one was refused.
+struct Presser {
+    Game& game;
+    std::string refused;
+    bool operator()(const std::string& path) {
+        game.Frame();
+        Node* n = game.engine().Find(path);
+        if (!n) return false;
+        const PressCheck check = game.engine().Click(*n);
+        if (!check.Ok()) refused = check.Why(*n);
+        game.Frames(2);
+        return check.Ok();
+    }
+};
+
+// Minutes of a tap on the play area and a click on a tab (production and war in turn, so every
+// click switches the list) in every frame, the running war kept running.
+void BusyMinutes(benchmark::State& state, Game& game) {
+    Engine& engine = game.engine();
+    game.scene().war->battleTime = 1.0e9;  // a late war lasts long: this one the whole benchmark
+    Node* tabs[] = {engine.Find("Canvas/BottomPanel/Tabs/Production"), engine.Find("Canvas/BottomPanel/Tabs/War")};
+    const Vec2 at = game.scene().playArea->WorldBox().Centre();
+    int finger = 1000, clicks = 0;
+    long long frame = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 3600; ++i, ++frame) {
+            engine.input.PressDown(finger, at);
+            engine.input.PressUp(finger, at);
+            ++finger;
+            // A click takes two frames (down, then up): every frame one goes down as the last comes up.
+            if (engine.Click(*tabs[frame / 2 % 2]).Ok()) ++clicks;
+            game.Frame();
+        }
+    }
+    if (!game.scene().war->Running()) state.SkipWithError("the war ended");
+    state.counters["x_real_time"] = benchmark::Counter(60.0, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["clicks"] = benchmark::Counter(clicks, benchmark::Counter::kAvgIterations);
+}
+
+std::unique_ptr<Game> BenchGame(const std::filesystem::path& dir) {
+    auto game = StartedGame(dir);
+    // The new game has started in its first frames; its save grows to one of a game well under
+    // way: about as many keys as the full key table.
     for (int i = 0; i < kSaveKeys; ++i) game->prefs().SetInt("benchKey" + std::to_string(i), i);
     game->prefs().Flush();
     return game;
@@ -119,24 +164,8 @@ BENCHMARK(BM_HeadlessMinute_CommitEveryFrame_Baseline)->Unit(benchmark::kMillise
 // BM_HeadlessMinute's, the same save left alone.
 void BM_HeadlessMinute_WarTapClick(benchmark::State& state) {
     TempDir dir;
-    GameConfig c;
-    c.dataDir = dir.path();
-    c.contentDir = IDLEFRONT_SOURCE_CONTENT_DIR;
-    c.clockStart = 3.0e8;
-    c.locale = "en_US.UTF-8";
-    auto game = std::make_unique<Game>(c);
-    game->Frames(2);
-    Engine& engine = game->engine();
-    std::string refused = "the war did not start";
-    const auto press = [&](const std::string& path) {
-        game->Frame();
-        Node* n = engine.Find(path);
-        if (!n) return false;
-        const PressCheck check = engine.Click(*n);
-        if (!check.Ok()) refused = check.Why(*n);
-        game->Frames(2);
-        return check.Ok();
-    };
+    auto game = StartedGame(dir.path());
+    Presser press{*game, "the war did not start"};
     const auto wait = [&](double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) game->Frame();
     };
@@ -144,30 +173,12 @@ void BM_HeadlessMinute_WarTapClick(benchmark::State& state) {
                        press("Canvas/BottomPanel/Tabs/Map") && press("Canvas/MapCanvas/Region0") &&
                        press("Canvas/RegionInfo/StartWar") && game->scene().war->Running();
     if (!warOn) {
-        state.SkipWithError(refused.c_str());
+        state.SkipWithError(press.refused.c_str());
         return;
     }
-    // A late war lasts long: this one lasts the whole benchmark.
-    game->scene().war->battleTime = 1.0e9;
     for (int i = 0; i < kSaveKeys; ++i) game->prefs().SetInt("benchKey" + std::to_string(i), i);
     game->prefs().Flush();
-    Node* tabs[] = {engine.Find("Canvas/BottomPanel/Tabs/Production"), engine.Find("Canvas/BottomPanel/Tabs/War")};
-    const Vec2 at = game->scene().playArea->WorldBox().Centre();
-    int finger = 1000, clicks = 0;
-    long long frame = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 3600; ++i, ++frame) {
-            engine.input.PressDown(finger, at);
-            engine.input.PressUp(finger, at);
-            ++finger;
-            // A click takes two frames (down, then up): every frame one goes down as the last comes up.
-            if (engine.Click(*tabs[frame / 2 % 2]).Ok()) ++clicks;
-            game->Frame();
-        }
-    }
-    if (!game->scene().war->Running()) state.SkipWithError("the war ended");
-    state.counters["x_real_time"] = benchmark::Counter(60.0, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["clicks"] = benchmark::Counter(clicks, benchmark::Counter::kAvgIterations);
+    BusyMinutes(state, *game);
 }
 BENCHMARK(BM_HeadlessMinute_WarTapClick)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -202,24 +213,9 @@ void WriteLateSave(const std::filesystem::path& dir) {
 void BM_HeadlessMinute_LateSaveWarTapClick(benchmark::State& state) {
     TempDir dir;
     WriteLateSave(dir.path());
-    GameConfig c;
-    c.dataDir = dir.path();
-    c.contentDir = IDLEFRONT_SOURCE_CONTENT_DIR;
-    c.clockStart = 3.0e8;
-    c.locale = "en_US.UTF-8";
-    auto game = std::make_unique<Game>(c);
-    game->Frames(2);
+    auto game = StartedGame(dir.path());
     Engine& engine = game->engine();
-    std::string refused = "no region could be fought for";
-    const auto press = [&](const std::string& path) {
-        game->Frame();
-        Node* n = engine.Find(path);
-        if (!n) return false;
-        const PressCheck check = engine.Click(*n);
-        if (!check.Ok()) refused = check.Why(*n);
-        game->Frames(2);
-        return check.Ok();
-    };
+    Presser press{*game, "no region could be fought for"};
     // The welcome back and the story's bubble, where they show, are put away first.
     for (const char* away : {"Canvas/ETCCanvas/LoginReward/Close", "Canvas/Story/Bubble/Skip"})
         if (Node* n = engine.Find(away); n && n->IsShown()) press(away);
@@ -240,26 +236,10 @@ void BM_HeadlessMinute_LateSaveWarTapClick(benchmark::State& state) {
         }
     }
     if (!warOn || !game->scene().war->Running()) {
-        state.SkipWithError(refused.c_str());
+        state.SkipWithError(press.refused.c_str());
         return;
     }
-    game->scene().war->battleTime = 1.0e9;
-    Node* tabs[] = {engine.Find("Canvas/BottomPanel/Tabs/Production"), engine.Find("Canvas/BottomPanel/Tabs/War")};
-    const Vec2 at = game->scene().playArea->WorldBox().Centre();
-    int finger = 1000, clicks = 0;
-    long long frame = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 3600; ++i, ++frame) {
-            engine.input.PressDown(finger, at);
-            engine.input.PressUp(finger, at);
-            ++finger;
-            if (engine.Click(*tabs[frame / 2 % 2]).Ok()) ++clicks;
-            game->Frame();
-        }
-    }
-    if (!game->scene().war->Running()) state.SkipWithError("the war ended");
-    state.counters["x_real_time"] = benchmark::Counter(60.0, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["clicks"] = benchmark::Counter(clicks, benchmark::Counter::kAvgIterations);
+    BusyMinutes(state, *game);
     // What the game holds from the save, to show it is the late game the bench means.
     const GameScene& scene = game->scene();
     state.counters["regions_free"] = static_cast<double>(
