@@ -1,6 +1,7 @@
 // The opening of the authored balance, played: the first four game hours of the active player
 // (the designers' autoplay on the real game), so a change of a table that spoils the first
-// continent is caught here rather than by a player.
+// continent is caught here rather than by a player. And the whole authored enemy curve, read from
+// the content: no region a wall after the one before.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,15 @@
 #include <string>
 
 #include "autoplay/autoplay.h"
+#include "common/balance.h"
 #include "test_support.h"
 
 namespace idlefront {
 namespace {
+
+// Regions 1 to 3 carry the army from the four recruits to the first continent's thousands: the
+// curve proper begins at region 4.
+constexpr int kRampRegions = 4;
 
 TEST(BalanceCurve, TheFirstContinentOfTheActivePlayer) {
     test::TempDir dir;
@@ -44,7 +50,6 @@ TEST(BalanceCurve, TheFirstContinentOfTheActivePlayer) {
     // At every region's first chance the fight is close: once the opening ramp is past (regions 1
     // to 3, where the new army multiplies faster than any war can follow) the army is 0.8 to 1.5
     // times the enemy, so that fighting costs a real share of it and waiting costs time.
-    constexpr int kRampRegions = 4;
     int judged = 0;
     for (const autoplay::FirstChance& c : r.chances) {
         if (c.region == 0) continue;
@@ -64,6 +69,20 @@ TEST(BalanceCurve, TheFirstContinentOfTheActivePlayer) {
         last = d.t;
     }
     EXPECT_LE(longest, 600.0) << "the longest wait began at " << at << " s";
+}
+
+// Past the ramp each region's defenders are at most half again the previous region's, on every
+// continent and across the join of the active player's fit with the idle player's: a player who
+// keeps going climbs, and never meets a region many times the last.
+TEST(BalanceCurve, NoRegionIsAWallAfterTheOneBefore) {
+    constexpr double kMaxStep = 1.5;
+    const balance::World world = balance::LoadWorld(test::SourceContent());
+    ASSERT_GT(world.regions.size(), static_cast<size_t>(kRampRegions));
+    for (size_t r = kRampRegions; r < world.regions.size(); ++r) {
+        const double step = world.regions[r].enemyDefensivePow / world.regions[r - 1].enemyDefensivePow;
+        EXPECT_GT(step, 1.0) << "region " << r << " is no stronger than the one before";
+        EXPECT_LE(step, kMaxStep) << "region " << r << " is " << step << " times the one before";
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fits the defenders' strength of content/balance/world.json to the ratio the design aims at, by play.
 
-    tools/autoplay/calibrate.py [--from 4] [--to 215] [--idle-from 77 [--idle-rounds 10]] [--write]
+    tools/autoplay/calibrate.py [--from 4] [--to 215] [--band-from 75] [--idle-from 96 [--idle-rounds 10]] [--write]
 
 The design (docs/balance.md) asks that when the active player can first fight a region (the army
 at home as strong again as the one the last war took along) its adjusted strength is a fixed share
@@ -19,7 +19,14 @@ army that days of training have made far stronger. With --idle-from N the region
 then fitted to the idle player's schedule instead: one region every IDLE_DAYS_PER_REGION days
 after it fought region N − 1. Each round plays thirty idle days and moves each region by the
 square root of the army's strength at its scheduled moment over its strength when it fought the
-region (or, not reached, over the region's defenders), so that the rounds settle.
+region (or, not reached, over the region's defenders), so that the rounds settle. No region of the
+idle fit is made more than MAX_STEP times the one before.
+
+The two fits meet far apart: the idle player's army after three days is dozens of times the active
+player's after ten hours. With --band-from B the regions from B to N − 1 are fitted to neither but
+grow geometrically from region B − 1 (the last of the active fit) into region N (the first of the
+idle fit), laid again after every idle round, so that an active player who keeps going meets a
+steady climb instead of a wall.
 
 --write copies the result into content/balance/world.json.
 """
@@ -41,6 +48,7 @@ RATIO = 0.95
 ACTIVE_HOURS = 10.0
 IDLE_DAYS = 30
 IDLE_DAYS_PER_REGION = 0.6
+MAX_STEP = 1.5
 
 
 def aim(region):
@@ -66,11 +74,28 @@ def write_content(world, content):
         json.dump(world, f, indent=1)
 
 
-def fit_idle(world, content, first, rounds):
+def set_defenders(world, d):
+    for k, reg in enumerate(world["regions"]):
+        reg["enemyDefensivePow"] = float(f"{d[k]:.4g}")
+
+
+def lay_band(d, band_from, first):
+    """Regions band_from .. first - 1 grow by one factor from region band_from - 1 into region first."""
+    step = (d[first] / d[band_from - 1]) ** (1.0 / (first - band_from + 1))
+    for r in range(band_from, first):
+        d[r] = d[band_from - 1] * step ** (r - band_from + 1)
+    return step
+
+
+def fit_idle(world, content, first, rounds, band_from=None):
     """Moves the regions from `first` on to the idle player's schedule, round by round."""
     d = [r["enemyDefensivePow"] for r in world["regions"]]
     out = os.path.join(WORK, "idle")
     for round_no in range(rounds + 1):
+        if band_from is not None:
+            step = lay_band(d, band_from, first)
+            set_defenders(world, d)
+            print(f"band {band_from}-{first - 1}: {step:.3f} a region", flush=True)
         write_content(world, content)
         subprocess.run([TOOL, "--player", "idle", "--days", str(IDLE_DAYS), "--content", content, "--out", out],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -107,10 +132,9 @@ def fit_idle(world, content, first, rounds):
         for r in range(first, len(d)):
             if r > last:
                 new[r] = new[r - 1] * d[r] / d[r - 1]  # beyond the thirty days the curve keeps its shape
-            new[r] = max(new[r], new[r - 1] * 1.02)
+            new[r] = min(max(new[r], new[r - 1] * 1.02), new[r - 1] * MAX_STEP)
         d = new
-        for k, reg in enumerate(world["regions"]):
-            reg["enemyDefensivePow"] = float(f"{d[k]:.4g}")
+        set_defenders(world, d)
 
 
 def main():
@@ -118,6 +142,8 @@ def main():
     ap.add_argument("--from", dest="first", type=int, default=4, help="the first region the fit moves")
     ap.add_argument("--to", dest="last", type=int, default=215, help="the last region the fit moves")
     ap.add_argument("--idle-from", type=int, default=None, help="the first region fitted to the idle player")
+    ap.add_argument("--band-from", type=int, default=None,
+                    help="the first region of the climb from the active fit into the idle fit")
     ap.add_argument("--idle-rounds", type=int, default=10)
     ap.add_argument("--write", action="store_true")
     args = ap.parse_args()
@@ -127,7 +153,10 @@ def main():
     with open(os.path.join(content, "balance", "world.json")) as f:
         world = json.load(f)
     d = [r["enemyDefensivePow"] for r in world["regions"]]
-    last = min(args.last, len(d) - 1, (args.idle_from - 1) if args.idle_from is not None else len(d))
+    fitted_by_idle = args.band_from if args.band_from is not None else args.idle_from
+    if args.band_from is not None and (args.idle_from is None or not 0 < args.band_from < args.idle_from):
+        sys.exit("--band-from needs an --idle-from after it")
+    last = min(args.last, len(d) - 1, (fitted_by_idle - 1) if fitted_by_idle is not None else len(d))
     for r in range(args.first, last + 1):
         ratio, reached = None, True
         for _ in range(3):
@@ -141,8 +170,7 @@ def main():
             factor = ratio / aim(r)
             for k in range(r, len(d)):
                 d[k] *= factor
-            for k, reg in enumerate(world["regions"]):
-                reg["enemyDefensivePow"] = float(f"{d[k]:.4g}")
+            set_defenders(world, d)
             if abs(factor - 1) < 0.03:
                 break
         if not reached:
@@ -152,7 +180,7 @@ def main():
             continue
         print(f"region {r}: {d[r]:.4g} ({d[r] / d[r - 1]:.3f} × the region before)", flush=True)
     if args.idle_from is not None:
-        fit_idle(world, content, args.idle_from, args.idle_rounds)
+        fit_idle(world, content, args.idle_from, args.idle_rounds, args.band_from)
     if args.write:
         write_world(world, os.path.join(ROOT, "content", "balance", "world.json"))
     return 0
