@@ -65,10 +65,16 @@ public:
         x_ = std::make_unique<Child>(std::vector<std::string>{xvfb, "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
                                                               "700x1100x24"},
                                      test::Env{}, dir / "xvfb.txt");
-        if (!Eventually([&] { return test::Slurp(dir / "xvfb.txt").find('\n') != std::string::npos; }, 15.0))
-            throw std::runtime_error("Xvfb did not start: " + test::Slurp(dir / "xvfb.txt"));
-        const std::string said = test::Slurp(dir / "xvfb.txt");
-        display_ = ":" + said.substr(0, said.find('\n'));
+        // Its warnings share the file: the number is the line of digits alone.
+        const std::regex number(R"((?:^|\n)(\d+)\n)");
+        std::smatch m;
+        std::string said;
+        if (!Eventually([&] {
+                said = test::Slurp(dir / "xvfb.txt");
+                return std::regex_search(said, m, number);
+            }, 15.0))
+            throw std::runtime_error("Xvfb did not start: " + said);
+        display_ = ":" + m[1].str();
     }
     const std::string& display() const { return display_; }
 
