@@ -75,8 +75,9 @@ std::vector<FoundFace> UprightFaces(FcConfig* config, std::string_view family) {
         if (slant != FC_SLANT_ROMAN) continue;
         faces.push_back({reinterpret_cast<const char*>(file), index, weight});
     }
-    std::sort(faces.begin(), faces.end(),
-              [](const FoundFace& a, const FoundFace& b) { return std::tie(a.file, a.index) < std::tie(b.file, b.index); });
+    std::sort(faces.begin(), faces.end(), [](const FoundFace& a, const FoundFace& b) {
+        return std::tie(a.file, a.index) < std::tie(b.file, b.index);
+    });
     return faces;
 }
 
@@ -99,7 +100,8 @@ struct Resources::FontConfig {
 };
 
 Resources::Resources(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {
-    for (const KnownFont& k : kKnownFonts) fonts_.push_back({Font{std::string(k.name), {}, {}, 0, std::string(k.package)}});
+    for (const KnownFont& k : kKnownFonts)
+        fonts_.push_back({Font{std::string(k.name), {}, {}, 0, std::string(k.package)}});
 }
 
 Resources::~Resources() = default;
