@@ -673,7 +673,10 @@ TEST(StartUp, WithoutADisplayOrAFontTheGameSaysWhatToDo) {
         TempDir dir;
         std::vector<std::string> args = row.args;
         for (const std::string& a : {std::string("--data-dir"), (dir.path() / "save").string()}) args.push_back(a);
-        const test::Result run = test::RunGame(dir, args, "frames 3\nquit\n", row.window, IDLEFRONT_BINARY, row.environment);
+        // A headless game looks for its fonts when it first draws: here, its screenshot.
+        const std::string script =
+            row.window ? "frames 3\nquit\n" : "frames 3\nscreenshot " + (dir.path() / "shot.png").string() + "\nquit\n";
+        const test::Result run = test::RunGame(dir, args, script, row.window, IDLEFRONT_BINARY, row.environment);
         EXPECT_EQ(run.code, row.code) << run.err;
         EXPECT_TRUE(test::Contains(run.err, row.says));
         // A start that could play left its save.

@@ -34,6 +34,8 @@ TEST(ShippedLanguage, HandBrokenTextsFitTheirBoxesAndNeverEndOnALoneWord) {
     sdl::Library sdl(false);
     test::TempDir dir;
     auto game = test::MakeGame(dir.path());
+    // Measured with the faces themselves, as the window would: they are looked for first.
+    game->resources().GetFont("Arial.ttf");
     LanguageMng& lang = *game->scene().language;
     const struct {
         const char* path;

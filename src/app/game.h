@@ -41,7 +41,8 @@ struct GameConfig {
 class Game {
 public:
     // Throws std::runtime_error with a message for the player when the game cannot start
-    // (save held by another game, content missing or damaged, fonts missing).
+    // (save held by another game, content missing or damaged). Fonts are looked for only when
+    // something first draws (the window, a screenshot), and a missing one is told there.
     explicit Game(const GameConfig& config);
     ~Game();
     Game(const Game&) = delete;

@@ -17,6 +17,7 @@
 #include "persistence/cloud_store.h"
 #include "platform/engine.h"
 #include "platform/prefs_store.h"
+#include "platform/resources.h"
 #include "platform/secret_store.h"
 #include "platform/webdav.h"
 #include "scene/game_scene.h"
@@ -430,6 +431,9 @@ void ScriptRunner::Screenshot(const std::string& file) {
         // Only the reason: the front end's own message may name the scratch file it wrote first,
         // and the player named this one.
         throw ScriptError("screenshot cannot write " + Quoted(file) + ": " + e.code().message());
+    } catch (const FontMissing& e) {
+        // The first picture is where the fonts are first looked for: the player learns what to install.
+        throw ScriptError("screenshot cannot draw " + Quoted(file) + ": " + e.what());
     } catch (const std::runtime_error&) {
         throw ScriptError("screenshot cannot write " + Quoted(file));
     }

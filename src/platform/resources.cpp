@@ -48,7 +48,7 @@ struct FontSetFree {
     void operator()(FcFontSet* s) const noexcept { FcFontSetDestroy(s); }
 };
 
-struct Face {
+struct FoundFace {
     std::filesystem::path file;
     int index = 0;
     int weight = 0;
@@ -56,14 +56,14 @@ struct Face {
 
 // The upright faces of one family, ordered by file so that two copies of a font always
 // resolve the same way.
-std::vector<Face> UprightFaces(FcConfig* config, std::string_view family) {
+std::vector<FoundFace> UprightFaces(FcConfig* config, std::string_view family) {
     const std::unique_ptr<FcPattern, PatternFree> pattern(FcPatternCreate());
     const std::string name(family);
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     const std::unique_ptr<FcObjectSet, ObjectSetFree> objects(
         FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, static_cast<char*>(nullptr)));
     const std::unique_ptr<FcFontSet, FontSetFree> set(FcFontList(config, pattern.get(), objects.get()));
-    std::vector<Face> faces;
+    std::vector<FoundFace> faces;
     for (int i = 0; set && i < set->nfont; ++i) {
         FcPattern* p = set->fonts[i];
         FcChar8* file = nullptr;
@@ -75,15 +75,16 @@ std::vector<Face> UprightFaces(FcConfig* config, std::string_view family) {
         if (slant != FC_SLANT_ROMAN) continue;
         faces.push_back({reinterpret_cast<const char*>(file), index, weight});
     }
-    std::sort(faces.begin(), faces.end(),
-              [](const Face& a, const Face& b) { return std::tie(a.file, a.index) < std::tie(b.file, b.index); });
+    std::sort(faces.begin(), faces.end(), [](const FoundFace& a, const FoundFace& b) {
+        return std::tie(a.file, a.index) < std::tie(b.file, b.index);
+    });
     return faces;
 }
 
 // The face of `faces` nearest to `weight`, among those at least `atLeast` heavy.
-const Face* Nearest(const std::vector<Face>& faces, int weight, int atLeast) {
-    const Face* best = nullptr;
-    for (const Face& f : faces)
+const FoundFace* Nearest(const std::vector<FoundFace>& faces, int weight, int atLeast) {
+    const FoundFace* best = nullptr;
+    for (const FoundFace& f : faces)
         if (f.weight >= atLeast && (!best || std::abs(f.weight - weight) < std::abs(best->weight - weight))) best = &f;
     return best;
 }
@@ -98,7 +99,10 @@ struct Resources::FontConfig {
     std::unique_ptr<FcConfig, Free> config{FcInitLoadConfigAndFonts()};
 };
 
-Resources::Resources(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+Resources::Resources(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {
+    for (const KnownFont& k : kKnownFonts)
+        fonts_.push_back({Font{std::string(k.name), {}, {}, 0, std::string(k.package)}});
+}
 
 Resources::~Resources() = default;
 
@@ -118,32 +122,56 @@ std::filesystem::path Resources::ArtPath(std::string_view picture) const {
 
 std::filesystem::path Resources::AudioPath(std::string_view clip) const { return contentDir_ / "audio" / clip; }
 
+Resources::Entry& Resources::EntryOf(std::string_view name) {
+    for (Entry& e : fonts_)
+        if (e.font.name == name) return e;
+    throw std::runtime_error("Unknown font " + std::string(name));
+}
+
+const Font& Resources::Face(std::string_view name) { return EntryOf(name).font; }
+
 const Font* Resources::FindFont(std::string_view name) {
-    for (const Font& f : fonts_)
-        if (f.name == name) return &f;
+    Entry& e = EntryOf(name);
+    if (e.lookup != Lookup::NotYet) return e.lookup == Lookup::Found ? &e.font : nullptr;
     const KnownFont& k = Known(name);
-    if (std::find(missingFonts_.begin(), missingFonts_.end(), name) != missingFonts_.end()) return nullptr;
-    if (!fontConfig_) fontConfig_ = std::make_unique<FontConfig>();
+    const bool first = !fontConfig_;
+    if (first) fontConfig_ = std::make_unique<FontConfig>();
     const auto faces = UprightFaces(fontConfig_->config.get(), k.family);
-    const Face* regular = Nearest(faces, FC_WEIGHT_REGULAR, 0);
-    if (!regular) {
-        missingFonts_.emplace_back(name);
-        return nullptr;
+    const FoundFace* regular = Nearest(faces, FC_WEIGHT_REGULAR, 0);
+    e.lookup = regular ? Lookup::Found : Lookup::Missing;
+    if (regular) {
+        e.font.file = regular->file;
+        e.font.faceIndex = regular->index;
+        // The renderer opens the bold file at the regular face's index; a bold face stored at
+        // another index is left out, and the regular face is emboldened instead.
+        const FoundFace* bold = Nearest(faces, FC_WEIGHT_BOLD, FC_WEIGHT_DEMIBOLD);
+        if (bold && bold->index == regular->index && bold->weight > regular->weight) e.font.boldFile = bold->file;
     }
-    Font f{std::string(k.name), regular->file, {}, regular->index, std::string(k.package)};
-    // The renderer opens the bold file at the regular face's index; a bold face stored at
-    // another index is left out, and the regular face is emboldened instead.
-    const Face* bold = Nearest(faces, FC_WEIGHT_BOLD, FC_WEIGHT_DEMIBOLD);
-    if (bold && bold->index == regular->index && bold->weight > regular->weight) f.boldFile = bold->file;
-    fonts_.push_back(std::move(f));
-    return &fonts_.back();
+    if (first) {
+        // Whoever chose faces before anything drew learns now which of them are installed.
+        auto waiting = std::move(waiting_);
+        waiting_.clear();
+        for (auto& [owner, then] : waiting) then();
+    }
+    return e.lookup == Lookup::Found ? &e.font : nullptr;
 }
 
 const Font& Resources::GetFont(std::string_view name) {
     if (const Font* f = FindFont(name)) return *f;
     const KnownFont& k = Known(name);
-    throw std::runtime_error("The font " + std::string(k.family) + " is not installed: install the Debian package " +
-                             std::string(k.package) + " (apt-get install " + std::string(k.package) + ")");
+    throw FontMissing("The font " + std::string(k.family) + " is not installed: install the Debian package " +
+                      std::string(k.package) + " (apt-get install " + std::string(k.package) + ")");
+}
+
+void Resources::WhenFontsResolved(const void* owner, std::function<void()> then) {
+    if (FontsResolved())
+        then();
+    else
+        waiting_.emplace_back(owner, std::move(then));
+}
+
+void Resources::Withdraw(const void* owner) {
+    std::erase_if(waiting_, [owner](const auto& w) { return w.first == owner; });
 }
 
 std::string_view Resources::PackageOf(std::string_view name) {

@@ -4,9 +4,11 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,12 +24,20 @@ struct AnimationSet {
     float bob = 0.0f;
 };
 
+// One face the game knows. Its files are filled in when the fonts are resolved; until then a
+// Font is only a name that texts can already point at.
 struct Font {
     std::string name;                // "NanumGothic", "Noto Sans CJK JP", "Arial.ttf"
     std::filesystem::path file;      // regular face
     std::filesystem::path boldFile;  // empty: the renderer emboldens the regular face
     int faceIndex = 0;               // of both files: a collection holds several faces
     std::string package;             // the Debian package that ships it
+};
+
+// A face the game needs to draw with is not on this machine; the message names the package.
+class FontMissing : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 class Resources {
@@ -45,12 +55,24 @@ public:
     std::filesystem::path ArtPath(std::string_view picture) const;
     std::filesystem::path AudioPath(std::string_view clip) const;
 
-    // Fonts by name, found through fontconfig on first use. The built-in "Arial.ttf" is served
-    // by WenQuanYi Micro Hei, which covers every language the game speaks. GetFont throws
-    // std::runtime_error naming the package to install when the font is not on this machine;
-    // FindFont returns null instead. Both throw for a name the game does not know.
+    // A font by name, without looking for it: what a text points at before anything draws. A
+    // run that never draws (headless, no screenshot) opens no font configuration and reads no
+    // font file. The same object as GetFont and FindFont return. Throws std::runtime_error for
+    // a name the game does not know.
+    const Font& Face(std::string_view name);
+    // Fonts by name, found through fontconfig: the first call resolves the fonts, for whatever
+    // draws. The built-in "Arial.ttf" is served by WenQuanYi Micro Hei, which covers every
+    // language the game speaks. GetFont throws FontMissing naming the package to install when
+    // the font is not on this machine; FindFont returns null instead. Both throw
+    // std::runtime_error for a name the game does not know.
     const Font& GetFont(std::string_view name);
     const Font* FindFont(std::string_view name);
+    // Whether the fonts have been resolved: until then no face is known to be installed or not.
+    bool FontsResolved() const { return fontConfig_ != nullptr; }
+    // `then` runs once, when the fonts are resolved (at once if they are already); `owner`
+    // identifies the request, so that its owner can withdraw it as it goes.
+    void WhenFontsResolved(const void* owner, std::function<void()> then);
+    void Withdraw(const void* owner);
     // What to install for a font the game knows ("fonts-noto-cjk"); empty for an unknown name.
     static std::string_view PackageOf(std::string_view name);
 
@@ -63,9 +85,17 @@ private:
 
     std::filesystem::path contentDir_;
     std::optional<std::map<std::string, AnimationSet, std::less<>>> animations_;
-    std::unique_ptr<FontConfig> fontConfig_;  // made at the first font asked for
-    std::deque<Font> fonts_;                  // deque: references stay valid as fonts are added
-    std::vector<std::string> missingFonts_;   // looked for and not installed
+    enum class Lookup { NotYet, Found, Missing };
+    struct Entry {
+        Font font;
+        Lookup lookup = Lookup::NotYet;
+    };
+
+    Entry& EntryOf(std::string_view name);
+
+    std::unique_ptr<FontConfig> fontConfig_;  // made at the first font looked for
+    std::deque<Entry> fonts_;                 // every known face; deque: references stay valid
+    std::vector<std::pair<const void*, std::function<void()>>> waiting_;  // for the fonts
 };
 
 // Where the content is: --content-dir if given, else next to the executable, else the

@@ -151,9 +151,10 @@ GameScene BuildGameScene(Engine& engine) {
     s.events = &managers.AddComponent<GameEvents>();
     s.grants = &managers.AddComponent<Grants>();
     s.language = &managers.AddComponent<LanguageMng>();
-    // Without fonts-nanum the languages it draws take the built-in face (the language manager says so).
-    s.language->fontDefault = res.FindFont("NanumGothic");
-    s.language->fontNanum = res.FindFont("NanumBarunGothic");
+    // Without fonts-nanum the languages it draws take the built-in face (the language manager
+    // says so once the fonts are looked for, when something first draws).
+    s.language->fontDefault = &res.Face("NanumGothic");
+    s.language->fontNanum = &res.Face("NanumBarunGothic");
     s.calculator = &managers.AddComponent<Calculator>();
     s.saw = &managers.AddComponent<SoldierAndWeapon>();
     s.map = &managers.AddComponent<Map>();

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <stdexcept>
+#include <tuple>
 
 #include "platform/engine.h"
 #include "platform/resources.h"
@@ -218,17 +219,33 @@ std::vector<Language> LanguageMng::Read(std::string_view xml, std::string_view a
 
 LanguageMng::LanguageMng() = default;
 
-LanguageMng::~LanguageMng() = default;
+LanguageMng::~LanguageMng() {
+    if (resources_) resources_->Withdraw(this);
+}
 
 void LanguageMng::Created() {
-    font_arial = &engine().resources->GetFont(kBuiltinFace);
+    resources_ = engine().resources;
+    font_arial = &resources_->Face(kBuiltinFace);
+    if (resources_->FontsResolved()) DropMissingFaces();
+    CheckLanguage();
+    SetLanguage();
+    ChangeLanguage();
+    if (resources_->FontsResolved()) return;
+    // Which faces are installed is known only once something draws; until then each language
+    // points at the face it asks for, and a face found missing then hands its texts over.
+    resources_->WhenFontsResolved(this, [this] {
+        DropMissingFaces();
+        if (Faces() != std::pair{fontUsed, font_arial}) ChangeLanguage();
+    });
+}
+
+void LanguageMng::DropMissingFaces() {
+    if (fontDefault && !resources_->FindFont(fontDefault->name)) fontDefault = nullptr;
+    if (fontNanum && !resources_->FindFont(fontNanum->name)) fontNanum = nullptr;
     if (!fontDefault)
         engine().Log("The font NanumGothic is not installed (apt-get install " +
                      std::string(Resources::PackageOf("NanumGothic")) +
                      "); Korean, English, French, Spanish, Russian and German are drawn with the built-in face instead");
-    CheckLanguage();
-    SetLanguage();
-    ChangeLanguage();
 }
 
 void LanguageMng::CheckLanguage() { e_country = CountryFromLocale(engine().device.systemLanguage); }
@@ -254,10 +271,11 @@ std::vector<Language>& LanguageMng::Built(E_Country c) {
 
 const Font* LanguageMng::FaceOf(E_Country c) {
     const auto at = static_cast<std::size_t>(c);
-    const Font* builtin = &engine().resources->GetFont(kBuiltinFace);
+    const Font* builtin = &resources_->Face(kBuiltinFace);
     if (at >= kFaces.size() || kFaces[at] == kBuiltinFace) return builtin;
     if (kFaces[at] == kEnglishFace) return fontDefault ? fontDefault : builtin;
-    if (const Font* f = engine().resources->FindFont(kFaces[at])) return f;
+    if (!resources_->FontsResolved()) return &resources_->Face(kFaces[at]);
+    if (const Font* f = resources_->FindFont(kFaces[at])) return f;
     if (!faceReported_[at]) {
         faceReported_[at] = true;
         engine().Log("The " + std::string(kLanguageNames[at]) + " font " + std::string(kFaces[at]) +
@@ -265,6 +283,12 @@ const Font* LanguageMng::FaceOf(E_Country c) {
                      std::string(kLanguageNames[at]) + " is drawn with the built-in face instead");
     }
     return builtin;
+}
+
+std::pair<const Font*, const Font*> LanguageMng::Faces() {
+    const Font* arial = FaceOf(e_country);
+    const bool latinKorean = e_country == E_Country::한국어 || e_country == E_Country::영어;
+    return {latinKorean && fontDefault ? fontDefault : arial, arial};
 }
 
 void LanguageMng::AddObserver(const void* owner, EventHandler handler) {
@@ -324,9 +348,7 @@ void LanguageMng::SelectLanguage(int nSelect) {
 
 void LanguageMng::ChangeLanguage() {
     SetLanguageList = &Built(e_country);
-    font_arial = FaceOf(e_country);
-    const bool latinKorean = e_country == E_Country::한국어 || e_country == E_Country::영어;
-    fontUsed = latinKorean && fontDefault ? fontDefault : font_arial;
+    std::tie(fontUsed, font_arial) = Faces();
 
     for (const TextObj& t : _textlist.TextObj_List) {
         if (!t.Change || !t.textobj) continue;

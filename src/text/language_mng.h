@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/component.h"
@@ -23,6 +24,7 @@ class xml_document;
 namespace idlefront {
 
 struct Font;
+class Resources;
 
 enum class E_Country : int {
     한국어 = 0,
@@ -157,8 +159,13 @@ private:
     void SetLanguage();
     std::vector<Language>& Built(E_Country c);
     const Font* FaceOf(E_Country c);
+    // The active language's font and its non-Korean-English face (fontUsed, font_arial).
+    std::pair<const Font*, const Font*> Faces();
+    // Once the fonts are resolved: the Korean and English faces that are not installed are let go.
+    void DropMissingFaces();
     const Language& Entry(int id) const;
 
+    Resources* resources_ = nullptr;              // the engine's, kept to withdraw from it
     std::unique_ptr<pugi::xml_document> asset_;  // parsed once, at start
     std::array<bool, kLanguageCount> built_{};
     std::array<bool, kLanguageCount> faceReported_{};  // a missing font is told once

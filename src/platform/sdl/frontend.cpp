@@ -450,25 +450,27 @@ Library::~Library() {
 }
 
 void SaveScreenshot(Engine& engine, Resources& resources, const std::filesystem::path& file) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight),
-                                                          32, SDL_PIXELFORMAT_ARGB8888);
+    struct SurfaceFree {
+        void operator()(SDL_Surface* s) const noexcept { SDL_FreeSurface(s); }
+    };
+    struct RendererFree {
+        void operator()(SDL_Renderer* r) const noexcept { SDL_DestroyRenderer(r); }
+    };
+    // Owned: the painter is where the fonts are first looked for, and a missing one throws.
+    const std::unique_ptr<SDL_Surface, SurfaceFree> surface(SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight), 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) Fail("Cannot make a screenshot surface");
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!renderer) {
-        SDL_FreeSurface(surface);
-        Fail("Cannot make a screenshot renderer");
-    }
     {
-        Painter painter(renderer, resources);
+        const std::unique_ptr<SDL_Renderer, RendererFree> renderer(SDL_CreateSoftwareRenderer(surface.get()));
+        if (!renderer) Fail("Cannot make a screenshot renderer");
+        Painter painter(renderer.get(), resources);
         painter.Draw(engine, surface->w, surface->h);
-        SDL_RenderPresent(renderer);
+        SDL_RenderPresent(renderer.get());
     }
-    SDL_DestroyRenderer(renderer);
     // The picture is made whole in memory first: the file is touched only once there is
     // something complete to put in it.
     PngBytes png;
-    const int rc = IMG_SavePNG_RW(surface, png.Stream(), 0);
-    SDL_FreeSurface(surface);
+    const int rc = IMG_SavePNG_RW(surface.get(), png.Stream(), 0);
     if (rc != 0 || png.Failed()) Fail("Cannot encode the screenshot " + file.string());
     WriteWholeFile(file, png.Bytes());
 }

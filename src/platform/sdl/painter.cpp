@@ -119,7 +119,7 @@ std::size_t Painter::KeyHash::operator()(const PanelKey& k) const {
 }
 
 Painter::Painter(SDL_Renderer* renderer, Resources& resources, bool keepsPixels)
-    : renderer_(renderer), resources_(resources), keepsPixels_(keepsPixels) {}
+    : renderer_(renderer), resources_(resources), builtin_(resources.GetFont("Arial.ttf")), keepsPixels_(keepsPixels) {}
 
 Painter::~Painter() {
     for (auto& [k, c] : texts_) SDL_DestroyTexture(c.texture);
@@ -631,9 +631,9 @@ TTF_Font* Painter::OpenFont(const Font& font, int px, bool bold, int outline) {
 }
 
 const Font& Painter::FontFor(const Text& text) {
-    const Font& builtin = resources_.GetFont("Arial.ttf");
+    const Font& builtin = builtin_;
     const Font& wanted = text.font ? *text.font : builtin;
-    if (&wanted == &builtin) return builtin;
+    if (&wanted == &builtin || !resources_.FindFont(wanted.name)) return builtin;
     // No font fallback in the renderer: a face that lacks a glyph hands the whole text to
     // the built-in face, which covers every language of the game. Checked only when the
     // text's picture is made, never per frame.

@@ -42,7 +42,8 @@ namespace idlefront::sdl {
 class Painter {
 public:
     // `keepsPixels`: what the renderer drew stays in its target until drawn over, so that
-    // RenderChanges may draw only what changed.
+    // RenderChanges may draw only what changed. A painter is what first draws text: it resolves
+    // the fonts, and throws FontMissing when the built-in face is not installed.
     Painter(SDL_Renderer* renderer, Resources& resources, bool keepsPixels = false);
     ~Painter();
     Painter(const Painter&) = delete;
@@ -200,6 +201,7 @@ private:
 
     SDL_Renderer* renderer_;
     Resources& resources_;
+    const Font& builtin_;  // covers every language: what a text falls back to
     float scale_ = 1.0f, offX_ = 0.0f, offY_ = 0.0f;
     SDL_Rect canvas_{};
     long long frame_ = 0;  // frames rendered
