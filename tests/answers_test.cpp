@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "heroes/hero_item.h"
 #include "heroes/hero_skill.h"
 #include "heroes/hero_store.h"
+#include "persistence/save_load_rebirth.h"
 #include "production/barracks.h"
 #include "production/soldier_and_weapon.h"
 #include "scene/game_scene.h"
@@ -308,6 +312,114 @@ TEST(HeroDuringWar, AHeroBoughtDuringAWarJoinsTheSlotsWhenItEnds) {
     EXPECT_EQ(store.equipHero[0]->heroCode, 4);
     EXPECT_EQ(keys::equipHeroCode.Get(game->prefs(), 0), 4);
     EXPECT_TRUE(store.WaitingForTheWar().empty());
+}
+
+std::unique_ptr<Game> GameAt(const std::filesystem::path& dir, double clockStart) {
+    GameConfig c;
+    c.dataDir = dir;
+    c.contentDir = test::SourceContent();
+    c.clockStart = clockStart;
+    c.seed = 7;
+    c.locale = "en_US.UTF-8";
+    return std::make_unique<Game>(c);
+}
+
+// A game where card 0 offers hero 4 and a war of a close win is under way.
+void BuyDuringAWar(Game& game) {
+    game.Frames(2);
+    StartAWar(game);
+    Press(game, "Canvas/BottomPanel/Tabs/Heroes");
+    Press(game, "Canvas/HeroShop/Card0/BuyDiamond");
+    Press(game, "Canvas/HeroInfo/Purchase/Confirm");
+    ASSERT_EQ(game.scene().heroStore->WaitingForTheWar(), std::vector<int>{4});
+}
+
+std::vector<int> StoredWaiting(const PrefsStore& prefs) {
+    std::vector<int> out;
+    for (int i = 0; i < keys::heroWaiting.info.count; ++i) out.push_back(keys::heroWaiting.Get(prefs, i));
+    return out;
+}
+
+int SlotsHolding(const HeroStore& store, int code) {
+    return static_cast<int>(std::count_if(store.equipHero.begin(), store.equipHero.end(),
+                                          [code](const EquipHero* s) { return s->heroCode == code; }));
+}
+
+// The promise holds over a quit: the save keeps the hero waiting, and it takes its slot once, when
+// the war ends, whether that was while the game was closed or after the restart (the war of a
+// close win over the first region lasts a few seconds: the game opens again a second after it began).
+TEST(HeroDuringWar, AHeroWaitingForTheWarStillJoinsAfterAQuit) {
+    const std::vector<int> none(4, -1);
+    const struct {
+        const char* name;
+        double away;
+        bool endsAway;
+    } cases[] = {{"the war ended while the game was closed", 30 * 86400.0, true},
+                 {"the war still runs at the restart", 1.0, false}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        test::SavedGame(dir.path(),
+                        DayIn({{"diamond", 100}, {"heroItemCode0", 4}, {"soldierPop0", test::RecruitsToBeat(1, 1.1)}}));
+        {
+            auto game = MakeGame(dir.path());
+            BuyDuringAWar(*game);
+            game->Frames(2);
+            EXPECT_EQ(StoredWaiting(game->prefs()), (std::vector<int>{4, -1, -1, -1})) << c.name;
+        }
+        auto game = GameAt(dir.path(), test::kTestClockStart + c.away);
+        game->Frames(3);
+        const GameScene& s = game->scene();
+        const HeroStore& store = *s.heroStore;
+        if (!c.endsAway) {
+            ASSERT_TRUE(s.war->Running()) << c.name;
+            EXPECT_EQ(store.WaitingForTheWar(), std::vector<int>{4}) << c.name;
+            EXPECT_EQ(SlotsHolding(store, 4), 0) << c.name;
+            EXPECT_EQ(StoredWaiting(game->prefs()), (std::vector<int>{4, -1, -1, -1})) << c.name;
+            s.war->Survive();
+            game->Frames(2);
+        }
+        ASSERT_FALSE(s.war->Running()) << c.name;
+        EXPECT_EQ(SlotsHolding(store, 4), 1) << c.name;
+        EXPECT_EQ(store.hero[4].nEquipIdx, 0) << c.name;
+        EXPECT_EQ(keys::equipHeroCode.Get(game->prefs(), 0), 4) << c.name;
+        EXPECT_TRUE(store.WaitingForTheWar().empty()) << c.name;
+        EXPECT_EQ(StoredWaiting(game->prefs()), none) << c.name;
+    }
+}
+
+// A rebirth ends the run the hero waited in, and the war with it: nothing waits in memory or in
+// the save, before or after a restart.
+TEST(HeroDuringWar, ARebirthForgetsTheHeroesWaitingForTheWar) {
+    TempDir dir;
+    // The first continent won, a war in the second under way, and hero 4 bought during it.
+    std::vector<std::pair<std::string, int>> save = {{"heroLevel4", 1},
+                                                     {"heroWaiting0", 4},
+                                                     {"warOver", 1},
+                                                     {"warRegion", 16},
+                                                     {"startBattleTime", test::kLoadSecond - 5},
+                                                     {"popBefore0", test::RecruitsToBeat(16, 1.2)}};
+    for (int r = 0; r < 16; ++r) save.emplace_back("independence" + std::to_string(r), 1);
+    test::SavedGame(dir.path(), DayIn(save));
+    {
+        auto game = MakeGame(dir.path());
+        game->Frames(2);
+        const GameScene& s = game->scene();
+        ASSERT_TRUE(s.war->Running());
+        ASSERT_EQ(s.heroStore->WaitingForTheWar(), std::vector<int>{4});
+        s.slr->RebirthCheck();
+        game->Frame();
+        s.slr->Rebirth();
+        game->Frames(2);
+        EXPECT_FALSE(s.war->Running());
+        EXPECT_TRUE(s.heroStore->WaitingForTheWar().empty());
+        EXPECT_EQ(StoredWaiting(game->prefs()), std::vector<int>(4, -1));
+        EXPECT_EQ(SlotsHolding(*s.heroStore, 4), 0);
+    }
+    auto game = MakeGame(dir.path());
+    game->Frames(3);
+    const HeroStore& store = *game->scene().heroStore;
+    EXPECT_TRUE(store.WaitingForTheWar().empty());
+    EXPECT_EQ(SlotsHolding(store, 4), 0);
 }
 
 // The keyboard: the digits open the bottom tabs in their order, Space taps the base; a popup over

@@ -24,6 +24,7 @@ inline void ExpectLoadedByTheCloudRules(const PrefsStore& loaded, const PrefsSto
                 break;
             case keys::Cloud::Now: EXPECT_NEAR(got, now, 2.0) << name; break;
             case keys::Cloud::Zero: EXPECT_EQ(got, 0.0) << name; break;
+            case keys::Cloud::Fresh: EXPECT_EQ(got, e.info->fresh) << name; break;
             case keys::Cloud::Layout: EXPECT_EQ(got, 1.0) << name; break;
             case keys::Cloud::Left: break;
         }

@@ -272,6 +272,7 @@ TEST(CloudRecord, EveryDeclaredKeyHasOneOwnerAndTravelsByItsRule) {
             case keys::Cloud::Now: EXPECT_EQ(keys::ReadNumber(other, *e.info, e.index), test::kTestClockStart + 5000) << name;
                 break;
             case keys::Cloud::Zero: EXPECT_EQ(keys::ReadNumber(other, *e.info, e.index), 0.0) << name; break;
+            case keys::Cloud::Fresh: EXPECT_EQ(keys::ReadNumber(other, *e.info, e.index), e.info->fresh) << name; break;
             case keys::Cloud::Layout:
             case keys::Cloud::Left: EXPECT_EQ(other.HasKey(name), name == "LocalOffReward") << name; break;
         }

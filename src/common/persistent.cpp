@@ -49,6 +49,7 @@ void Persistent::ReadRecord(const CloudRecord& record, PrefsStore& prefs, double
             }
             case keys::Cloud::Now: keys::WriteNumber(prefs, *e.info, e.index, std::trunc(now)); break;
             case keys::Cloud::Zero: keys::WriteNumber(prefs, *e.info, e.index, 0.0); break;
+            case keys::Cloud::Fresh: keys::WriteNumber(prefs, *e.info, e.index, e.info->fresh); break;
             case keys::Cloud::Layout:  // the reader sets it from the record's length
             case keys::Cloud::Left: break;
         }

@@ -49,6 +49,7 @@ enum class Cloud {
     Carried,  // its value travels in the record
     Now,      // not carried: the reader sets it to the present clock second
     Zero,     // not carried: the reader sets it to 0
+    Fresh,    // not carried: the reader sets it to its new-game value
     Layout,   // the layout flag, set by the reader from the record's length
     Left,     // not carried and left alone
 };
@@ -235,6 +236,20 @@ inline constexpr IntKeys equipHeroCode{{.name = "equipHeroCode",
 inline constexpr IntKeys heroLevel{{.name = "heroLevel", .count = 25, .newGame = Upto(16), .least = 0, .most = 20}};
 inline constexpr IntKey renewalCount{{.name = "renewalCount", .least = 0, .most = 3}};
 inline constexpr IntKey renewalStartTime{{.name = "renewalStartTime", .cloud = Cloud::Now}};
+// The heroes bought while a war locked the slots, in the order bought (−1 for none): they take
+// the free slots when that war ends, after a quit too. The cloud record's layout has no room for
+// them, so a game from the cloud starts with none waiting.
+inline constexpr IntKeys heroWaiting{{.name = "heroWaiting",
+                                      .count = 4,
+                                      .missing = -1,
+                                      .fresh = -1,
+                                      .newGame = Upto(3),
+                                      .rebirth = Rebirth::Reset,
+                                      .rebirthSpan = Upto(3),
+                                      .cloud = Cloud::Fresh,
+                                      .least = -1,
+                                      .most = 24,
+                                      .outside = -1}};
 
 // ---- Progression ---------------------------------------------------------------------------
 // The story's first screen sets the progress to 1 before the new-game save writes it.
@@ -288,7 +303,8 @@ inline constexpr std::array kWarKeys{&independence.info,           &popBefore.in
                                      &warRegion.info,              &adjustedAttackerRatio.info,
                                      &constantTimeValue.info,      &startBattleTime.info};
 inline constexpr std::array kHeroKeys{&heroItemCode.info, &heroItemSoldOut.info, &equipHeroCode.info,
-                                      &heroLevel.info,    &renewalCount.info,    &renewalStartTime.info};
+                                      &heroLevel.info,    &renewalCount.info,    &renewalStartTime.info,
+                                      &heroWaiting.info};
 inline constexpr std::array kProgressionKeys{&storyCount.info,
                                              &fourthCityIndependence.info,
                                              &achieveEconomyCount.info,

@@ -557,7 +557,12 @@ void HeroStore::EquipHeroConfirm() {
                                   [this](const EquipHero* s) { return s && s->heroCode == heroCode; });
     // The slots are locked while a war runs: the hero waits for its end (the purchase says so).
     if (known && !held && hero[static_cast<std::size_t>(heroCode)].Owned() && AtWar()) {
-        if (std::find(waiting_.begin(), waiting_.end(), heroCode) == waiting_.end()) waiting_.push_back(heroCode);
+        // No more can wait than there are slots to take.
+        if (std::find(waiting_.begin(), waiting_.end(), heroCode) == waiting_.end() &&
+            static_cast<int>(waiting_.size()) < keys::heroWaiting.info.count) {
+            waiting_.push_back(heroCode);
+            SaveWaiting();
+        }
     } else if (known && !held && hero[static_cast<std::size_t>(heroCode)].Owned()) {
         const int s = FreeSlot();
         if (s >= 0) {
@@ -622,6 +627,27 @@ void HeroStore::LoadEquipment(const PrefsStore& prefs, int& marker, bool rebirth
     }
 }
 
+void HeroStore::SaveWaiting() const {
+    PrefsStore* prefs = engine().prefs;
+    if (!prefs) return;
+    for (int i = 0; i < keys::heroWaiting.info.count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        keys::heroWaiting.Set(*prefs, i, at < waiting_.size() ? waiting_[at] : -1);
+    }
+}
+
+void HeroStore::LoadWaiting(const PrefsStore& prefs, int& marker) {
+    waiting_.clear();
+    for (int i = 0; i < keys::heroWaiting.info.count; ++i) {
+        marker = 200 + i;
+        const int code = keys::heroWaiting.Get(prefs, i);
+        if (code < 0 || code >= static_cast<int>(hero.size()) ||
+            std::find(waiting_.begin(), waiting_.end(), code) != waiting_.end())
+            continue;
+        waiting_.push_back(code);
+    }
+}
+
 namespace {
 
 // Hero codes are 0 to 24, −1 for none: anything else is put right in the save as none.
@@ -651,8 +677,12 @@ void HeroStore::Load(const LoadPass& pass, int& marker) {
             for (int s = 0; s < keys::equipHeroCode.info.count; ++s) {
                 marker = 100 + s;
                 if (!IsHeroCode(keys::equipHeroCode.Get(p, s))) keys::equipHeroCode.Set(p, s, -1);
+                if (!IsHeroCode(keys::heroWaiting.Get(p, s))) keys::heroWaiting.Set(p, s, -1);
             }
             LoadEquipment(p, marker, pass.rebirth);
+            // Read before the war's step: a war that ended while the game was closed lets them in
+            // as it settles, one still running keeps them waiting.
+            LoadWaiting(p, marker);
             break;
         case LoadStep::Timers: LoadRenewal(p, pass.timeNow); break;
         case LoadStep::WarInProgress: LockSlots(AtWar()); break;
@@ -680,13 +710,14 @@ void HeroStore::CatchUp(const Absence& away, AwayEarnings&, int& marker) {
 std::vector<keys::Entry> HeroStore::SavedKeys() const {
     std::vector<keys::Entry> out;
     for (const keys::Info* info : {&keys::heroItemCode.info, &keys::heroItemSoldOut.info, &keys::equipHeroCode.info,
-                                   &keys::heroLevel.info, &keys::renewalCount.info, &keys::renewalStartTime.info})
+                                   &keys::heroLevel.info, &keys::renewalCount.info, &keys::renewalStartTime.info,
+                                   &keys::heroWaiting.info})
         for (const keys::Entry& e : EveryIndex(*info)) out.push_back(e);
     return out;
 }
 
 void HeroStore::LockSlots(bool duringWar) {
-    if (!duringWar) {
+    if (!duringWar && !waiting_.empty()) {
         for (const int code : std::exchange(waiting_, {})) {
             const auto c = static_cast<std::size_t>(code);
             const bool held = std::any_of(equipHero.begin(), equipHero.end(),
@@ -698,6 +729,7 @@ void HeroStore::LockSlots(bool duringWar) {
             hero[c].nEquipIdx = s;
             slot.UpdateEquipInfo();
         }
+        SaveWaiting();
     }
     for (EquipHero* slot : equipHero) {
         if (!slot) continue;

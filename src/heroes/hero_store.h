@@ -173,6 +173,8 @@ public:
     void LoadRenewal(const PrefsStore& prefs, double now);
     void LoadEquipment(const PrefsStore& prefs, int& marker, bool rebirth);
     void LockSlots(bool duringWar);
+    // The heroes that wait for the war's end, as stored (none past the last hero, none twice).
+    void LoadWaiting(const PrefsStore& prefs, int& marker);
     // The heroes bought while a war locked the slots: equipped as it ends, if a slot is free.
     const std::vector<int>& WaitingForTheWar() const { return waiting_; }
 
@@ -187,6 +189,7 @@ public:
 
 private:
     std::vector<int> waiting_;
+    void SaveWaiting() const;
     Routine RenewalCharge();
     void StartRenewalCharge();
     void SaveRenewal();
