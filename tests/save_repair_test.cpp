@@ -567,6 +567,8 @@ TEST(HostileSaves, AValueOutsideItsRangeSettlesAtTheFirstStart) {
          [](const PrefsStore& p) { return static_cast<double>(keys::heroItemCode.Get(p, 1)); }, -1.0},
         {"an equipped hero below no hero", [](PrefsStore& p) { keys::equipHeroCode.Set(p, 2, -999); }, "equipHeroCode2",
          [](const PrefsStore& p) { return static_cast<double>(keys::equipHeroCode.Get(p, 2)); }, -1.0},
+        {"a hero waiting for the war past the last code", [](PrefsStore& p) { keys::heroWaiting.Set(p, 1, 25); },
+         "heroWaiting1", [](const PrefsStore& p) { return static_cast<double>(keys::heroWaiting.Get(p, 1)); }, -1.0},
         {"gold too small for a double", [](PrefsStore& p) { p.SetString("gold", "1e-400"); }, "gold",
          [](const PrefsStore& p) { return keys::gold.Get(p); }, 0.0},
         {"medals too small for a double", [](PrefsStore& p) { p.SetString("medal", "-1e-400"); }, "medal",
