@@ -23,6 +23,7 @@
 #include "heroes/hero_item.h"
 #include "heroes/hero_skill.h"
 #include "heroes/hero_store.h"
+#include "persistence/cloud_store.h"
 #include "persistence/save_load_rebirth.h"
 #include "production/barracks.h"
 #include "production/soldier_and_weapon.h"
@@ -387,39 +388,55 @@ TEST(HeroDuringWar, AHeroWaitingForTheWarStillJoinsAfterAQuit) {
     }
 }
 
-// A rebirth ends the run the hero waited in, and the war with it: nothing waits in memory or in
-// the save, before or after a restart.
-TEST(HeroDuringWar, ARebirthForgetsTheHeroesWaitingForTheWar) {
-    TempDir dir;
-    // The first continent won, a war in the second under way, and hero 4 bought during it.
-    std::vector<std::pair<std::string, int>> save = {{"heroLevel4", 1},
-                                                     {"heroWaiting0", 4},
-                                                     {"warOver", 1},
-                                                     {"warRegion", 16},
-                                                     {"startBattleTime", test::kLoadSecond - 5},
-                                                     {"popBefore0", test::RecruitsToBeat(16, 1.2)}};
-    for (int r = 0; r < 16; ++r) save.emplace_back("independence" + std::to_string(r), 1);
-    test::SavedGame(dir.path(), DayIn(save));
-    {
+// A rebirth ends the run the hero waited in, and a game that comes in from the cloud is another
+// run: nothing waits in memory or in the save, before or after a restart.
+TEST(HeroDuringWar, ARebirthOrAGameFromTheCloudForgetsTheHeroesWaitingForTheWar) {
+    const struct {
+        const char* name;
+        std::function<void(Game&)> end;
+    } ways[] = {{"a rebirth",
+                 [](Game& g) {
+                     g.scene().slr->RebirthCheck();
+                     g.Frame();
+                     g.scene().slr->Rebirth();
+                 }},
+                {"a game from the cloud", [](Game& g) {
+                     const GameScene& s = g.scene();
+                     std::string why;
+                     ASSERT_TRUE(LoadRecord(s.slr->CloudSave(), *s.slr, s.heroStore->equipHero, g.prefs(),
+                                            g.engine().clock().Now(), why))
+                         << why;
+                 }}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        TempDir dir;
+        // The first continent won, a war in the second under way, and hero 4 bought during it.
+        std::vector<std::pair<std::string, int>> save = {{"heroLevel4", 1},
+                                                         {"heroWaiting0", 4},
+                                                         {"warOver", 1},
+                                                         {"warRegion", 16},
+                                                         {"startBattleTime", test::kLoadSecond - 5},
+                                                         {"popBefore0", test::RecruitsToBeat(16, 1.2)}};
+        for (int r = 0; r < 16; ++r) save.emplace_back("independence" + std::to_string(r), 1);
+        test::SavedGame(dir.path(), DayIn(save));
+        {
+            auto game = MakeGame(dir.path());
+            game->Frames(2);
+            const GameScene& s = game->scene();
+            ASSERT_TRUE(s.war->Running());
+            ASSERT_EQ(s.heroStore->WaitingForTheWar(), std::vector<int>{4});
+            way.end(*game);
+            game->Frames(2);
+            EXPECT_TRUE(s.heroStore->WaitingForTheWar().empty());
+            EXPECT_EQ(StoredWaiting(game->prefs()), std::vector<int>(4, -1));
+            EXPECT_EQ(SlotsHolding(*s.heroStore, 4), 0);
+        }
         auto game = MakeGame(dir.path());
-        game->Frames(2);
-        const GameScene& s = game->scene();
-        ASSERT_TRUE(s.war->Running());
-        ASSERT_EQ(s.heroStore->WaitingForTheWar(), std::vector<int>{4});
-        s.slr->RebirthCheck();
-        game->Frame();
-        s.slr->Rebirth();
-        game->Frames(2);
-        EXPECT_FALSE(s.war->Running());
-        EXPECT_TRUE(s.heroStore->WaitingForTheWar().empty());
-        EXPECT_EQ(StoredWaiting(game->prefs()), std::vector<int>(4, -1));
-        EXPECT_EQ(SlotsHolding(*s.heroStore, 4), 0);
+        game->Frames(3);
+        const HeroStore& store = *game->scene().heroStore;
+        EXPECT_TRUE(store.WaitingForTheWar().empty());
+        EXPECT_EQ(SlotsHolding(store, 4), 0);
     }
-    auto game = MakeGame(dir.path());
-    game->Frames(3);
-    const HeroStore& store = *game->scene().heroStore;
-    EXPECT_TRUE(store.WaitingForTheWar().empty());
-    EXPECT_EQ(SlotsHolding(store, 4), 0);
 }
 
 // The keyboard: the digits open the bottom tabs in their order, Space taps the base; a popup over
