@@ -677,7 +677,10 @@ void HeroStore::Load(const LoadPass& pass, int& marker) {
             for (int s = 0; s < keys::equipHeroCode.info.count; ++s) {
                 marker = 100 + s;
                 if (!IsHeroCode(keys::equipHeroCode.Get(p, s))) keys::equipHeroCode.Set(p, s, -1);
-                if (!IsHeroCode(keys::heroWaiting.Get(p, s))) keys::heroWaiting.Set(p, s, -1);
+            }
+            for (int i = 0; i < keys::heroWaiting.info.count; ++i) {
+                marker = 200 + i;
+                if (!IsHeroCode(keys::heroWaiting.Get(p, i))) keys::heroWaiting.Set(p, i, -1);
             }
             LoadEquipment(p, marker, pass.rebirth);
             // Read before the war's step: a war that ended while the game was closed lets them in
