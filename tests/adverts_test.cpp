@@ -151,40 +151,6 @@ TEST(RewardedVideo, CancellingTheWaitStopsBothNetworksAndPaysNothing) {
     }
 }
 
-TEST(RewardedVideo, AVideoClosedEarlyPaysNothingAndOneWatchedToItsEndPays) {
-    struct Case {
-        const char* name;
-        std::function<void(Game&)> end;
-        int paid;
-    };
-    const std::vector<Case> cases{
-        {"its close control", [](Game& g) { Press(g, "Canvas/Video/Close"); }, 0},
-        {"the back key", [](Game& g) { g.engine().input.BackKey(); g.Frame(); }, 0},
-        {"played out", [](Game& g) { g.Frames(60 * 16); }, advert::kFreeDiamonds},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        auto game = AdvertGame(dir.path(), {1.0, 1.0});
-        game->Frame();
-        test::SkipTheOpening(*game);
-        game->Frames(120);
-        GameScene& s = game->scene();
-        const int diamonds = s.main->diamond;
-        s.adMob->ShowAd(advert::kDiamonds);
-        game->Frames(60 * 5);  // a third of the clip
-        ASSERT_TRUE(s.video->Playing());
-        EXPECT_EQ(game->engine().Find("Canvas/Video/Countdown/Value")->text->content, "10");
-        c.end(*game);
-        EXPECT_FALSE(s.video->Playing());
-        EXPECT_FALSE(Shown(*game, "Canvas/Video"));
-        EXPECT_EQ(s.main->diamond, diamonds + c.paid);
-        // The network asks for its next video at once.
-        game->Frames(120);
-        EXPECT_TRUE(s.adMob->isLoaded());
-    }
-}
-
 TEST(RewardedVideo, TheRenewalIsTheFirstNetworksOnlyAndATimeOutEndsItWithoutAVideo) {
     {
         TempDir dir;
@@ -337,16 +303,20 @@ TEST(FreeDiamonds, TheShopsVideoPaysTwoDiamondsOnceAtItsEndAndNothingClosedEarly
         const int diamonds = s.main->diamond;
         PressFreeDiamonds(*game);
         ASSERT_TRUE(s.video->Playing());
-        game->Frames(60 * 3);
+        game->Frames(60 * 5);  // a third of the clip
+        EXPECT_EQ(game->engine().Find("Canvas/Video/Countdown/Value")->text->content, "10");
         EXPECT_EQ(s.main->diamond, diamonds);  // nothing while it plays
         c.end(*game);
         game->Frames(2);
         EXPECT_FALSE(s.video->Playing());
+        EXPECT_FALSE(Shown(*game, "Canvas/Video"));
         EXPECT_EQ(s.main->diamond, diamonds + c.paid);
         // Paid once: neither a late end of the same video nor the next frames pay again.
         s.video->WatchedToEnd();
         game->Frames(60 * 20);
         EXPECT_EQ(s.main->diamond, diamonds + c.paid);
+        // The network has asked for its next video meanwhile.
+        EXPECT_TRUE(s.adMob->isLoaded());
         game->engine().prefs->Flush();
         EXPECT_EQ(keys::diamond.Get(*game->engine().prefs), diamonds + c.paid);
         EXPECT_EQ(PopupManager::_stackCount(), 0);

@@ -4,12 +4,41 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "common/save_keys.h"
 #include "platform/prefs_store.h"
+#include "test_support.h"
 
 namespace idlefront::test {
+
+// A game well into its run, saved before, with a buff running that a load must stop: the game the
+// cloud and the pasted text carry from one folder to another.
+inline void PlayedGame(const std::filesystem::path& dir) {
+    SavedGame(dir, {{"storyCount", 11},
+                    {"diamond", 42},
+                    {"barrackItemCount0", 7},
+                    {"soldierPop0", 900},
+                    {"soldierPop3", 500},
+                    {"itemUpgradeCount2", 9},
+                    {"iubCount0", 40},
+                    {"systemUpgradeCount3", 4},
+                    {"heroLevel3", 5},
+                    {"independence0", 1},
+                    {"independence1", 1},
+                    {"infrastructure2", 1},
+                    {"renewalCount", 2},
+                    {"achieveTrainingCount", 2},
+                    {"timeNow", kLoadSecond - 30}});
+    PrefsStore p(dir);
+    p.SetString("gold", "123456.5");
+    p.SetString("medal", "7.25");
+    p.SetInt("premiumItemCount1", 1);
+    p.SetInt("premiumItemStartBuffTime1", kLoadSecond - 10);
+    p.Flush();
+}
+
 
 inline void ExpectLoadedByTheCloudRules(const PrefsStore& loaded, const PrefsStore& madeFrom, double now) {
     for (const keys::Entry& e : keys::SaveOrder()) {

@@ -57,30 +57,6 @@ CloudAccount Account(const WebDavServer& server, const std::string& password = W
     return {.url = server.Url(), .user = WebDavServer::kUser, .password = password};
 }
 
-// A game well into its run, saved before.
-void Played(const std::filesystem::path& dir) {
-    test::SavedGame(dir, {{"storyCount", 11},
-                          {"diamond", 42},
-                          {"barrackItemCount0", 7},
-                          {"soldierPop0", 900},
-                          {"soldierPop3", 500},
-                          {"itemUpgradeCount2", 9},
-                          {"iubCount0", 40},
-                          {"systemUpgradeCount3", 4},
-                          {"heroLevel3", 5},
-                          {"independence0", 1},
-                          {"independence1", 1},
-                          {"infrastructure2", 1},
-                          {"renewalCount", 2},
-                          {"achieveTrainingCount", 2},
-                          {"timeNow", test::kLoadSecond - 30}});
-    PrefsStore p(dir);
-    p.SetString("gold", "123456.5");
-    p.SetString("medal", "7.25");
-    p.SetInt("premiumItemCount1", 1);
-    p.SetInt("premiumItemStartBuffTime1", test::kLoadSecond - 10);
-    p.Flush();
-}
 
 // Frames, as the game plays them, until the cloud has its answers (the network is real time).
 void WaitCloud(Game& game) {
@@ -153,7 +129,7 @@ void PutOnServer(const WebDavServer& server, const std::string& name, const std:
 TEST(CloudServer, ASaveFromOneFolderLoadsIntoAFreshOneWithTheTimersNowAndTheBuffsOff) {
     WebDavServer server;
     TempDir from, to;
-    Played(from.path());
+    test::PlayedGame(from.path());
     KeySet saved;
     {
         auto game = GameWith(from.path(), Account(server));
@@ -208,7 +184,7 @@ TEST(CloudServer, ASaveFromOneFolderLoadsIntoAFreshOneWithTheTimersNowAndTheBuff
 TEST(CloudServer, RecordsOfEachLengthLoadOrAreRefusedAndTheRefusedLeaveTheSave) {
     WebDavServer server;
     TempDir dir;
-    Played(dir.path());
+    test::PlayedGame(dir.path());
     auto game = GameWith(dir.path(), Account(server));
     WaitCloud(*game);
     ASSERT_TRUE(game->scene().cloud->Authenticated());
@@ -267,8 +243,8 @@ TEST(CloudServer, RecordsOfEachLengthLoadOrAreRefusedAndTheRefusedLeaveTheSave) 
 TEST(CloudServer, TwoFoldersSavingInTurnKeepTheLongerGameAndTellTheOther) {
     WebDavServer server;
     TempDir a, b;
-    Played(a.path());
-    Played(b.path());
+    test::PlayedGame(a.path());
+    test::PlayedGame(b.path());
     auto save = [&](const std::filesystem::path& dir, int frames) {
         auto game = GameWith(dir, Account(server));
         WaitCloud(*game);
@@ -303,7 +279,7 @@ TEST(CloudServer, TwoFoldersSavingInTurnKeepTheLongerGameAndTellTheOther) {
 TEST(CloudServer, AWrongPasswordFailsTheSignInQuietlyAndASaveWithLoginFail) {
     WebDavServer server;
     TempDir dir;
-    Played(dir.path());
+    test::PlayedGame(dir.path());
     auto game = GameWith(dir.path(), Account(server, "not-the-password"));
     WaitCloud(*game);
     EXPECT_FALSE(game->scene().cloud->Authenticated());
@@ -334,7 +310,7 @@ TEST(CloudServer, AServerGoneSilentOrFullEndsTheSaveAndTouchesNothing) {
         SCOPED_TRACE(c.what);
         WebDavServer server(c.room);
         TempDir dir;
-        Played(dir.path());
+        test::PlayedGame(dir.path());
         auto game = GameWith(dir.path(), Account(server));
         WaitCloud(*game);
         ASSERT_TRUE(game->scene().cloud->Authenticated());
@@ -360,7 +336,7 @@ TEST(CloudServer, AServerGoneSilentOrFullEndsTheSaveAndTouchesNothing) {
 TEST(CloudServer, AServerThatNeverAnswersTimesOut) {
     test::SilentServer silent;
     TempDir dir;
-    Played(dir.path());
+    test::PlayedGame(dir.path());
     auto game =
         GameWith(dir.path(), {.url = silent.Url(), .user = "player", .password = "pw"}, std::chrono::milliseconds(300));
     WaitCloud(*game);
@@ -375,7 +351,7 @@ TEST(CloudServer, AServerThatNeverAnswersTimesOut) {
 TEST(CloudServer, ThePasswordIsKeptOnlyInItsOwnFileAndNeverLoggedOrShown) {
     WebDavServer server;
     TempDir dir;
-    Played(dir.path());
+    test::PlayedGame(dir.path());
     std::string screens;
     {
         auto game = GameWith(dir.path(), {});
@@ -421,7 +397,7 @@ TEST(CloudServer, ThePasswordIsKeptOnlyInItsOwnFileAndNeverLoggedOrShown) {
 TEST(CloudServer, APlayerTypesTheAccountIntoThePanelAndSignsIn) {
     WebDavServer server;
     TempDir dir;
-    Played(dir.path());
+    test::PlayedGame(dir.path());
     auto game = GameWith(dir.path(), {});
     game->Frames(2);
     std::ostringstream out;
@@ -475,7 +451,7 @@ TEST(CloudServer, APlayerTypesTheAccountIntoThePanelAndSignsIn) {
 TEST(CloudServer, ThePickerShowsTheSavedGamesNewestFirstAndLoadsTheChoice) {
     WebDavServer server;
     TempDir dir;
-    Played(dir.path());
+    test::PlayedGame(dir.path());
     const std::string record = [&] {
         auto game = GameWith(dir.path(), {});
         game->Frames(2);
@@ -523,7 +499,7 @@ TEST(CloudServer, ThePickerShowsTheSavedGamesNewestFirstAndLoadsTheChoice) {
 TEST(CloudServer, TheOnlineAchievementsShowWhatAnotherFolderReported) {
     WebDavServer server;
     TempDir a, b;
-    Played(a.path());
+    test::PlayedGame(a.path());
     {
         auto game = GameWith(a.path(), Account(server));
         WaitCloud(*game);
@@ -551,7 +527,7 @@ TEST(CloudServer, TheOnlineAchievementsShowWhatAnotherFolderReported) {
 TEST(CloudProgram, TheCommandLineAccountSavesHereAndLoadsThere) {
     WebDavServer server;
     TempDir scratch, a, b;
-    Played(a.path());
+    test::PlayedGame(a.path());
     const std::vector<std::string> account = {"--cloud-url",           server.Url(),
                                               "--cloud-user",          WebDavServer::kUser,
                                               "--cloud-password-file", server.PasswordFile().string()};

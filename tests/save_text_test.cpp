@@ -28,24 +28,6 @@ using KeySet = std::map<std::string, PrefsStore::Value, std::less<>>;
 
 constexpr int kTextImported = 891;
 
-// A game some hours in, with a buff running that the import must stop.
-void Played(const std::filesystem::path& dir) {
-    test::SavedGame(dir, {{"storyCount", 11},
-                          {"diamond", 42},
-                          {"barrackItemCount0", 7},
-                          {"soldierPop0", 900},
-                          {"itemUpgradeCount2", 9},
-                          {"heroLevel3", 5},
-                          {"independence0", 1},
-                          {"renewalCount", 2},
-                          {"timeNow", test::kLoadSecond - 30}});
-    PrefsStore p(dir);
-    p.SetString("gold", "123456.5");
-    p.SetString("medal", "7.25");
-    p.SetInt("premiumItemCount1", 1);
-    p.SetInt("premiumItemStartBuffTime1", test::kLoadSecond - 10);
-    p.Flush();
-}
 
 bool Shown(Game& game, const std::string& path) { return game.engine().Find(path)->IsShown(); }
 
@@ -71,7 +53,7 @@ std::unique_ptr<Game> FreshGame(const std::filesystem::path& dir) {
 
 TEST(SaveText, AnExportedGameImportsIntoAFreshFolderAsTheCloudLoadWouldBringIt) {
     TempDir from, to;
-    Played(from.path());
+    test::PlayedGame(from.path());
     const std::string text = ExportedFrom(from.path());
     ASSERT_TRUE(text.starts_with("IdleFront1 ")) << text.substr(0, 40);
     std::string record;
@@ -101,7 +83,7 @@ TEST(SaveText, AnExportedGameImportsIntoAFreshFolderAsTheCloudLoadWouldBringIt) 
 
 TEST(SaveText, ARefusedTextTellsThePlayerWhyAndLeavesEveryKeyOfTheSave) {
     TempDir from, to;
-    Played(from.path());
+    test::PlayedGame(from.path());
     const std::string text = ExportedFrom(from.path());
     std::string record;
     ASSERT_EQ(save_text::Unwrap(text, record), save_text::Refusal::None);
@@ -160,7 +142,7 @@ TEST(SaveText, ARefusedTextTellsThePlayerWhyAndLeavesEveryKeyOfTheSave) {
 
 TEST(SaveText, TheConfirmationsNoLeavesTheGameAsItWas) {
     TempDir from, to;
-    Played(from.path());
+    test::PlayedGame(from.path());
     const std::string text = ExportedFrom(from.path());
     auto game = FreshGame(to.path());
     game->Frames(2);
